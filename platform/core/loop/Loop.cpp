@@ -1,0 +1,228 @@
+#include "platform/core/loop/Loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/log/Log.h"
+#include "platform/core/loop/Time.h"
+
+namespace engine {
+
+struct Time::State {
+  int64_t time = 0;
+  int64_t delta = 0;
+  int64_t unscaledTime = 0;
+  int64_t unscaledDelta = 0;
+  int64_t realtime = 0;
+  int64_t fixedDelta = 20000;
+  int64_t fixedAccumulator = 0;
+  double scaledRemainder = 0;  // sub-microsecond scaled time carried to the next frame
+  float timeScale = 1.0f;
+  int frameCount = 0;
+  bool inFixedStep = false;
+};
+
+Time::State& Time::Get() {
+  static State state;
+  return state;
+}
+
+namespace {
+
+constexpr float kMicro = 1e-6f;
+
+struct PhaseHandler {
+  FramePhase phase;
+  int order;
+  uint64_t id;
+  Loop::Handler handler;
+  bool removed = false;
+};
+
+struct LoopState {
+  std::vector<PhaseHandler> handlers;  // sorted by (phase, order, id)
+  std::vector<std::function<void()>> resetHooks;
+  uint64_t nextId = 1;
+  bool ticking = false;
+  std::thread::id mainThread = std::this_thread::get_id();
+
+  std::mutex postMutex;
+  std::vector<std::function<void()>> posted;
+};
+
+LoopState& State() {
+  static LoopState state;
+  return state;
+}
+
+void RunPhase(FramePhase phase) {
+  LoopState& state = State();
+  // Snapshot ids: handlers added during the phase run from the next frame on.
+  std::vector<uint64_t> ids;
+  for (const auto& h : state.handlers)
+    if (h.phase == phase && !h.removed) ids.push_back(h.id);
+  for (uint64_t id : ids) {
+    auto it = std::find_if(state.handlers.begin(), state.handlers.end(),
+                           [id](const PhaseHandler& h) { return h.id == id; });
+    if (it == state.handlers.end() || it->removed) continue;
+    Loop::Handler handler = it->handler;  // a handler may remove itself while it runs
+    Loop::Guard(handler, "frame phase");
+  }
+}
+
+void DrainPosted() {
+  LoopState& state = State();
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(state.postMutex);
+    work.swap(state.posted);
+  }
+  for (auto& fn : work) Loop::Guard(fn, "posted work");
+}
+
+void CompactHandlers() {
+  std::erase_if(State().handlers, [](const PhaseHandler& h) { return h.removed; });
+}
+
+}  // namespace
+
+float Time::time() { return static_cast<float>(Get().time * 1e-6); }
+float Time::deltaTime() { return Get().inFixedStep ? fixedDeltaTime() : Get().delta * kMicro; }
+float Time::unscaledTime() { return static_cast<float>(Get().unscaledTime * 1e-6); }
+float Time::unscaledDeltaTime() { return Get().unscaledDelta * kMicro; }
+float Time::fixedDeltaTime() { return Get().fixedDelta * kMicro; }
+float Time::timeScale() { return Get().timeScale; }
+int Time::frameCount() { return Get().frameCount; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Get().realtime * 1e-6); }
+
+void Time::SetTimeScale(float scale) {
+  Get().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return;
+  Get().fixedDelta = std::max<int64_t>(1, std::llround(seconds * 1e6));
+}
+
+int64_t Time::timeMicros() { return Get().time; }
+int64_t Time::deltaTimeMicros() { return Get().inFixedStep ? Get().fixedDelta : Get().delta; }
+int64_t Time::unscaledTimeMicros() { return Get().unscaledTime; }
+int64_t Time::unscaledDeltaTimeMicros() { return Get().unscaledDelta; }
+int64_t Time::fixedDeltaTimeMicros() { return Get().fixedDelta; }
+int64_t Time::realtimeMicros() { return Get().realtime; }
+
+void Loop::Tick(double dtSeconds) {
+  if (!std::isfinite(dtSeconds) || dtSeconds < 0) dtSeconds = 0;
+  TickMicros(std::llround(dtSeconds * 1e6));
+}
+
+void Loop::TickMicros(int64_t dtMicros) {
+  LoopState& state = State();
+  if (state.ticking) {
+    Log::Error("Loop::Tick called inside a frame; ignored");
+    return;
+  }
+  state.ticking = true;
+  dtMicros = std::max<int64_t>(0, dtMicros);
+
+  Time::State& t = Time::Get();
+  t.unscaledDelta = dtMicros;
+  t.unscaledTime += dtMicros;
+  t.realtime += dtMicros;
+  double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
+  t.delta = static_cast<int64_t>(std::floor(scaled));
+  t.scaledRemainder = scaled - static_cast<double>(t.delta);
+  t.time += t.delta;
+  t.fixedAccumulator += t.delta;
+  ++t.frameCount;
+
+  DrainPosted();
+  while (t.fixedAccumulator >= t.fixedDelta) {
+    t.fixedAccumulator -= t.fixedDelta;
+    t.inFixedStep = true;
+    RunPhase(FramePhase::FIXED_STEP);
+    t.inFixedStep = false;
+  }
+  for (FramePhase phase : {FramePhase::START, FramePhase::INPUT, FramePhase::UPDATE, FramePhase::DEFERRED,
+                           FramePhase::ANIMATION, FramePhase::LATE_UPDATE, FramePhase::LAYOUT,
+                           FramePhase::END_OF_FRAME, FramePhase::DESTROY}) {
+    RunPhase(phase);
+  }
+  CompactHandlers();
+  state.ticking = false;
+}
+
+void Loop::RunFrames(int frames, double dtSeconds) {
+  for (int i = 0; i < frames; ++i) Tick(dtSeconds);
+}
+
+void Loop::RunFor(int64_t ms, double dtSeconds) {
+  const int64_t end = Time::unscaledTimeMicros() + ms * 1000;
+  while (Time::unscaledTimeMicros() < end) Tick(dtSeconds);
+}
+
+bool Loop::RunUntil(const std::function<bool()>& pred, int maxFrames, double dtSeconds) {
+  if (pred()) return true;
+  for (int i = 0; i < maxFrames; ++i) {
+    Tick(dtSeconds);
+    if (pred()) return true;
+  }
+  return false;
+}
+
+Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handler) {
+  LoopState& state = State();
+  PhaseHandler entry{phase, order, state.nextId++, std::move(handler)};
+  auto at = std::upper_bound(state.handlers.begin(), state.handlers.end(), entry,
+                             [](const PhaseHandler& a, const PhaseHandler& b) {
+                               if (a.phase != b.phase) return a.phase < b.phase;
+                               return a.order < b.order;
+                             });
+  HandlerId id = entry.id;
+  state.handlers.insert(at, std::move(entry));
+  return id;
+}
+
+void Loop::RemovePhaseHandler(HandlerId id) {
+  for (auto& h : State().handlers)
+    if (h.id == id) h.removed = true;
+  if (!State().ticking) CompactHandlers();
+}
+
+bool Loop::IsTicking() { return State().ticking; }
+bool Loop::IsMainThread() { return std::this_thread::get_id() == State().mainThread; }
+void Loop::BindMainThread() { State().mainThread = std::this_thread::get_id(); }
+
+void Loop::AddResetHook(std::function<void()> hook) { State().resetHooks.push_back(std::move(hook)); }
+
+void Loop::Reset() {
+  LoopState& state = State();
+  for (auto it = state.resetHooks.rbegin(); it != state.resetHooks.rend(); ++it) Guard(*it, "reset");
+  {
+    std::lock_guard lock(state.postMutex);
+    state.posted.clear();
+  }
+  Time::State& t = Time::Get();
+  t = Time::State{};
+}
+
+void Loop::Guard(const std::function<void()>& fn, const char* context) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Exception(e, context);
+  } catch (...) {
+    Log::Error(std::string("Unknown exception in ") + context);
+  }
+}
+
+void MainThread::Post(std::function<void()> fn) {
+  LoopState& state = State();
+  std::lock_guard lock(state.postMutex);
+  state.posted.push_back(std::move(fn));
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// The frame loop. One Tick is one frame: its phases run in a fixed order (see platform/README.md)
+// and every engine facility plugs into a phase through a handler. All of the app's own logic runs
+// inside Tick on the main thread; other threads hand work over with MainThread::Post.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+// The phases of one frame, in the order they run.
+enum class FramePhase {
+  POSTED,        // work posted from other threads, in post order
+  FIXED_STEP,    // once per fixed step: FixedUpdate, physics and contacts, FIXED_UPDATE waits
+  START,         // pending Start calls
+  INPUT,         // input dispatch
+  UPDATE,        // Update of enabled components
+  DEFERRED,      // due scheduled calls, then routines, then task waits
+  ANIMATION,     // tweens, then animators
+  LATE_UPDATE,
+  LAYOUT,
+  END_OF_FRAME,  // WaitForEndOfFrame; screen capture reads here
+  DESTROY,       // deferred destroys
+};
+
+// Handlers of one phase run in ascending order, ties in registration order.
+namespace phase_order {
+inline constexpr int FIXED_UPDATE = 0, PHYSICS = 100, FIXED_WAITS = 200;
+inline constexpr int SCHEDULED_CALLS = 0, ROUTINES = 100, TASK_WAITS = 200;
+inline constexpr int TWEENS = 0, ANIMATORS = 100;
+}  // namespace phase_order
+
+class Loop {
+ public:
+  using Handler = std::function<void()>;
+  using HandlerId = uint64_t;
+
+  static void Tick(double dtSeconds);
+  static void TickMicros(int64_t dtMicros);
+  static void RunFrames(int frames, double dtSeconds = 1.0 / 60);
+  static void RunFor(int64_t ms, double dtSeconds = 1.0 / 60);
+  // Ticks until pred holds (tested after each frame) or maxFrames have run; returns whether it held.
+  static bool RunUntil(const std::function<bool()>& pred, int maxFrames, double dtSeconds = 1.0 / 60);
+
+  static HandlerId AddPhaseHandler(FramePhase phase, int order, Handler handler);
+  static void RemovePhaseHandler(HandlerId id);
+
+  // True while a Tick runs; nested Ticks are refused.
+  static bool IsTicking();
+  static bool IsMainThread();
+  // The thread that calls Tick from now on (the first caller by default).
+  static void BindMainThread();
+
+  // Hooks that clear a facility's state; Reset runs them in reverse registration order and then
+  // restores the clocks. Tests reset between cases.
+  static void AddResetHook(std::function<void()> hook);
+  static void Reset();
+
+  // Runs a callback, logging what it throws so the frame goes on.
+  static void Guard(const std::function<void()>& fn, const char* context);
+};
+
+class MainThread {
+ public:
+  // From any thread: runs fn on the main thread at the start of the next frame, in post order.
+  static void Post(std::function<void()> fn);
+};
+
+}  // namespace engine

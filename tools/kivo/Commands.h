@@ -1,0 +1,15 @@
+// The kivo program's subcommands. Each file adds one subcommand to the app; its callback sets the
+// exit status through the shared result.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace kivo {
+
+struct CommandResult {
+  int exitCode = 0;
+};
+
+void AddVersionCommand(CLI::App& app, CommandResult& result);
+
+}  // namespace kivo
