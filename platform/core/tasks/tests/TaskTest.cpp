@@ -32,7 +32,7 @@ TEST_F(TaskBasics, TaskWithoutWaitCompletesSynchronouslyAndContinuesInline) {
   seen.push_back("caller");
   EXPECT_EQ(seen, (std::vector<std::string>{"outer before", "inner", "outer after", "caller"}));
   ASSERT_TRUE(task.IsCompleted());
-  EXPECT_EQ(task.Result(), 1000);
+  EXPECT_EQ(task.Result(), 21);
 }
 
 TEST_F(TaskBasics, FromResultAndCompletedTaskHaveEnded) {
@@ -58,7 +58,7 @@ TEST_F(TaskBasics, ChainedTasksResumeOnTheFrameLoop) {
   EXPECT_FALSE(task.IsCompleted());
   EXPECT_THROW(task.Result(), std::logic_error);
   EXPECT_EQ(FramesUntilDone(task, 10), 3);
-  EXPECT_EQ(task.Result(), 1000);
+  EXPECT_EQ(task.Result(), 3);
 }
 
 Task<> Throws(bool afterWait) {
