@@ -19,6 +19,8 @@ struct Time::State {
   int64_t realtime = 0;
   int64_t fixedDelta = 20000;
   int64_t fixedAccumulator = 0;
+  int64_t fixedSteps = 0;
+  int64_t fixedTime = 0;
   double scaledRemainder = 0;  // sub-microsecond scaled time carried to the next frame
   float timeScale = 1.0f;
   int frameCount = 0;
@@ -113,6 +115,8 @@ int64_t Time::unscaledTimeMicros() { return Get().unscaledTime; }
 int64_t Time::unscaledDeltaTimeMicros() { return Get().unscaledDelta; }
 int64_t Time::fixedDeltaTimeMicros() { return Get().fixedDelta; }
 int64_t Time::realtimeMicros() { return Get().realtime; }
+int64_t Time::fixedStepCount() { return Get().fixedSteps; }
+int64_t Time::fixedTimeMicros() { return Get().fixedTime; }
 
 void Loop::Tick(double dtSeconds) {
   if (!std::isfinite(dtSeconds) || dtSeconds < 0) dtSeconds = 0;
@@ -142,6 +146,8 @@ void Loop::TickMicros(int64_t dtMicros) {
   DrainPosted();
   while (t.fixedAccumulator >= t.fixedDelta) {
     t.fixedAccumulator -= t.fixedDelta;
+    ++t.fixedSteps;
+    t.fixedTime += t.fixedDelta;
     t.inFixedStep = true;
     RunPhase(FramePhase::FIXED_STEP);
     t.inFixedStep = false;

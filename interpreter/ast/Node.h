@@ -1,0 +1,88 @@
+// The syntax tree's node interfaces. The parser builds each node once; after that nobody changes
+// it: the evaluator only reads the tree, and function values share their bodies through the
+// pointers below, so a body outlives the program text it came from.
+// Every node prints itself back as C-like text (String), which function values and tracing use.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace CppInterpreter {
+
+// The concrete node kinds, for the evaluator's dispatch (switch on Kind(), then As<T>).
+enum class NodeKind {
+  PROGRAM,
+  INIT_STATEMENT,
+  ASSIGN_STATEMENT,
+  RETURN_STATEMENT,
+  BREAK_STATEMENT,
+  EXPRESSION_STATEMENT,
+  BLOCK_STATEMENT,
+  IDENTIFIER,
+  BOOLEAN_EXPRESSION,
+  PREFIX_EXPRESSION,
+  INFIX_EXPRESSION,
+  POSTFIX_EXPRESSION,
+  IF_EXPRESSION,
+  SWITCH_EXPRESSION,
+  ITERATION_EXPRESSION,
+  FUNCTION_LITERAL_EXPRESSION,
+  CALL_EXPRESSION,
+  ARRAY_LITERAL,
+  INDEX_EXPRESSION,
+  HASH_LITERAL,
+  INT_LITERAL,
+  LONG_LITERAL,
+  UNSIGNED_LONG_LITERAL,
+  FLOAT_LITERAL,
+  DOUBLE_LITERAL,
+  BYTE_LITERAL,
+  CHARACTER_LITERAL,
+  STRING_LITERAL,
+};
+
+class Node {
+ public:
+  virtual ~Node() = default;
+
+  virtual NodeKind Kind() const = 0;
+  // The literal of the node's token.
+  virtual std::u16string TokenLiteral() const = 0;
+  // The node printed as text.
+  virtual std::u16string String() const = 0;
+
+  // Levels of nodes below and including this one (a leaf is 1). The parser refuses trees deeper
+  // than its limit, so walks over a parsed tree stay within a bounded depth.
+  int32_t Height() const { return height_; }
+
+ protected:
+  int32_t height_ = 1;
+};
+
+// Statements and expressions: the two groups a field may refer to.
+class Statement : public Node {};
+class Expression : public Node {};
+
+class Identifier;
+class BlockStatement;
+
+using NodePtr = std::shared_ptr<Node>;
+using StatementPtr = std::shared_ptr<Statement>;
+using ExpressionPtr = std::shared_ptr<Expression>;
+using BlockPtr = std::shared_ptr<BlockStatement>;
+
+// The node as its concrete kind; the caller has checked Kind().
+template <typename T>
+const T& As(const Node& node) {
+  assert(node.Kind() == T::KIND);
+  return static_cast<const T&>(node);
+}
+
+// Height of an optional child: 0 when it is absent.
+inline int32_t HeightOf(const Node* node) { return node ? node->Height() : 0; }
+// String of an optional child: empty when it is absent.
+inline std::u16string StringOf(const Node* node) { return node ? node->String() : std::u16string(); }
+
+}  // namespace CppInterpreter

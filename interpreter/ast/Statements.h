@@ -1,0 +1,106 @@
+// The program root and the statement nodes: declarations, assignments, return, break, expression
+// statements and blocks. Absent optional parts are null pointers.
+#pragma once
+
+#include <vector>
+
+#include "interpreter/ast/Expressions.h"
+#include "interpreter/ast/Node.h"
+#include "interpreter/lexer/Token.h"
+
+namespace CppInterpreter {
+
+// The parsed text: its statements in source order.
+class Program : public Node {
+ public:
+  static constexpr NodeKind KIND = NodeKind::PROGRAM;
+  explicit Program(std::vector<StatementPtr> statements);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override;
+  std::u16string String() const override;
+
+  std::vector<StatementPtr> statements;
+};
+
+// A declaration: of a variable or array (with its sizes), of a library object (value is the
+// constructor call), of a function (value is the function literal), or a define (isConst name).
+class InitStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::INIT_STATEMENT;
+  InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
+                std::vector<ExpressionPtr> arraySizeByDimension);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;  // the type word, the class name, or the kind given to a define
+  std::shared_ptr<Identifier> name;
+  ExpressionPtr value;  // may be null
+  int32_t dimension;    // bracket pairs after the name; 0 for a scalar
+  std::vector<ExpressionPtr> arraySizeByDimension;  // one per bracket pair, null where no size was given
+};
+
+// Assignment to a bare name with =, +=, -=, *= or /=.
+class AssignStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::ASSIGN_STATEMENT;
+  AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, std::u16string assignOperator);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;  // the name being assigned
+  std::shared_ptr<Identifier> name;
+  ExpressionPtr value;
+  std::u16string assignOperator;
+};
+
+class ReturnStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::RETURN_STATEMENT;
+  ReturnStatement(Token token, ExpressionPtr returnValue);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;
+  ExpressionPtr returnValue;  // may be null
+};
+
+class BreakStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::BREAK_STATEMENT;
+  explicit BreakStatement(Token token);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;
+};
+
+class ExpressionStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::EXPRESSION_STATEMENT;
+  ExpressionStatement(Token token, ExpressionPtr expression);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;               // left empty by the parser
+  ExpressionPtr expression;  // may be null
+};
+
+// A statement list. It opens no scope of its own: the construct that runs it supplies one.
+class BlockStatement : public Statement {
+ public:
+  static constexpr NodeKind KIND = NodeKind::BLOCK_STATEMENT;
+  BlockStatement(Token token, std::vector<StatementPtr> statements);
+  NodeKind Kind() const override { return KIND; }
+  std::u16string TokenLiteral() const override { return token.literal; }
+  std::u16string String() const override;
+
+  Token token;  // left empty by the parser
+  std::vector<StatementPtr> statements;
+};
+
+}  // namespace CppInterpreter

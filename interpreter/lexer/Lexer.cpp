@@ -1,0 +1,180 @@
+#include "interpreter/lexer/Lexer.h"
+
+namespace CppInterpreter {
+
+namespace {
+
+// Classes of a code unit. ASCII units are their own class; the end of the text and every unit at
+// or above 0x80 get classes no rule accepts, so a non-ASCII unit never ends a literal or comment
+// and never poses as the end of the text.
+constexpr int END = -1;
+constexpr int NON_ASCII = 0x80;
+
+int ClassOf(const std::u16string& code, size_t index) {
+  if (index >= code.size()) return END;
+  char16_t unit = code[index];
+  return unit < 0x80 ? unit : NON_ASCII;
+}
+
+bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsIntegerSuffix(int c) { return c == 'u' || c == 'U' || c == 'l' || c == 'L'; }
+
+// One or more capital B, then exactly eight decimal digits.
+bool IsByteWord(const std::u16string& word) {
+  size_t bs = 0;
+  while (bs < word.size() && word[bs] == u'B') ++bs;
+  if (bs == 0 || word.size() - bs != 8) return false;
+  for (size_t i = bs; i < word.size(); ++i) {
+    if (word[i] < u'0' || word[i] > u'9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer) : code_(std::move(code)), tokenizer_(&tokenizer) {
+  ReadChar();
+}
+
+void Lexer::ReadChar() {
+  current_ = ClassOf(code_, readPosition_);
+  position_ = readPosition_;
+  if (readPosition_ <= code_.size()) ++readPosition_;
+}
+
+int Lexer::PeekChar() const { return ClassOf(code_, readPosition_); }
+
+void Lexer::SkipWhiteSpace() {
+  while (IsBlank(current_)) ReadChar();
+}
+
+void Lexer::SkipComment() {
+  while (current_ != '\n' && current_ != '\r' && current_ != END) ReadChar();
+}
+
+// Starting on the opening delimiter: the text up to the closing one or the end of the text. There
+// are no escapes; the caller's final ReadChar steps over the closing delimiter.
+std::u16string Lexer::ReadQuoted(char16_t delimiter) {
+  size_t start = position_ + 1;
+  ReadChar();
+  while (current_ != delimiter && current_ != END) ReadChar();
+  return code_.substr(start, position_ - start);
+}
+
+std::u16string Lexer::ReadWord() {
+  size_t start = position_;
+  while (IsLetter(current_) || IsDigit(current_)) ReadChar();
+  return code_.substr(start, position_ - start);
+}
+
+// A word; "unsigned" joins the next word with one blank ("unsigned long").
+Token Lexer::ReadIdentifier() {
+  std::u16string word = ReadWord();
+  if (word == u"unsigned") {
+    SkipWhiteSpace();
+    word += u' ';
+    word += ReadWord();
+  }
+  TokenType type = IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
+  return Token(type, std::move(word));
+}
+
+// Decimal digits and points, or 0x/0X and hex digits; then any run of u/U/l/L, which makes the
+// number an INTEGER and is not part of the literal.
+Token Lexer::ReadNumber() {
+  size_t start = position_;
+  TokenType type = TokenType::INTEGER;
+  if (current_ == '0' && (PeekChar() == 'x' || PeekChar() == 'X')) {
+    ReadChar();
+    ReadChar();
+    while (IsHexDigit(current_)) ReadChar();
+  } else {
+    while (IsDigit(current_) || current_ == '.') {
+      if (current_ == '.') type = TokenType::REAL_NUMBER;
+      ReadChar();
+    }
+  }
+  std::u16string literal = code_.substr(start, position_ - start);
+  while (IsIntegerSuffix(current_)) {
+    type = TokenType::INTEGER;
+    ReadChar();
+  }
+  return Token(type, std::move(literal));
+}
+
+Token Lexer::Single(TokenType type) {
+  Token token(type, code_.substr(position_, 1));
+  ReadChar();
+  return token;
+}
+
+// A two-character operator: the current character and the next.
+Token Lexer::Pair(TokenType type) {
+  Token token(type, code_.substr(position_, 2));
+  ReadChar();
+  ReadChar();
+  return token;
+}
+
+Token Lexer::NextToken() {
+  for (;;) {
+    SkipWhiteSpace();
+    if (current_ == '/' && PeekChar() == '/') {
+      SkipComment();
+      continue;
+    }
+    return Dispatch();
+  }
+}
+
+Token Lexer::Dispatch() {
+  int next = PeekChar();
+  switch (current_) {
+    case END: return Token(TokenType::EOF_, u"");
+    case '!': return next == '=' ? Pair(TokenType::NOT_EQ) : Single(TokenType::BANG);
+    case '"': {
+      Token token(TokenType::DATATYPE_STRING, ReadQuoted(u'"'));
+      ReadChar();
+      return token;
+    }
+    case '#': return Single(TokenType::SHARP);
+    case '%': return Single(TokenType::PERCENTAGE);
+    case '&': return next == '&' ? Pair(TokenType::AND) : Single(TokenType::AMPERSAND);
+    case '\'': {
+      Token token(TokenType::DATATYPE_CHAR, ReadQuoted(u'\''));
+      ReadChar();
+      return token;
+    }
+    case '(': return Single(TokenType::LPAREN);
+    case ')': return Single(TokenType::RPAREN);
+    case '*': return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::ASTERISK);
+    case '+':
+      if (next == '+') return Pair(TokenType::INCREMENT);
+      return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::PLUS);
+    case ',': return Single(TokenType::COMMA);
+    case '-':
+      if (next == '-') return Pair(TokenType::DECREMENT);
+      return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::MINUS);
+    case '.': return Single(TokenType::DOT);
+    case '/': return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::SLASH);
+    case ':': return Single(TokenType::COLON);
+    case ';': return Single(TokenType::SEMICOLON);
+    case '<': return Single(TokenType::LT);
+    case '>': return Single(TokenType::GT);
+    case '=': return next == '=' ? Pair(TokenType::EQ) : Single(TokenType::ASSIGN);
+    case '[': return Single(TokenType::LBRACKET);
+    case ']': return Single(TokenType::RBRACKET);
+    case '{': return Single(TokenType::LBRACE);
+    case '}': return Single(TokenType::RBRACE);
+    case '|': return next == '|' ? Pair(TokenType::OR) : Single(TokenType::VERTICAL_BAR);
+    default:
+      if (IsDigit(current_)) return ReadNumber();
+      if (IsLetter(current_)) return ReadIdentifier();
+      return Single(TokenType::ILLEGAL);
+  }
+}
+
+}  // namespace CppInterpreter

@@ -1,0 +1,58 @@
+#include "interpreter/lexer/Tokenizer.h"
+
+#include <stdexcept>
+
+#include "interpreter/lexer/Utf16.h"
+
+namespace CppInterpreter {
+
+Tokenizer::Tokenizer()
+    : keywords_{
+          {u"char", TokenType::CHAR},
+          {u"short", TokenType::SHORT},
+          {u"int", TokenType::INT},
+          {u"long", TokenType::LONG},
+          {u"unsigned char", TokenType::UCHAR},
+          {u"byte", TokenType::UCHAR},
+          {u"unsigned short", TokenType::USHORT},
+          {u"unsigned int", TokenType::UINT},
+          {u"uint32_t", TokenType::UINT},
+          {u"unsigned long", TokenType::ULONG},
+          {u"float", TokenType::FLOAT},
+          {u"double", TokenType::DOUBLE},
+          {u"bool", TokenType::BOOL},
+          {u"String", TokenType::STRING},
+          {u"void", TokenType::VOID},
+          {u"true", TokenType::TRUE},
+          {u"false", TokenType::FALSE},
+          {u"if", TokenType::IF},
+          {u"else", TokenType::ELSE},
+          {u"return", TokenType::RETURN},
+          {u"for", TokenType::FOR},
+          {u"while", TokenType::WHILE},
+          {u"break", TokenType::BREAK},
+          {u"include", TokenType::INCLUDE},
+          {u"const", TokenType::CONST},
+          {u"define", TokenType::DEFINE},
+          {u"PROGMEM", TokenType::PROGMEM},
+          {u"switch", TokenType::SWITCH},
+          {u"case", TokenType::CASE},
+          {u"pgm_read_word_near", TokenType::PGM_READ_WORD_NEAR},
+          {u"default", TokenType::DEFAULT},
+      } {}
+
+TokenType Tokenizer::LookupIdent(const std::u16string& word) const {
+  auto found = keywords_.find(word);
+  return found == keywords_.end() ? TokenType::IDENT : found->second;
+}
+
+void Tokenizer::AddHeader(std::span<const std::u16string> classNames) {
+  for (size_t i = 0; i < classNames.size(); ++i) {
+    bool repeated = keywords_.contains(classNames[i]);
+    for (size_t j = 0; j < i && !repeated; ++j) repeated = classNames[j] == classNames[i];
+    if (repeated) throw std::runtime_error("class name " + ToUtf8(classNames[i]) + " is already a keyword");
+  }
+  for (const auto& name : classNames) keywords_.emplace(name, TokenType::CLASS);
+}
+
+}  // namespace CppInterpreter

@@ -1,0 +1,29 @@
+// The keyword table of one run of a sketch. Every lexer of the run shares it, and every library the
+// sketch includes adds its class names, so later text of the same run lexes them as CLASS.
+#pragma once
+
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "interpreter/lexer/TokenType.h"
+
+namespace CppInterpreter {
+
+class Tokenizer {
+ public:
+  // Starts with the 31 built-in words.
+  Tokenizer();
+
+  // The kind of a word: its keyword kind, or IDENT.
+  TokenType LookupIdent(const std::u16string& word) const;
+
+  // Adds every class name of an included library as a CLASS keyword. Throws std::runtime_error,
+  // adding nothing, when a name is already a keyword: that abandons the parse of the include.
+  void AddHeader(std::span<const std::u16string> classNames);
+
+ private:
+  std::unordered_map<std::u16string, TokenType> keywords_;
+};
+
+}  // namespace CppInterpreter
