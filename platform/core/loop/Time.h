@@ -26,6 +26,9 @@ class Time {
   static int64_t unscaledDeltaTimeMicros();
   static int64_t fixedDeltaTimeMicros();
   static int64_t realtimeMicros();
+  // Fixed steps run so far and their summed scaled time; FIXED_UPDATE waits count on these.
+  static int64_t fixedStepCount();
+  static int64_t fixedTimeMicros();
 
  private:
   friend class Loop;

@@ -1,0 +1,69 @@
+// A component with a lifecycle: the base of every scripted component (views, controllers, widgets).
+// The engine calls the hooks in the order described in platform/README.md; a hook that throws is
+// logged and the frame goes on. Scheduled calls (Invoke) belong to the component; routines belong to
+// the object's activity and stop when it is deactivated.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/objects/Component.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Ref.h"
+#include "platform/core/objects/Routine.h"
+
+namespace engine {
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Runs fn after `seconds` of scaled time, on the first later frame at which they have passed.
+  // Survives disabling and deactivation; never runs once the component is destroyed.
+  void Invoke(std::function<void()> fn, float seconds, std::string name = {});
+  void CancelInvoke();
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view name) const;
+
+  // Runs the routine at once up to its first yield. Refused (empty handle, error logged) while the
+  // object is inactive.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(Coroutine routine);
+  void StopAllCoroutines();
+
+  // Receives SendMessage(objectName, method, text) addressed to this component's object.
+  void RegisterMessageHandler(std::string method, std::function<void(const std::string&)> handler);
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnTransformChildrenChanged() {}
+
+ protected:
+  Behaviour() = default;
+
+ private:
+  friend struct ObjectAccess;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroying_ = false;
+  std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messageHandlers_;
+};
+
+}  // namespace engine

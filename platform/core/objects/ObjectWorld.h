@@ -1,0 +1,110 @@
+// Internal to platform/core/objects: the state behind objects, components, scenes and routines, and
+// the one place that runs lifecycle hooks. Feature code never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Ref.h"
+#include "platform/core/objects/Routine.h"
+#include "platform/core/objects/Scene.h"
+
+namespace engine {
+
+struct ScheduledCall {
+  Ref<Behaviour> owner;
+  std::string name;
+  std::function<void()> fn;
+  int64_t due = 0;    // scaled time, microseconds
+  int64_t frame = 0;  // frame of the Invoke call: the call runs on a later frame
+  uint64_t seq = 0;
+  bool cancelled = false;
+};
+
+struct BehaviourSlot {
+  uint64_t creationIndex;
+  Behaviour* behaviour;  // null once destroyed; compacted in the destroy phase
+};
+
+struct World {
+  std::unique_ptr<Scene> persistent;
+  std::vector<std::unique_ptr<Scene>> scenes;  // the open non-persistent scenes; back() is active
+  std::vector<BehaviourSlot> behaviours;       // creation order
+  uint64_t nextCreationIndex = 1;
+  std::vector<Ref<Behaviour>> startQueue;
+  std::vector<Ref<Object>> destroyQueue;
+  struct TimedDestroy {
+    Ref<Object> object;
+    int64_t due;
+  };
+  std::vector<TimedDestroy> timedDestroys;
+  std::vector<ScheduledCall> calls;
+  uint64_t nextCallSeq = 1;
+  bool installed = false;
+};
+
+struct ObjectAccess {
+  static World& GetWorld();
+  static void EnsureInstalled();
+  static Scene* ActiveScene();
+
+  // Runs a hook, logging what it throws.
+  template <class Fn>
+  static void Guard(const Object* subject, const char* hook, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogHookError(&e, subject, hook);
+    } catch (...) {
+      LogHookError(nullptr, subject, hook);
+    }
+  }
+  static void LogHookError(const std::exception* e, const Object* subject, const char* hook);
+  static std::string Describe(const Object* subject);
+
+  // Lifecycle.
+  static void Register(Behaviour* b);
+  static void Sync(Behaviour* b);  // brings Awake/OnEnable/OnDisable in line with the object's state
+  static void SyncSubtree(GameObject* go);
+  static void DestroyNow(Object* obj);
+  static void DestroyGameObjectNow(GameObject* go);
+  static void DestroyComponentNow(Component* c);
+  static void DestroyAll();
+  static void RunDestroyPhase();
+  static void RunStartPhase();
+  static void RunBehaviours(void (Behaviour::*hook)(), const char* name);
+  static void RunScheduledCalls();
+
+  // Tree edits.
+  static std::unique_ptr<GameObject> Detach(GameObject* go);
+  static void Place(std::unique_ptr<GameObject> go, GameObject* parent, Scene* scene, size_t index);
+  static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
+  static void NotifyChildrenChanged(GameObject* parent);
+  static void SetScene(GameObject* go, Scene* scene);
+  static void PreOrder(GameObject* go, std::vector<GameObject*>& out);
+
+  static void MarkDestroyPending(Object* obj) { obj->destroyPending_ = true; }
+  static bool& Destroying(GameObject* go) { return go->destroying_; }
+  static Behaviour* AsBehaviour(Component* c);
+  static const auto& MessageHandlers(const Behaviour* b) { return b->messageHandlers_; }
+};
+
+// Runs routines; internal to the objects library.
+struct RoutineScheduler {
+  static Coroutine Start(Behaviour* owner, Routine routine);
+  static void Stop(Behaviour* owner, uint64_t id);
+  static void StopAll(const Behaviour* owner);
+  static bool IsRunning(uint64_t id);
+  static void ResumeDue();         // the routines step of the frame
+  static void ResumeEndOfFrame();  // WaitForEndOfFrame
+  static void Clear();
+  // Starts a nested routine for the routine with entry id parent; returns its id (0 when it ended at once).
+  static uint64_t StartNested(uint64_t parent, Routine routine);
+};
+
+}  // namespace engine

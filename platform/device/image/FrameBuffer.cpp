@@ -1,0 +1,77 @@
+// The screen's pixels and their capture.
+#include "platform/device/image/FrameBuffer.h"
+
+#include <algorithm>
+
+#include "platform/core/loop/Loop.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int DEFAULT_WIDTH = 1920, DEFAULT_HEIGHT = 1080;
+constexpr Color32 BLACK{0, 0, 0, 255};
+
+struct Buffer {
+  int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
+  std::vector<Color32> pixels = std::vector<Color32>(static_cast<size_t>(DEFAULT_WIDTH) * DEFAULT_HEIGHT, BLACK);
+};
+
+Buffer& State() {
+  static Buffer buffer;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    Loop::AddResetHook([] { buffer = Buffer{}; });
+  }
+  return buffer;
+}
+
+bool Inside(const Buffer& b, int x, int y) { return x >= 0 && y >= 0 && x < b.width && y < b.height; }
+
+}  // namespace
+
+int FrameBuffer::width() { return State().width; }
+int FrameBuffer::height() { return State().height; }
+
+void FrameBuffer::Resize(int width, int height) {
+  Buffer& b = State();
+  b.width = std::clamp(width, 0, Texture2D::MAX_SIDE);
+  b.height = std::clamp(height, 0, Texture2D::MAX_SIDE);
+  b.pixels.assign(static_cast<size_t>(b.width) * b.height, BLACK);
+}
+
+void FrameBuffer::SetPixel(int x, int y, Color32 color) {
+  Buffer& b = State();
+  if (Inside(b, x, y)) b.pixels[static_cast<size_t>(y) * b.width + x] = color;
+}
+
+Color32 FrameBuffer::GetPixel(int x, int y) {
+  const Buffer& b = State();
+  return Inside(b, x, y) ? b.pixels[static_cast<size_t>(y) * b.width + x] : BLACK;
+}
+
+void FrameBuffer::Fill(Color32 color) { std::fill(State().pixels.begin(), State().pixels.end(), color); }
+
+const std::vector<Color32>& FrameBuffer::Pixels() { return State().pixels; }
+
+std::shared_ptr<Texture2D> ScreenCapture::ReadPixels(PixelRect rect) {
+  const Buffer& b = State();
+  // 64-bit ends, so a huge width or height cannot overflow.
+  int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+  int64_t x1 = std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.width, b.width);
+  int64_t y1 = std::min<int64_t>(static_cast<int64_t>(rect.y) + rect.height, b.height);
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+  std::vector<Color32> pixels;
+  pixels.reserve(static_cast<size_t>(w) * h);
+  for (int64_t y = y0; y < y1; ++y) {
+    const Color32* row = &b.pixels[static_cast<size_t>(y) * b.width];
+    pixels.insert(pixels.end(), row + x0, row + x1);
+  }
+  auto texture = std::make_shared<Texture2D>(w, h, TextureFormat::RGB24, false);
+  texture->SetPixels32(pixels);
+  return texture;
+}
+
+}  // namespace engine

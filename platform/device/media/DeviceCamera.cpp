@@ -1,0 +1,31 @@
+// The scripted device camera.
+#include "platform/device/media/DeviceCamera.h"
+
+#include "platform/core/loop/Loop.h"
+
+namespace engine {
+
+MediaScript& DeviceCamera::Script() {
+  static MediaScript script;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    Loop::AddResetHook([] { script.Clear(); });
+  }
+  return script;
+}
+
+Permission DeviceCamera::TakePicture(MediaPickCallback callback, int maxSize) {
+  MediaCall call;
+  call.operation = "TakePicture";
+  call.maxSize = maxSize;
+  return Script().Answer(std::move(call), std::move(callback));
+}
+
+Permission DeviceCamera::RecordVideo(MediaPickCallback callback, VideoQuality, int, long long, PreferredCamera) {
+  MediaCall call;
+  call.operation = "RecordVideo";
+  return Script().Answer(std::move(call), std::move(callback));
+}
+
+}  // namespace engine
