@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/loop/Clock.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ struct LoopState {
 
   std::mutex postMutex;
   std::vector<std::function<void()>> posted;
+
+  std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>();
+  int64_t clockStart = 0;      // the clock's reading at start (realtime 0)
+  int64_t clockLastFrame = 0;  // the clock's reading at the last frame
 };
 
 LoopState& State() {
@@ -89,6 +94,9 @@ void CompactHandlers() {
   std::erase_if(State().handlers, [](const PhaseHandler& h) { return h.removed; });
 }
 
+// Real time is read live: a real clock moves within a frame too.
+int64_t ClockRealtime() { return State().clock->NowMicros() - State().clockStart; }
+
 }  // namespace
 
 float Time::time() { return static_cast<float>(Get().time * 1e-6); }
@@ -98,7 +106,7 @@ float Time::unscaledDeltaTime() { return Get().unscaledDelta * kMicro; }
 float Time::fixedDeltaTime() { return Get().fixedDelta * kMicro; }
 float Time::timeScale() { return Get().timeScale; }
 int Time::frameCount() { return Get().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Get().realtime * 1e-6); }
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeMicros() * 1e-6); }
 
 void Time::SetTimeScale(float scale) {
   Get().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
@@ -114,7 +122,7 @@ int64_t Time::deltaTimeMicros() { return Get().inFixedStep ? Get().fixedDelta : 
 int64_t Time::unscaledTimeMicros() { return Get().unscaledTime; }
 int64_t Time::unscaledDeltaTimeMicros() { return Get().unscaledDelta; }
 int64_t Time::fixedDeltaTimeMicros() { return Get().fixedDelta; }
-int64_t Time::realtimeMicros() { return Get().realtime; }
+int64_t Time::realtimeMicros() { return ClockRealtime(); }
 int64_t Time::fixedStepCount() { return Get().fixedSteps; }
 int64_t Time::fixedTimeMicros() { return Get().fixedTime; }
 
@@ -129,13 +137,36 @@ void Loop::TickMicros(int64_t dtMicros) {
     Log::Error("Loop::Tick called inside a frame; ignored");
     return;
   }
-  state.ticking = true;
   dtMicros = std::max<int64_t>(0, dtMicros);
+  if (auto* virtualClock = dynamic_cast<VirtualClock*>(state.clock.get())) virtualClock->Advance(dtMicros);
+  RunFrame(dtMicros);
+}
+
+void Loop::TickFromClock() {
+  LoopState& state = State();
+  if (state.ticking) {
+    Log::Error("Loop::Tick called inside a frame; ignored");
+    return;
+  }
+  RunFrame(std::max<int64_t>(0, state.clock->NowMicros() - state.clockLastFrame));
+}
+
+void Loop::SetClock(std::shared_ptr<Clock> clock) {
+  LoopState& state = State();
+  state.clock = clock ? std::move(clock) : std::make_shared<VirtualClock>();
+  state.clockStart = state.clock->NowMicros() - Time::Get().realtime;
+  state.clockLastFrame = state.clock->NowMicros();
+}
+
+void Loop::RunFrame(int64_t dtMicros) {
+  LoopState& state = State();
+  state.ticking = true;
+  state.clockLastFrame = state.clock->NowMicros();
 
   Time::State& t = Time::Get();
   t.unscaledDelta = dtMicros;
   t.unscaledTime += dtMicros;
-  t.realtime += dtMicros;
+  t.realtime = state.clockLastFrame - state.clockStart;
   double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
   t.delta = static_cast<int64_t>(std::floor(scaled));
   t.scaledRemainder = scaled - static_cast<double>(t.delta);
@@ -166,6 +197,7 @@ void Loop::RunFrames(int frames, double dtSeconds) {
 }
 
 void Loop::RunFor(int64_t ms, double dtSeconds) {
+  if (!std::isfinite(dtSeconds) || std::llround(dtSeconds * 1e6) <= 0) return;  // would never get there
   const int64_t end = Time::unscaledTimeMicros() + ms * 1000;
   while (Time::unscaledTimeMicros() < end) Tick(dtSeconds);
 }
@@ -213,6 +245,7 @@ void Loop::Reset() {
   }
   Time::State& t = Time::Get();
   t = Time::State{};
+  SetClock(nullptr);
 }
 
 void Loop::Guard(const std::function<void()>& fn, const char* context) {

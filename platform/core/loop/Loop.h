@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ inline constexpr int SCHEDULED_CALLS = 0, ROUTINES = 100, TASK_WAITS = 200;
 inline constexpr int TWEENS = 0, ANIMATORS = 100;
 }  // namespace phase_order
 
+class Clock;
+
 class Loop {
  public:
   using Handler = std::function<void()>;
@@ -41,6 +44,12 @@ class Loop {
   static void RunFor(int64_t ms, double dtSeconds = 1.0 / 60);
   // Ticks until pred holds (tested after each frame) or maxFrames have run; returns whether it held.
   static bool RunUntil(const std::function<bool()>& pred, int maxFrames, double dtSeconds = 1.0 / 60);
+
+  // The clock that real time reads (see Clock.h); nullptr restores a fresh virtual clock.
+  // Tick advances a virtual clock by its dt; TickFromClock runs one frame as long as the clock
+  // moved since the last frame.
+  static void SetClock(std::shared_ptr<Clock> clock);
+  static void TickFromClock();
 
   static HandlerId AddPhaseHandler(FramePhase phase, int order, Handler handler);
   static void RemovePhaseHandler(HandlerId id);
@@ -58,6 +67,9 @@ class Loop {
 
   // Runs a callback, logging what it throws so the frame goes on.
   static void Guard(const std::function<void()>& fn, const char* context);
+
+ private:
+  static void RunFrame(int64_t dtMicros);
 };
 
 class MainThread {

@@ -45,6 +45,7 @@ class TaskCore {
   bool Succeed();
   bool Fail(std::exception_ptr error);  // a Cancelled error ends the task as canceled
   void RethrowIfFailed() const;
+  const std::exception_ptr& error() const { return error_; }
   // From now on a failure is logged once instead of being awaited.
   void MarkForgotten();
 

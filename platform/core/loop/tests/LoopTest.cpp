@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/loop/Clock.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
 namespace {
+
+class LoopTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override { Loop::Reset(); }
+  void TearDown() override { Loop::Reset(); }
+};
 
 class LoopTest : public ::testing::Test {
  protected:
@@ -72,6 +81,71 @@ TEST_F(LoopTest, ThrowingHandlerIsLoggedAndFrameGoesOn) {
   Loop::Tick(0.01);
   EXPECT_TRUE(later);
   EXPECT_TRUE(capture.Contains("bad update"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class ClockTest : public LoopTestBase {};
+
+TEST_F(ClockTest, TickFromClockRunsAFrameAsLongAsTheClockMoved) {
+  auto clock = std::make_shared<VirtualClock>();
+  Loop::SetClock(clock);
+  clock->Advance(50000);
+  Loop::TickFromClock();
+  EXPECT_EQ(Time::unscaledDeltaTimeMicros(), 50000);
+  EXPECT_EQ(Time::fixedStepCount(), 2);
+  EXPECT_EQ(Time::realtimeMicros(), 50000);
+  Loop::Tick(0.01);  // Tick moves a virtual clock itself
+  EXPECT_EQ(clock->NowMicros(), 60000);
+  EXPECT_EQ(Time::realtimeMicros(), 60000);
+  Loop::TickFromClock();  // the clock has not moved since: an empty frame
+  EXPECT_EQ(Time::unscaledDeltaTimeMicros(), 0);
+  EXPECT_EQ(Time::frameCount(), 3);
+}
+
+TEST_F(ClockTest, RealClockTimeIsReadLiveAndNeverRunsBackwards) {
+  Loop::Tick(0.5);
+  Loop::SetClock(std::make_shared<RealClock>());
+  const int64_t first = Time::realtimeMicros();
+  EXPECT_GE(first, 500000);  // realtime goes on from where the virtual clock left it
+  Loop::TickFromClock();
+  EXPECT_GE(Time::realtimeMicros(), first);
+  Loop::Reset();
+  EXPECT_EQ(Time::realtimeMicros(), 0);  // back on a fresh virtual clock
+}
+
+TEST_F(ClockTest, RunHelpersStopOnTheirBudget) {
+  Loop::RunFor(100, 0.02);
+  EXPECT_EQ(Time::frameCount(), 5);
+  Loop::RunFor(100, 0);  // a zero frame never gets there: nothing runs
+  EXPECT_EQ(Time::frameCount(), 5);
+  EXPECT_FALSE(Loop::RunUntil([] { return false; }, 3, 0.02));
+  EXPECT_EQ(Time::frameCount(), 8);
+  EXPECT_TRUE(Loop::RunUntil([] { return Time::frameCount() == 10; }, 100, 0.02));
+  EXPECT_EQ(Time::frameCount(), 10);
+}
+
+TEST_F(ClockTest, PostsFromFourThreadsKeepEachThreadsOrder) {
+  constexpr int kThreads = 4, kPosts = 1000;
+  std::vector<std::vector<int>> seen(kThreads);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kThreads; ++w) {
+    workers.emplace_back([w, &seen] {
+      for (int i = 0; i < kPosts; ++i) MainThread::Post([w, i, &seen] { seen[w].push_back(i); });
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_TRUE(seen[0].empty());  // nothing runs before the next frame
+  Loop::Tick(0.02);
+  for (int w = 0; w < kThreads; ++w) {
+    SCOPED_TRACE(w);
+    ASSERT_EQ(seen[w].size(), size_t{kPosts});
+    for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[w][i], i);
+  }
 }
 
 }  // namespace

@@ -148,10 +148,10 @@ Task<int> NestedDelay(int depth) {
 }
 
 TEST_F(TaskBasics, DeepChainCompletesThroughOneResume) {
-  Task<int> task = NestedDelay(500);
+  Task<int> task = NestedDelay(1000);
   Loop::Tick(kFrame);
   ASSERT_TRUE(task.IsCompleted());
-  EXPECT_EQ(task.Result(), 500);
+  EXPECT_EQ(task.Result(), 1000);
 }
 
 // Loop::Reset between tests destroys frames left suspended, with their locals, and a late

@@ -1,0 +1,33 @@
+// The engine's HTTP client. One worker thread drives every exchange; completions are posted to the
+// main thread and run inside Loop::Tick on a later frame, never synchronously.
+// TLS peers are verified; plain http is allowed only to the loopback host. Redirects are not followed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/net/Http.h"
+
+namespace engine::net {
+
+using RequestId = uint64_t;
+
+class HttpClient {
+ public:
+  using Completion = std::function<void(HttpResponse)>;
+
+  // Starts the exchange at once. onDone runs on the main thread on a later frame, exactly once,
+  // unless Loop::Reset drops it first.
+  static RequestId Start(HttpRequest request, Completion onDone);
+  // Ends the exchange: its completion arrives next frame with ABORTED. Unknown or finished ids do nothing.
+  static void Abort(RequestId id);
+  // Exchanges whose completion has not run yet.
+  static size_t PendingCount();
+
+  // For frame-budget loops in tests: the number of replies the worker has handed to the main
+  // thread so far, and a wait of at most maxMs real time until it exceeds `seen`.
+  static uint64_t WorkerDeliveries();
+  static bool WaitForWorker(uint64_t seen, int maxMs);
+};
+
+}  // namespace engine::net

@@ -1,0 +1,221 @@
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "platform/core/log/Log.h"
+#include "platform/core/loop/Loop.h"
+#include "platform/testing/LoopbackServer.h"
+#include "platform/testing/WorkerWait.h"
+
+namespace engine::net {
+namespace {
+
+using testing::LoopbackServer;
+using testing::ReceivedRequest;
+using testing::Reply;
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loop::Reset();
+    Log::SetConsoleEnabled(false);
+    ASSERT_TRUE(server.Start());
+    server.Route("GET", "/echo.*", Echo);
+    server.Route("POST", "/echo.*", Echo);
+    server.Route("PUT", "/echo.*", Echo);
+    server.Route("DELETE", "/echo.*", Echo);
+    server.Route("PATCH", "/echo.*", Echo);
+  }
+  void TearDown() override { Loop::Reset(); }
+
+  static Reply Echo(const ReceivedRequest& r) { return {200, r.method + ":" + r.body, "text/plain", {}}; }
+
+  // Sends and ticks until the completion ran; fails the test if the frame budget runs out.
+  HttpResponse Exchange(HttpRequest request, int maxFrames = 300) {
+    std::optional<HttpResponse> got;
+    HttpClient::Start(std::move(request), [&](HttpResponse r) { got = std::move(r); });
+    EXPECT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, maxFrames)) << "no reply in budget";
+    return got.value_or(HttpResponse{});
+  }
+
+  std::string Url(const std::string& path) const { return server.baseUrl() + path; }
+
+  LoopbackServer server;
+};
+
+struct MethodCase {
+  HttpMethod method;
+  const char* name;
+};
+
+TEST_F(HttpClientTest, EveryMethodCarriesItsBodyAndHeadersInOrder) {
+  for (MethodCase c : {MethodCase{HttpMethod::GET, "GET"}, {HttpMethod::POST, "POST"}, {HttpMethod::PUT, "PUT"},
+                       {HttpMethod::DELETE, "DELETE"}, {HttpMethod::PATCH, "PATCH"}}) {
+    SCOPED_TRACE(c.name);
+    size_t before = server.requests().size();
+    HttpRequest req{c.method, Url("/echo/x?k=v&n=2"),
+                    {{"X-Order", "1"}, {"X-Order", "2"}, {"X-Order", "3"}, {"bot-control", "abc"}},
+                    Raw(R"({"a":1})", "application/json")};
+    HttpResponse r = Exchange(req);
+    ASSERT_EQ(r.result, HttpResult::FINISHED) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.reason, "OK");
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), before + 1);
+    const ReceivedRequest& got = log.back();
+    EXPECT_EQ(got.method, c.name);
+    EXPECT_EQ(got.path, "/echo/x");
+    EXPECT_EQ(got.query, "k=v&n=2");
+    // The server library groups headers by name; repeated names keep the order they were sent in.
+    std::vector<std::string> order;
+    for (const auto& h : got.headers)
+      if (h.name == "X-Order") order.push_back(h.value);
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(FindHeader(got.headers, "Content-Type"), "application/json");
+    if (c.method == HttpMethod::GET) {
+      // The server library drops GET bodies; the length header shows the body went out.
+      EXPECT_EQ(FindHeader(got.headers, "Content-Length"), "7");
+    } else {
+      EXPECT_EQ(got.body, R"({"a":1})");
+      EXPECT_EQ(r.text, std::string(c.name) + R"(:{"a":1})");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, FormsAreUrlEncodedUnlessAFileOrALongValueMakesThemMultipart) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0binary", 16);
+  struct Case {
+    const char* name;
+    Form form;
+    bool multipart;
+  } cases[] = {
+      {"short fields", Form{{{"name", "a b&c"}, {"empty", ""}}, {}}, false},
+      {"300-character value", Form{{{"long", std::string(300, 'x')}, {"n", "1"}}, {}}, true},
+      {"png part", Form{{{"id", "7"}}, {{"image", "photo.png", png, "image/png"}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpRequest req{HttpMethod::POST, Url("/echo"), {{"Content-Type", "application/json"}, {"X-After", "1"}}, c.form};
+    HttpResponse r = Exchange(req);
+    ASSERT_EQ(r.result, HttpResult::FINISHED) << r.error;
+    ReceivedRequest got = server.requests().back();
+    std::string type = FindHeader(got.headers, "Content-Type");
+    if (!c.multipart) {
+      EXPECT_EQ(type, "application/x-www-form-urlencoded");
+      EXPECT_EQ(got.body, "name=a+b%26c&empty=");
+      continue;
+    }
+    EXPECT_TRUE(type.starts_with("multipart/form-data; boundary=")) << type;
+    size_t expectedParts = c.form.fields.size() + c.form.files.size();
+    ASSERT_EQ(got.parts.size(), expectedParts);
+    for (const auto& [name, value] : c.form.fields) {
+      auto it = std::find_if(got.parts.begin(), got.parts.end(), [&](auto& p) { return p.name == name; });
+      ASSERT_NE(it, got.parts.end()) << name;
+      EXPECT_EQ(it->content, value);
+    }
+    for (const auto& file : c.form.files) {
+      auto it = std::find_if(got.parts.begin(), got.parts.end(), [&](auto& p) { return p.name == file.field; });
+      ASSERT_NE(it, got.parts.end());
+      EXPECT_EQ(it->fileName, file.fileName);
+      EXPECT_EQ(it->contentType, "image/png");
+      EXPECT_EQ(it->content, png);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAFinishedExchangeWithReasonAndBody) {
+  server.Route("GET", "/user/users", [](const ReceivedRequest&) {
+    return Reply{401, R"({"success":false,"code":401011})", "application/json", {}};
+  });
+  HttpResponse r = Exchange({HttpMethod::GET, Url("/user/users"), {{"Authorization", "Bearer abc"}}, {}});
+  EXPECT_EQ(r.result, HttpResult::FINISHED);
+  EXPECT_EQ(r.status, 401);
+  EXPECT_EQ(r.reason, "Unauthorized");
+  EXPECT_EQ(r.text, R"({"success":false,"code":401011})");
+  EXPECT_EQ(FindHeader(r.headers, "content-type"), "application/json");
+}
+
+TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
+  Exchange({HttpMethod::GET, Url("/echo"), {{"Authorization", "Bearer secret-token-1"}}, {}});
+  std::string logged = FindHeader(server.requests().back().headers, "Authorization");
+  EXPECT_EQ(logged, LoopbackServer::HashSecret("Bearer secret-token-1"));
+  EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
+  EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
+}
+
+TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
+  // A port that nothing listens on: bind one, then stop it.
+  std::string refusedUrl;
+  {
+    LoopbackServer closed;
+    ASSERT_TRUE(closed.Start());
+    refusedUrl = closed.baseUrl() + "/x";
+  }
+  HttpResponse refused = Exchange({HttpMethod::GET, refusedUrl, {}, {}});
+  EXPECT_EQ(refused.result, HttpResult::ERROR);
+  EXPECT_FALSE(refused.error.empty());
+
+  server.Route("GET", "/slow", [](const ReceivedRequest&) { return Reply{200, "late", "text/plain", {}}; });
+  server.Delay("GET", "/slow", 3000);
+  HttpResponse slow = Exchange({HttpMethod::GET, Url("/slow"), {}, {}, 1}, 200);
+  EXPECT_EQ(slow.result, HttpResult::PROCESSING_TIMEOUT);
+
+  server.Route("GET", "/drop", [](const ReceivedRequest&) { return Reply{}; });
+  server.DropConnection("GET", "/drop");
+  EXPECT_EQ(Exchange({HttpMethod::GET, Url("/drop"), {}, {}}).result, HttpResult::ERROR);
+
+  HttpResponse plain = Exchange({HttpMethod::GET, "http://example.com/x", {}, {}});
+  EXPECT_EQ(plain.result, HttpResult::ERROR);
+  EXPECT_NE(plain.error.find("Plain http is refused"), std::string::npos);
+  EXPECT_EQ(Exchange({HttpMethod::GET, "not a url", {}, {}}).result, HttpResult::ERROR);
+}
+
+TEST_F(HttpClientTest, AbortEndsAHeldExchangeAsAbortedAndTheLateReplyIsDropped) {
+  server.Route("GET", "/held", [](const ReceivedRequest&) { return Reply{200, "late", "text/plain", {}}; });
+  server.Hold("GET", "/held");
+  int calls = 0;
+  std::optional<HttpResponse> got;
+  RequestId id = HttpClient::Start({HttpMethod::GET, Url("/held"), {}, {}}, [&](HttpResponse r) {
+    ++calls;
+    got = std::move(r);
+  });
+  HttpClient::Abort(id);
+  EXPECT_FALSE(got.has_value()) << "completion must never be synchronous";
+  Loop::Tick(0.02);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->result, HttpResult::ABORTED);
+  server.Release("GET", "/held");
+  Loop::RunFrames(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(HttpClient::PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadInsideATick) {
+  std::optional<std::thread::id> thread;
+  bool insideTick = false;
+  HttpClient::Start({HttpMethod::GET, Url("/echo"), {}, {}}, [&](HttpResponse) {
+    thread = std::this_thread::get_id();
+    insideTick = Loop::IsTicking();
+  });
+  ASSERT_TRUE(testing::RunUntilDelivered([&] { return thread.has_value(); }, 300));
+  EXPECT_EQ(*thread, std::this_thread::get_id());
+  EXPECT_TRUE(insideTick);
+}
+
+TEST_F(HttpClientTest, ResetDropsCompletionsStillOut) {
+  server.Route("GET", "/held", [](const ReceivedRequest&) { return Reply{}; });
+  server.Hold("GET", "/held");
+  bool called = false;
+  HttpClient::Start({HttpMethod::GET, Url("/held"), {}, {}}, [&](HttpResponse) { called = true; });
+  Loop::Reset();
+  server.Release("GET", "/held");
+  Loop::RunFrames(5);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(HttpClient::PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::net
