@@ -85,13 +85,21 @@ class Object {
     other.isReturnValue_ = false;
   }
   Object& operator=(const Object& other) noexcept {
-    Object copy(other);
-    Swap(copy);
+    if (other.IsOnHeap()) ++other.bits_.heap->refCount_;  // first, so self-assignment is safe
+    if (IsOnHeap()) Release();
+    kind_ = other.kind_;
+    isReturnValue_ = other.isReturnValue_;
+    bits_ = other.bits_;
     return *this;
   }
   Object& operator=(Object&& other) noexcept {
-    Object moved(std::move(other));
-    Swap(moved);
+    if (this == &other) return *this;
+    if (IsOnHeap()) Release();
+    kind_ = other.kind_;
+    isReturnValue_ = other.isReturnValue_;
+    bits_ = other.bits_;
+    other.kind_ = EMPTY;
+    other.isReturnValue_ = false;
     return *this;
   }
   ~Object() {
@@ -161,11 +169,6 @@ class Object {
   static constexpr uint8_t KindOf(ObjectType type) { return static_cast<uint8_t>(type); }
   bool IsOnHeap() const { return kind_ < 32 && ((HEAP_KINDS >> kind_) & 1u); }
   void Release() noexcept;
-  void Swap(Object& other) noexcept {
-    std::swap(kind_, other.kind_);
-    std::swap(isReturnValue_, other.isReturnValue_);
-    std::swap(bits_, other.bits_);
-  }
 
   uint8_t kind_ = EMPTY;
   bool isReturnValue_ = false;

@@ -10,6 +10,7 @@
 #include "interpreter/lexer/Utf16.h"
 #include "interpreter/values/DefaultValues.h"
 #include "interpreter/values/Function.h"
+#include "interpreter/values/HostFunction.h"
 #include "interpreter/values/Message.h"
 #include "interpreter/values/Object.h"
 
@@ -89,6 +90,8 @@ std::vector<InspectCase> Cases() {
       {"two-dimensional array", ArrayOf({ArrayOf({Int{1}, Int{2}}), ArrayOf({Float{0.5f}})}), u"[[1, 2], [0.5]]"},
       {"hash", SampleHash(), u"{1:one, b:True}"},
       {"function", SampleFunction(), u"VOID_OBJ function(INT_OBJ) {\nreturn 1;\n"},
+      {"host function", MakeHostFunction([](std::vector<Object>) { return engine::FromResult(Object(Null{})); }, {}),
+       u"builtin function"},
       {"class", MakeClass(std::make_shared<Environment>()), u"class "},
   };
 }

@@ -35,11 +35,21 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Log::Error(fmt::format("Cannot parent \"{}\" under its own descendant \"{}\"", go->name, newParent->name));
     return;
   }
-  (void)worldPositionStays;
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
   const bool wasActive = go->activeInHierarchy();
   Scene* scene = go->scene();
   auto owned = ObjectAccess::Detach(go);
   ObjectAccess::Place(std::move(owned), newParent, scene, SIZE_MAX);
+  if (worldPositionStays) {
+    SetRotation(worldRotation);
+    const Vector3 parentScale = p ? p->lossyScale() : Vector3::one;
+    auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
+    SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)});
+    SetPosition(worldPosition);
+  }
   if (oldParent) ObjectAccess::NotifyChildrenChanged(oldParent);
   if (newParent) ObjectAccess::NotifyChildrenChanged(newParent);
   if (wasActive != go->activeInHierarchy()) ObjectAccess::SyncSubtree(go);
@@ -95,6 +105,81 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ObjectAccess::SiblingsOf(gameObject()).size()) - 1); }
 
-void Transform::CopyFrom(const Transform& /*other*/) {}
+void Transform::CopyFrom(const Transform& other) {
+  SetLocalPosition(other.localPosition());
+  localRotation_ = other.localRotation_;
+  localScale_ = other.localScale_;
+}
+
+// ---- pose ------------------------------------------------------------------------------------
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition()) : localPosition();
+}
+
+void Transform::SetPosition(Vector3 value) {
+  const Transform* p = parent();
+  SetLocalPosition(p ? p->InverseTransformPoint(value) : value);
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion value) {
+  const Transform* p = parent();
+  SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * value : value);
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::SELF ? rotation() * translation : translation));
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+  const Quaternion turn = Quaternion::Euler(eulers);
+  if (relativeTo == Space::SELF) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+  const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+  if (relativeTo == Space::SELF) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+  const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  const Vector3 direction = target - position();
+  if (direction.sqrMagnitude() == 0) return;
+  SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp) {
+  if (target) LookAt(target->position(), worldUp);
+}
 
 }  // namespace engine

@@ -1,26 +1,73 @@
-// The place of a game object in the tree: its parent, its ordered children and (with the maths
-// types) its pose. Every game object has exactly one, as its first component. Children-changed
-// hooks fire synchronously on the direct parent, once per add, removal or reorder.
+// The place of a game object in the tree: its parent, its ordered children and its pose (local
+// position, rotation as a quaternion, scale). Every game object has exactly one, as its first
+// component. World values are computed from the parents on each read. Children-changed hooks fire
+// synchronously on the direct parent, once per add, removal or reorder.
 #pragma once
 
 #include <string_view>
 
+#include "platform/core/math/Matrix4x4.h"
+#include "platform/core/math/Quaternion.h"
+#include "platform/core/math/Vector.h"
 #include "platform/core/objects/Component.h"
 
 namespace engine {
 
+enum class Space { WORLD = 0, SELF = 1 };
+
 class Transform : public Component {
  public:
+  Transform() = default;
+
+  // ---- pose ----
+  virtual Vector3 localPosition() const { return localPosition_; }
+  virtual void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+  Vector3 position() const;
+  void SetPosition(Vector3 value);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion value) { localRotation_ = value.normalized(); }
+  Quaternion rotation() const;
+  void SetRotation(Quaternion value);
+  // Degrees, each in [0, 360).
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 value) { localScale_ = value; }
+  // The world scale, as the product of the scales up the tree.
+  Vector3 lossyScale() const;
+  Vector3 up() const { return rotation() * Vector3::up; }
+  Vector3 right() const { return rotation() * Vector3::right; }
+  Vector3 forward() const { return rotation() * Vector3::forward; }
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+
+  // ---- motion ----
+  void Translate(Vector3 translation, Space relativeTo = Space::SELF);
+  void Rotate(Vector3 eulers, Space relativeTo = Space::SELF);
+  void Rotate(Vector3 axis, float angle, Space relativeTo = Space::SELF);
+  // Turns about a world axis through point, moving the position with it.
+  void RotateAround(Vector3 point, Vector3 axis, float angle);
+  // Points forward at target, with up toward worldUp.
+  void LookAt(Vector3 target, Vector3 worldUp = Vector3::up);
+  void LookAt(const Transform* target, Vector3 worldUp = Vector3::up);
+
+  // ---- hierarchy ----
   Transform* parent() const;
   Transform* root() const;
   // Moves this object under p (or to the root list of its scene when p is null), as the last child.
+  // With worldPositionStays the world pose is kept; otherwise the local pose is.
   // A parent inside this object's own subtree is refused.
   void SetParent(Transform* p, bool worldPositionStays = true);
   bool IsChildOf(const Transform* p) const;
 
   int childCount() const;
   Transform* GetChild(int index) const;  // null when out of range
-  // A relative path of child names, "A/B/C"; the first match at each level wins.
+  // A relative path of child names, "A/B/C"; the first match at each level wins; inactive children count.
   Transform* Find(std::string_view path) const;
 
   // Among the siblings (or the scene's roots for a root object).
@@ -31,6 +78,11 @@ class Transform : public Component {
 
   // Takes over another transform's pose (a RectTransform replacing an object's plain Transform).
   virtual void CopyFrom(const Transform& other);
+
+ private:
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one;
 };
 
 }  // namespace engine

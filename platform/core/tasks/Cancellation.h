@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Object;
+
 namespace detail {
 struct CancellationState;
 }
@@ -49,6 +51,8 @@ class CancellationToken {
 class CancellationTokenSource {
  public:
   CancellationTokenSource();
+  // A source cancelled when obj's destroy takes effect (at once for none); defined with the objects.
+  static CancellationTokenSource OnDestroyOf(Object* obj);
 
   CancellationToken Token() const { return CancellationToken(state_); }
   bool IsCancellationRequested() const;

@@ -1,0 +1,333 @@
+#include "interpreter/parser/Parser.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "interpreter/lexer/Utf16.h"
+#include "platform/core/log/Log.h"
+
+namespace CppInterpreter {
+
+namespace {
+
+std::string Name(TokenType type) { return std::string(ToString(type)); }
+
+bool IsControlStructure(TokenType type) {
+  return type == TokenType::IF || type == TokenType::SWITCH || type == TokenType::FOR || type == TokenType::WHILE;
+}
+
+// Reads all of text as a number of type T; false unless every character belongs to it.
+template <typename T>
+bool ReadWhole(const std::string& text, T& value, int base = 10) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value, base);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+template <typename T>
+bool ReadWholeReal(const std::string& text, T& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+Parser::Parser(Lexer lexer, LibraryLinker* linker) : lexer_(std::move(lexer)), linker_(linker) {
+  for (TokenType type : {TokenType::IDENT, TokenType::CLASS}) RegisterPrefix(type, &Parser::ParseIdentifier);
+  RegisterPrefix(TokenType::INTEGER, &Parser::ParseIntegerLiteral);
+  RegisterPrefix(TokenType::REAL_NUMBER, &Parser::ParseRealNumberLiteral);
+  RegisterPrefix(TokenType::DATATYPE_CHAR, &Parser::ParseCharacterLiteral);
+  RegisterPrefix(TokenType::BYTE, &Parser::ParseByteLiteral);
+  RegisterPrefix(TokenType::DATATYPE_STRING, &Parser::ParseStringLiteral);
+  for (TokenType type : {TokenType::BANG, TokenType::MINUS, TokenType::INCREMENT, TokenType::DECREMENT}) {
+    RegisterPrefix(type, &Parser::ParsePrefixExpression);
+  }
+  for (TokenType type : {TokenType::TRUE, TokenType::FALSE}) RegisterPrefix(type, &Parser::ParseBooleanExpression);
+  RegisterPrefix(TokenType::LPAREN, &Parser::ParseGroupedExpression);
+  RegisterPrefix(TokenType::IF, &Parser::ParseIfExpression);
+  RegisterPrefix(TokenType::SWITCH, &Parser::ParseSwitchExpression);
+  RegisterPrefix(TokenType::FOR, &Parser::ParseForExpression);
+  RegisterPrefix(TokenType::WHILE, &Parser::ParseWhileExpression);
+  RegisterPrefix(TokenType::LBRACKET, &Parser::ParseArrayLiteral);
+  RegisterPrefix(TokenType::LBRACE, &Parser::ParseLbraceLiteral);
+  RegisterPrefix(TokenType::PGM_READ_WORD_NEAR, &Parser::ParsePgmReadWordNearExpression);
+
+  for (TokenType type : {TokenType::PLUS, TokenType::MINUS, TokenType::ASTERISK, TokenType::SLASH,
+                         TokenType::PERCENTAGE, TokenType::EQ, TokenType::NOT_EQ, TokenType::LT, TokenType::GT,
+                         TokenType::AND, TokenType::OR, TokenType::DOT}) {
+    RegisterInfix(type, &Parser::ParseInfixExpression);
+  }
+  for (TokenType type : {TokenType::INCREMENT, TokenType::DECREMENT}) RegisterInfix(type, &Parser::ParsePostfixExpression);
+  RegisterInfix(TokenType::LPAREN, &Parser::ParseCallExpression);
+  RegisterInfix(TokenType::LBRACKET, &Parser::ParseIndexExpression);
+
+  NextToken();
+  NextToken();
+}
+
+void Parser::RegisterPrefix(TokenType type, PrefixFunction function) {
+  prefixParseFunctions_[static_cast<size_t>(type)] = function;
+}
+
+void Parser::RegisterInfix(TokenType type, InfixFunction function) {
+  infixParseFunctions_[static_cast<size_t>(type)] = function;
+}
+
+void Parser::NextToken() {
+  currentToken_ = std::move(peekToken_);
+  peekToken_ = lexer_.NextToken();
+}
+
+bool Parser::ExpectPeek(TokenType type) {
+  if (IsPeekToken(type)) {
+    NextToken();
+    return true;
+  }
+  PeekError(type);
+  return false;
+}
+
+namespace {
+
+PRECEDENCES PrecedenceOf(TokenType type) {
+  switch (type) {
+    case TokenType::OR: return PRECEDENCES::LOGICAL_OR;
+    case TokenType::AND: return PRECEDENCES::LOGICAL_AND;
+    case TokenType::EQ:
+    case TokenType::NOT_EQ: return PRECEDENCES::EQUALS;
+    case TokenType::LT:
+    case TokenType::GT: return PRECEDENCES::LESS_GREATER;
+    case TokenType::PLUS:
+    case TokenType::MINUS: return PRECEDENCES::SUM;
+    case TokenType::ASTERISK:
+    case TokenType::SLASH:
+    case TokenType::PERCENTAGE: return PRECEDENCES::PRODUCT;
+    case TokenType::LPAREN:
+    case TokenType::DOT:
+    case TokenType::INCREMENT:
+    case TokenType::DECREMENT: return PRECEDENCES::CALL;
+    case TokenType::LBRACKET: return PRECEDENCES::INDEX;
+    default: return PRECEDENCES::LOWEST;
+  }
+}
+
+}  // namespace
+
+PRECEDENCES Parser::PeekPrecedence() const { return PrecedenceOf(peekToken_.type); }
+PRECEDENCES Parser::CurPrecedence() const { return PrecedenceOf(currentToken_.type); }
+
+void Parser::PeekError(TokenType expected) {
+  std::string message = "expected next token to be " + Name(expected) + ", got " + Name(peekToken_.type) + "+(" +
+                        ToUtf8(peekToken_.literal) + ") insted, current token = " + ToUtf8(currentToken_.literal);
+  engine::Log::Error(message);
+  errors_.push_back(std::move(message));
+}
+
+void Parser::NoPrefixParseFnError(TokenType type) {
+  errors_.push_back("no prefix parse function for " + Name(type) + " found, next token is " +
+                    ToUtf8(peekToken_.literal));
+}
+
+void Parser::CheckHeight(const Node* node) const {
+  if (node && node->Height() > MAX_TREE_HEIGHT) {
+    throw ParseFailure("the text nests deeper than " + std::to_string(MAX_TREE_HEIGHT) + " levels");
+  }
+}
+
+// expression: prefix { infix } while the next operator binds more tightly than `precedence`.
+// A control structure ends at its closing brace: what follows starts a new statement.
+ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
+  DepthGuard guard(*this);
+  PrefixFunction prefix = prefixParseFunctions_[static_cast<size_t>(currentToken_.type)];
+  if (!prefix) {
+    NoPrefixParseFnError(currentToken_.type);
+    return nullptr;
+  }
+  bool isControlStructure = IsControlStructure(currentToken_.type);
+  ExpressionPtr left = (this->*prefix)();
+  while (!isControlStructure && !IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
+    InfixFunction infix = infixParseFunctions_[static_cast<size_t>(peekToken_.type)];
+    if (!infix) break;
+    NextToken();
+    left = (this->*infix)(std::move(left));
+    CheckHeight(left.get());
+  }
+  CheckHeight(left.get());
+  return left;
+}
+
+// list: [ expression { "," expression } ] end
+std::optional<std::vector<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
+  std::vector<ExpressionPtr> list;
+  TokenType first = peekToken_.type;
+  NextToken();
+  if (first == end) return list;
+  for (;;) {
+    list.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    if (IsPeekToken(TokenType::COMMA)) {
+      NextToken();
+      NextToken();
+      continue;
+    }
+    if (ExpectPeek(end)) return list;
+    return std::nullopt;
+  }
+}
+
+ExpressionPtr Parser::ParseIdentifier() {
+  return std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+}
+
+// integer: decimal, or 0x with at most eight hex digits read as a 32-bit value; the narrowest of
+// int, long and unsigned long that holds it.
+ExpressionPtr Parser::ParseIntegerLiteral() {
+  std::string text = ToUtf8(currentToken_.literal);
+  auto failed = [&] {
+    errors_.push_back("could not parse " + text + " as integer");
+    return nullptr;
+  };
+  std::string decimal = text;
+  if (text.find_first_of("xX") != std::string::npos) {
+    std::string digits = text.size() > 2 ? text.substr(2) : std::string();
+    uint32_t bits = 0;
+    if (digits.size() > 8 || !ReadWhole(digits, bits, 16)) return failed();
+    decimal = std::to_string(static_cast<int32_t>(bits));
+  }
+  int32_t asInt = 0;
+  if (ReadWhole(decimal, asInt)) return std::make_shared<IntLiteral>(currentToken_, asInt);
+  int64_t asLong = 0;
+  if (ReadWhole(decimal, asLong)) return std::make_shared<LongLiteral>(currentToken_, asLong);
+  uint64_t asUnsignedLong = 0;
+  if (ReadWhole(decimal, asUnsignedLong)) return std::make_shared<UnsignedLongLiteral>(currentToken_, asUnsignedLong);
+  return failed();
+}
+
+// real: a float when the text fits a float, else a double.
+ExpressionPtr Parser::ParseRealNumberLiteral() {
+  std::string text = ToUtf8(currentToken_.literal);
+  float asFloat = 0;
+  if (ReadWholeReal(text, asFloat)) return std::make_shared<FloatLiteral>(currentToken_, asFloat);
+  double asDouble = 0;
+  if (ReadWholeReal(text, asDouble)) return std::make_shared<DoubleLiteral>(currentToken_, asDouble);
+  errors_.push_back("could not parse " + text + " as realNumber");
+  return nullptr;
+}
+
+// character: one unit, or one of the escapes \r \v \t \n \b \a \f \0.
+ExpressionPtr Parser::ParseCharacterLiteral() {
+  const std::u16string& text = currentToken_.literal;
+  if (text.size() == 2 && text[0] == u'\\') {
+    static constexpr std::pair<char16_t, char16_t> ESCAPES[] = {{u'r', 13}, {u'v', 11}, {u't', 9}, {u'n', 10},
+                                                                 {u'b', 8},  {u'a', 7},  {u'f', 12}, {u'0', 0}};
+    for (auto [letter, code] : ESCAPES) {
+      if (text[1] == letter) return std::make_shared<CharacterLiteral>(currentToken_, code);
+    }
+  }
+  if (text.size() == 1 && text[0] != u'\\') return std::make_shared<CharacterLiteral>(currentToken_, text[0]);
+  errors_.push_back("cannot parse " + ToUtf8(text) + " to char");
+  return nullptr;
+}
+
+// byte: the B-prefixed word without its Bs, read in base 2. Other digits abandon the parse.
+ExpressionPtr Parser::ParseByteLiteral() {
+  std::string digits;
+  for (char16_t unit : currentToken_.literal) {
+    if (unit != u'B') digits += static_cast<char>(unit);
+  }
+  uint8_t value = 0;
+  if (!ReadWhole(digits, value, 2)) {
+    throw ParseFailure("cannot read " + ToUtf8(currentToken_.literal) + " as a binary byte");
+  }
+  return std::make_shared<ByteLiteral>(currentToken_, value);
+}
+
+ExpressionPtr Parser::ParseStringLiteral() {
+  return std::make_shared<StringLiteral>(currentToken_, currentToken_.literal);
+}
+
+// prefix: ( "!" | "-" | "++" | "--" ) expression at PREFIX strength
+ExpressionPtr Parser::ParsePrefixExpression() {
+  Token token = currentToken_;
+  NextToken();
+  ExpressionPtr right = ParseExpression(PRECEDENCES::PREFIX);
+  return std::make_shared<PrefixExpression>(token, token.literal, std::move(right));
+}
+
+ExpressionPtr Parser::ParseBooleanExpression() {
+  return std::make_shared<BooleanExpression>(currentToken_, IsCurrentToken(TokenType::TRUE));
+}
+
+// group: "(" expression ")"
+ExpressionPtr Parser::ParseGroupedExpression() {
+  NextToken();
+  ExpressionPtr inner = ParseExpression(PRECEDENCES::LOWEST);
+  if (!ExpectPeek(TokenType::RPAREN)) return nullptr;
+  return inner;
+}
+
+// array: "[" list "]". A malformed list abandons the parse.
+ExpressionPtr Parser::ParseArrayLiteral() {
+  Token token = currentToken_;
+  auto elements = ParseExpressionList(TokenType::RBRACKET);
+  if (!elements) throw ParseFailure("malformed list after " + ToUtf8(token.literal));
+  return std::make_shared<ArrayLiteral>(token, std::move(*elements));
+}
+
+// initialiser: "{" [ operand { "," operand } [ "," ] ] "}", each operand at INDEX strength.
+ExpressionPtr Parser::ParseLbraceLiteral() {
+  Token token = currentToken_;
+  std::vector<ExpressionPtr> elements;
+  while (!IsPeekToken(TokenType::RBRACE)) {
+    NextToken();
+    elements.push_back(ParseExpression(PRECEDENCES::INDEX));
+    if (IsPeekToken(TokenType::RBRACE)) break;
+    if (!ExpectPeek(TokenType::COMMA)) return nullptr;
+  }
+  if (!ExpectPeek(TokenType::RBRACE)) return nullptr;
+  return std::make_shared<ArrayLiteral>(token, std::move(elements));
+}
+
+// pgm_read_word_near "(" "&" operand ")": reads the operand itself.
+ExpressionPtr Parser::ParsePgmReadWordNearExpression() {
+  if (!ExpectPeek(TokenType::LPAREN) || !ExpectPeek(TokenType::AMPERSAND)) return nullptr;
+  NextToken();
+  ExpressionPtr operand = ParseExpression(PRECEDENCES::PREFIX);
+  if (IsPeekToken(TokenType::RPAREN)) NextToken();
+  return operand;
+}
+
+// infix: left operator expression at the operator's strength (left-associative).
+ExpressionPtr Parser::ParseInfixExpression(ExpressionPtr left) {
+  Token token = currentToken_;
+  PRECEDENCES precedence = CurPrecedence();
+  NextToken();
+  ExpressionPtr right = ParseExpression(precedence);
+  return std::make_shared<InfixExpression>(token, std::move(left), token.literal, std::move(right));
+}
+
+ExpressionPtr Parser::ParsePostfixExpression(ExpressionPtr left) {
+  return std::make_shared<PostfixExpression>(currentToken_, std::move(left), currentToken_.literal);
+}
+
+// call: callee "(" list ")"
+ExpressionPtr Parser::ParseCallExpression(ExpressionPtr function) {
+  Token token = currentToken_;
+  auto arguments = ParseExpressionList(TokenType::RPAREN);
+  return std::make_shared<CallExpression>(token, std::move(function),
+                                          arguments ? std::move(*arguments) : std::vector<ExpressionPtr>{});
+}
+
+// index: left "[" expression "]"
+ExpressionPtr Parser::ParseIndexExpression(ExpressionPtr left) {
+  Token token = currentToken_;
+  NextToken();
+  ExpressionPtr index = ParseExpression(PRECEDENCES::LOWEST);
+  if (!ExpectPeek(TokenType::RBRACKET)) return nullptr;
+  return std::make_shared<IndexExpression>(token, std::move(left), std::move(index));
+}
+
+}  // namespace CppInterpreter

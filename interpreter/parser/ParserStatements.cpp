@@ -1,0 +1,362 @@
+// The statement, directive and control-structure rules of the parser. Every statement rule leaves
+// the current token on the last token of its statement, usually the ";" or the closing "}".
+#include <algorithm>
+
+#include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/Parser.h"
+
+namespace CppInterpreter {
+
+namespace {
+
+bool IsTypeWord(TokenType type) {
+  auto number = static_cast<int32_t>(type);
+  return (number >= static_cast<int32_t>(TokenType::SHORT) && number <= static_cast<int32_t>(TokenType::CLASS)) ||
+         type == TokenType::BYTE;
+}
+
+}  // namespace
+
+// program: { statement }
+std::vector<StatementPtr> Parser::ParseProgram() {
+  std::vector<StatementPtr> statements;
+  while (!IsCurrentToken(TokenType::EOF_)) {
+    if (StatementPtr statement = ParseStatement()) statements.push_back(std::move(statement));
+    NextToken();
+  }
+  return statements;
+}
+
+StatementPtr Parser::ParseStatement() {
+  DepthGuard guard(*this);
+  TokenType type = currentToken_.type;
+  if (IsTypeWord(type)) return ParseInitDataStatement();
+  switch (type) {
+    case TokenType::COMMA: return ParseCommaStatement();
+    case TokenType::SHARP: return ParseSharpStatement();
+    case TokenType::CONST: return ParseConstInitDataStatement();
+    case TokenType::RETURN: return ParseReturnStatement();
+    case TokenType::BREAK: return ParseBreakStatement();
+    case TokenType::IDENT:
+      if (IsPeekToken(TokenType::ASSIGN)) return ParseAssignDataStatement();
+      return ParseExpressionStatement();
+    default: return ParseExpressionStatement();
+  }
+}
+
+StatementPtr Parser::ParseInitDataStatement() { return InitData(currentToken_); }
+
+// A declaration continued after a comma takes the type of the last declaration.
+StatementPtr Parser::ParseCommaStatement() { return InitData(tempDataTypeToken_); }
+
+// declaration: type name { "[" [ size ] "]" } [ PROGMEM ]
+//              [ "=" expression | "(" arguments ")" | "(" parameters ")" block ] [ ";" ]
+// A size must begin with a number literal; anything else leaves the declaration out.
+StatementPtr Parser::InitData(Token typeToken) {
+  if (!ExpectPeek(TokenType::IDENT)) return nullptr;
+  auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+  int32_t dimension = 0;
+  std::vector<ExpressionPtr> sizes;
+  while (IsPeekToken(TokenType::LBRACKET)) {
+    NextToken();
+    ++dimension;
+    sizes.emplace_back();
+    NextToken();
+    if (IsCurrentToken(TokenType::INTEGER)) {
+      sizes.back() = ParseExpression(PRECEDENCES::LOWEST);
+      NextToken();
+    }
+    if (!IsCurrentToken(TokenType::RBRACKET)) return nullptr;
+  }
+  if (IsPeekToken(TokenType::PROGMEM)) NextToken();
+  ExpressionPtr value;
+  if (IsPeekToken(TokenType::ASSIGN)) {
+    NextToken();
+    NextToken();
+    value = ParseExpression(PRECEDENCES::LOWEST);
+  } else if (IsPeekToken(TokenType::LPAREN)) {
+    if (typeToken.type == TokenType::CLASS) {
+      // An object with constructor arguments: the value is the call of the class name.
+      currentToken_ = typeToken;
+      value = ParseExpression(PRECEDENCES::LOWEST);
+    } else {
+      value = ParseFunctionLiteralExpression(typeToken.type);
+    }
+  }
+  if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
+  tempDataTypeToken_ = typeToken;
+  return std::make_shared<InitStatement>(typeToken, std::move(name), std::move(value), dimension, std::move(sizes));
+}
+
+// const declaration: "const" declaration; only the first name of a list is constant.
+StatementPtr Parser::ParseConstInitDataStatement() {
+  NextToken();
+  StatementPtr statement = ParseStatement();
+  if (!statement || statement->Kind() != NodeKind::INIT_STATEMENT) return nullptr;
+  const auto& declaration = As<InitStatement>(*statement);
+  auto name = std::make_shared<Identifier>(declaration.name->token, declaration.name->value, true);
+  return std::make_shared<InitStatement>(declaration.token, std::move(name), declaration.value, declaration.dimension,
+                                         declaration.arraySizeByDimension);
+}
+
+// assignment: name ( "=" | "+=" | "-=" | "*=" | "/=" ) expression [ ";" ]
+StatementPtr Parser::ParseAssignDataStatement() {
+  Token token = currentToken_;
+  auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+  NextToken();
+  std::u16string assignOperator = currentToken_.literal;
+  NextToken();
+  ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
+  if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
+  return std::make_shared<AssignStatement>(std::move(token), std::move(name), std::move(value),
+                                           std::move(assignOperator));
+}
+
+// return: "return" expression [ ";" ]
+StatementPtr Parser::ParseReturnStatement() {
+  Token token = currentToken_;
+  NextToken();
+  ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
+  if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
+  return std::make_shared<ReturnStatement>(std::move(token), std::move(value));
+}
+
+// break: "break" [ ";" ]
+StatementPtr Parser::ParseBreakStatement() {
+  auto statement = std::make_shared<BreakStatement>(currentToken_);
+  if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
+  return statement;
+}
+
+// expression statement: expression [ ";" ]
+StatementPtr Parser::ParseExpressionStatement() {
+  ExpressionPtr expression = ParseExpression(PRECEDENCES::LOWEST);
+  if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
+  return std::make_shared<ExpressionStatement>(Token(), std::move(expression));
+}
+
+// directive: "#" ( define | include | any other word, which is ignored )
+StatementPtr Parser::ParseSharpStatement() {
+  NextToken();
+  if (IsCurrentToken(TokenType::DEFINE)) return ParseDefineStatement();
+  if (IsCurrentToken(TokenType::INCLUDE)) return ParseIncludeStatement();
+  return nullptr;
+}
+
+// define: "define" name [ "-" ] number-or-character expression-rest
+// A constant of kind INT (integer value) or FLOAT (real or character value). No ";" is consumed.
+StatementPtr Parser::ParseDefineStatement() {
+  if (!ExpectPeek(TokenType::IDENT)) return nullptr;
+  Token nameToken = currentToken_;
+  bool negative = IsPeekToken(TokenType::MINUS);
+  if (negative) NextToken();
+  TokenType kind = TokenType::ILLEGAL;
+  if (IsPeekToken(TokenType::INTEGER)) {
+    kind = TokenType::INT;
+  } else if (IsPeekToken(TokenType::REAL_NUMBER) || (!negative && IsPeekToken(TokenType::DATATYPE_CHAR))) {
+    kind = TokenType::FLOAT;
+  } else {
+    errors_.push_back("define " + ToUtf8(nameToken.literal) + " has no number or character value");
+    return nullptr;
+  }
+  if (!negative) NextToken();
+  ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
+  auto name = std::make_shared<Identifier>(nameToken, nameToken.literal, true);
+  return std::make_shared<InitStatement>(Token(kind, nameToken.literal), std::move(name), std::move(value), 0,
+                                         std::vector<ExpressionPtr>{});
+}
+
+// include: "include" "<" name [ "." ] [ name ] ">" — links the library; yields no statement.
+StatementPtr Parser::ParseIncludeStatement() {
+  if (!ExpectPeek(TokenType::LT) || !ExpectPeek(TokenType::IDENT)) return nullptr;
+  std::u16string header = currentToken_.literal;
+  if (IsPeekToken(TokenType::DOT)) {
+    NextToken();
+    header += u'.';
+  }
+  if (IsPeekToken(TokenType::IDENT)) {
+    NextToken();
+    header += currentToken_.literal;
+  }
+  if (linker_ && linker_->LinkLibrary(header)) {
+    ExpectPeek(TokenType::GT);
+  } else {
+    errors_.push_back("Library not exist please check library name");
+  }
+  return nullptr;
+}
+
+// block: [ "{" ] { statement } "}" — a missing "}" lets the block run to the end of the text.
+BlockPtr Parser::parseBlockStatement() {
+  if (IsCurrentToken(TokenType::LBRACE)) NextToken();
+  std::vector<StatementPtr> statements;
+  while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
+    if (StatementPtr statement = ParseStatement()) statements.push_back(std::move(statement));
+    NextToken();
+  }
+  return std::make_shared<BlockStatement>(Token(), std::move(statements));
+}
+
+// function: name "(" parameters ")" block — a prototype (no block) gives no node.
+ExpressionPtr Parser::ParseFunctionLiteralExpression(TokenType returnType) {
+  Token token = currentToken_;
+  if (!ExpectPeek(TokenType::LPAREN)) return nullptr;
+  auto parameters = ParseFunctionParameters(token);
+  if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
+  BlockPtr body = parseBlockStatement();
+  return std::make_shared<FunctionLiteralExpression>(
+      std::move(token), parameters ? std::move(*parameters) : std::vector<Parameter>{}, std::move(body), returnType);
+}
+
+// parameters: [ [ "const" ] type name [ "[" "]" ] { "," type name [ "[" "]" ] } ]
+// A repeated name abandons the parse.
+std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Token& functionName) {
+  std::vector<Parameter> parameters;
+  if (IsPeekToken(TokenType::RPAREN)) {
+    NextToken();
+    return parameters;
+  }
+  auto add = [&](TokenType type, bool isConst) {
+    auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, isConst);
+    bool repeated = std::any_of(parameters.begin(), parameters.end(),
+                                [&](const Parameter& p) { return p.name->value == name->value; });
+    if (repeated) {
+      throw ParseFailure("duplicate parameter " + ToUtf8(name->value) + " in function " + ToUtf8(functionName.literal));
+    }
+    if (IsPeekToken(TokenType::LBRACKET)) {
+      NextToken();
+      NextToken();
+    }
+    parameters.push_back({std::move(name), type});
+  };
+  NextToken();
+  bool isConst = IsCurrentToken(TokenType::CONST);
+  if (isConst) NextToken();
+  TokenType type = currentToken_.type;
+  NextToken();
+  add(type, isConst);
+  while (IsPeekToken(TokenType::COMMA)) {
+    NextToken();
+    NextToken();
+    type = currentToken_.type;
+    NextToken();
+    add(type, false);
+  }
+  if (!ExpectPeek(TokenType::RPAREN)) return std::nullopt;
+  return parameters;
+}
+
+// if: "if" "(" expression ")" block { "else" "if" "(" expression ")" block } [ "else" block ]
+ExpressionPtr Parser::ParseIfExpression() {
+  Token token = currentToken_;
+  std::vector<ExpressionPtr> conditions;
+  std::vector<BlockPtr> consequences;
+  auto guardedBlock = [&] {
+    if (!ExpectPeek(TokenType::LPAREN)) return false;
+    NextToken();
+    conditions.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return false;
+    consequences.push_back(parseBlockStatement());
+    return true;
+  };
+  if (!guardedBlock()) return nullptr;
+  while (IsPeekToken(TokenType::ELSE)) {
+    NextToken();
+    if (IsPeekToken(TokenType::IF)) {
+      NextToken();
+      if (!guardedBlock()) return nullptr;
+    } else {
+      if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
+      consequences.push_back(parseBlockStatement());
+    }
+  }
+  return std::make_shared<IfExpression>(std::move(token), std::move(conditions), std::move(consequences));
+}
+
+// switch: "switch" "(" expression ")" "{" { "case" expression ":" | "default" ":" | statement } "}"
+// Each alternative runs from its label to the end of the body; the default alternative is last.
+ExpressionPtr Parser::ParseSwitchExpression() {
+  Token token = currentToken_;
+  if (!ExpectPeek(TokenType::LPAREN)) return nullptr;
+  NextToken();
+  ExpressionPtr condition = ParseExpression(PRECEDENCES::LOWEST);
+  if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return nullptr;
+  NextToken();
+
+  std::vector<StatementPtr> body;
+  std::vector<ExpressionPtr> cases;
+  std::vector<size_t> caseStarts;
+  std::optional<size_t> defaultStart;
+  while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
+    if (IsCurrentToken(TokenType::CASE)) {
+      NextToken();
+      cases.push_back(ParseExpression(PRECEDENCES::LOWEST));
+      caseStarts.push_back(body.size());
+      if (!ExpectPeek(TokenType::COLON)) return nullptr;
+      NextToken();
+    } else if (IsCurrentToken(TokenType::DEFAULT)) {
+      defaultStart = body.size();
+      if (!ExpectPeek(TokenType::COLON)) return nullptr;
+      NextToken();
+    } else {
+      if (StatementPtr statement = ParseStatement()) body.push_back(std::move(statement));
+      NextToken();
+    }
+  }
+
+  if (defaultStart) caseStarts.push_back(*defaultStart);
+  size_t references = 0;
+  for (size_t start : caseStarts) references += body.size() - start;
+  if (references > MAX_SWITCH_REFERENCES) throw ParseFailure("switch body too large");
+  std::vector<BlockPtr> alternatives;
+  for (size_t start : caseStarts) {
+    std::vector<StatementPtr> statements(body.begin() + static_cast<std::ptrdiff_t>(start), body.end());
+    alternatives.push_back(std::make_shared<BlockStatement>(Token(), std::move(statements)));
+  }
+  return std::make_shared<SwitchExpression>(std::move(token), std::move(condition), std::move(cases),
+                                            std::move(alternatives));
+}
+
+// for: "for" "(" [ statement ] ";" [ expression ] ";" [ statement ] ")" block
+ExpressionPtr Parser::ParseForExpression() {
+  Token token = currentToken_;
+  if (!ExpectPeek(TokenType::LPAREN)) return nullptr;
+  NextToken();
+  StatementPtr init;
+  if (!IsCurrentToken(TokenType::SEMICOLON)) init = ParseStatement();
+  NextToken();
+  ExpressionPtr condition;
+  if (!IsCurrentToken(TokenType::SEMICOLON)) {
+    condition = ParseExpression(PRECEDENCES::LOWEST);
+    NextToken();
+  }
+  StatementPtr change;
+  if (!IsPeekToken(TokenType::RPAREN)) {
+    NextToken();
+    change = ParseStatement();
+  }
+  if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return nullptr;
+  BlockPtr block = parseBlockStatement();
+  return std::make_shared<IterationExpression>(std::move(token), std::move(init), std::move(condition),
+                                               std::move(change), std::move(block));
+}
+
+// while: "while" "(" expression ")" block — braces are required, as after if, else and for.
+ExpressionPtr Parser::ParseWhileExpression() {
+  Token token = currentToken_;
+  if (!ExpectPeek(TokenType::LPAREN)) return nullptr;
+  if (IsPeekToken(TokenType::RPAREN)) {
+    errors_.push_back("expected primary-expression before " + std::string(ToString(TokenType::RPAREN)) + " token");
+    return nullptr;
+  }
+  // The condition is read as a grouped expression starting on the "(" itself.
+  ExpressionPtr condition = ParseExpression(PRECEDENCES::LOWEST);
+  if (!IsCurrentToken(TokenType::RPAREN)) return nullptr;
+  if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
+  NextToken();
+  BlockPtr block = parseBlockStatement();
+  return std::make_shared<IterationExpression>(std::move(token), nullptr, std::move(condition), nullptr,
+                                               std::move(block));
+}
+
+}  // namespace CppInterpreter

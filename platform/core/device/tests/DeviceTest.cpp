@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/device/Application.h"
+#include "platform/core/device/Clipboard.h"
+#include "platform/core/device/Input.h"
+#include "platform/core/device/Permission.h"
+#include "platform/core/device/Screen.h"
+#include "platform/core/device/Vibration.h"
+#include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/GameObject.h"
+
+namespace engine {
+namespace {
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Loop::Reset(); }
+  void TearDown() override {
+    for (auto id : handlers) Loop::RemovePhaseHandler(id);
+    Loop::Reset();
+  }
+  std::vector<Loop::HandlerId> handlers;
+};
+
+TEST_F(DeviceTest, TurningToPortraitSwapsSizeAtOnce) {
+  Screen::SetResolution(1920, 1080);
+  Screen::SetSafeArea({0, 40, 1920, 1000});
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT);
+  Screen::SetOrientation(ScreenOrientation::LANDSCAPE_RIGHT);  // still landscape: no swap
+  EXPECT_EQ(Screen::width(), 1920);
+  Screen::SetOrientation(ScreenOrientation::PORTRAIT);
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::height(), 1920);
+  EXPECT_EQ(Screen::safeArea(), Rect(40, 0, 1000, 1920));
+  Screen::SetOrientation(ScreenOrientation::PORTRAIT);
+  EXPECT_EQ(Screen::width(), 1080);
+  Loop::Reset();
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT);
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
+}
+
+TEST_F(DeviceTest, ApplicationRecordsRequestsAndHandsThemToTheShell) {
+  std::vector<std::string> performed;
+  Application::OpenURL("mailto:help@example.com");
+  Application::SetUrlHandler([&](const std::string& url) { performed.push_back(url); });
+  Application::SetQuitHandler([&] { performed.push_back("quit"); });
+  Application::OpenURL("https://example.com/store");
+  Application::OpenAppSettings();
+  Application::Quit();
+  EXPECT_EQ(Application::openedUrls(), (std::vector<std::string>{"mailto:help@example.com", "https://example.com/store"}));
+  EXPECT_EQ(performed, (std::vector<std::string>{"https://example.com/store", "quit"}));
+  EXPECT_EQ(Application::appSettingsOpenCount(), 1);
+  EXPECT_EQ(Application::quitCount(), 1);
+  Loop::Reset();
+  EXPECT_TRUE(Application::openedUrls().empty());
+  Application::Quit();
+  EXPECT_EQ(performed.size(), 2u);  // the handler went with the reset
+}
+
+TEST_F(DeviceTest, PauseReachesComponentsAndIsRemembered) {
+  struct Pausable : Behaviour {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  Pausable* listener = GameObject::Create("Listener")->AddComponent<Pausable>();
+  Application::SimulatePause(true);
+  EXPECT_TRUE(Application::isPaused());
+  Application::SimulatePause(false);
+  EXPECT_FALSE(Application::isPaused());
+  EXPECT_EQ(listener->seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DeviceTest, ReachabilityAndInfoAreSettable) {
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::LOCAL_AREA);
+  Application::SetInternetReachability(NetworkReachability::NOT_REACHABLE);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NOT_REACHABLE);
+  EXPECT_FALSE(Application::persistentDataPath().empty());
+  SystemInfo::SetDeviceModel("Tablet X");
+  EXPECT_EQ(SystemInfo::deviceModel(), "Tablet X");
+  EXPECT_FALSE(SystemInfo::operatingSystem().empty());
+}
+
+TEST_F(DeviceTest, InjectedKeyUpShowsForExactlyTheNextFrame) {
+  std::vector<bool> seenInUpdate;
+  handlers.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] {
+    seenInUpdate.push_back(Input::GetKeyUp(KeyCode::ESCAPE));
+    if (seenInUpdate.size() == 2) Input::InjectKeyUp(KeyCode::ESCAPE);  // during a frame: the next one
+  }));
+  Input::InjectKeyUp(KeyCode::ESCAPE);
+  EXPECT_FALSE(Input::GetKeyUp(KeyCode::ESCAPE));
+  Loop::RunFrames(4);
+  EXPECT_EQ(seenInUpdate, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(Input::GetKeyUp(KeyCode::RETURN));
+}
+
+TEST_F(DeviceTest, VibrationClipboardAndPermissionsAreRecorded) {
+  std::vector<long> performed;
+  Vibration::SetHandler([&](long ms) { performed.push_back(ms); });
+  Vibration::Vibrate(50);
+  Vibration::Vibrate(200);
+  EXPECT_EQ(Vibration::requests(), (std::vector<long>{50, 200}));
+  EXPECT_EQ(performed, Vibration::requests());
+
+  Clipboard::SetText("error: line 3");
+  EXPECT_EQ(Clipboard::text(), "error: line 3");
+
+  const std::string mic = "android.permission.RECORD_AUDIO";
+  EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));
+  Permission::SetAuthorized(mic, false);
+  Permission::SetGrantOnRequest(false);
+  Permission::RequestUserPermission(mic);
+  EXPECT_FALSE(Permission::HasUserAuthorizedPermission(mic));
+  Permission::SetGrantOnRequest(true);
+  Permission::RequestUserPermission(mic);
+  EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));
+  EXPECT_EQ(Permission::requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine

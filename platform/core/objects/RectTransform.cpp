@@ -1,0 +1,65 @@
+#include "platform/core/objects/RectTransform.h"
+
+namespace engine {
+
+Rect RectTransform::ParentRect() const {
+  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  return p ? p->rect() : Rect();
+}
+
+// Where the pivot sits in the parent's space when anchoredPosition is zero.
+Vector2 RectTransform::AnchorPoint() const {
+  const Rect parentRect = ParentRect();
+  const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  return parentRect.min() + parentRect.size() * anchor;
+}
+
+Rect RectTransform::rect() const {
+  const Vector2 size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+  const Vector2 shift = value - offsetMin();
+  sizeDelta -= shift;
+  anchoredPosition += shift * (Vector2::one - pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+  const Vector2 shift = value - offsetMax();
+  sizeDelta += shift;
+  anchoredPosition += shift * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const Vector2 span = ParentRect().size() * (anchorMax - anchorMin);
+  if (axis == Axis::HORIZONTAL) {
+    sizeDelta.x = size - span.x;
+  } else {
+    sizeDelta.y = size - span.y;
+  }
+}
+
+Vector3 RectTransform::localPosition() const {
+  const Vector2 p = AnchorPoint() + anchoredPosition;
+  return {p.x, p.y, localZ_};
+}
+
+void RectTransform::SetLocalPosition(Vector3 value) {
+  anchoredPosition = Vector2(value.x, value.y) - AnchorPoint();
+  localZ_ = value.z;
+}
+
+void RectTransform::CopyFrom(const Transform& other) {
+  Transform::CopyFrom(other);
+  if (const auto* r = dynamic_cast<const RectTransform*>(&other)) {
+    anchorMin = r->anchorMin;
+    anchorMax = r->anchorMax;
+    pivot = r->pivot;
+    anchoredPosition = r->anchoredPosition;
+    sizeDelta = r->sizeDelta;
+    localZ_ = r->localZ_;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/objects/RectTransform.h"
+#include "platform/core/objects/tests/ObjectsTestSupport.h"
+
+namespace engine::testing {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class Transforms : public ObjectsTest {
+ protected:
+  // A parent moved to (1, 2, 3), turned 90° about y and scaled by 2.
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    parent = GameObject::Create("Parent")->transform();
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale({2, 2, 2});
+    child = GameObject::Create("Child", parent->gameObject())->transform();
+  }
+  Transform* parent = nullptr;
+  Transform* child = nullptr;
+};
+
+TEST_F(Transforms, WorldAndLocalRoundTripUnderAScaledRotatedParent) {
+  child->SetLocalPosition({1, 0, 0});
+  ExpectNear(child->position(), {1, 2, 1});  // +x turned onto -z, doubled
+  const Vector3 points[] = {{0, 0, 0}, {1, -2, 3.5f}, {-7, 0.25f, 10}};
+  for (Vector3 p : points) {
+    ExpectNear(parent->InverseTransformPoint(parent->TransformPoint(p)), p);
+    child->SetPosition(p);
+    ExpectNear(child->position(), p);
+    ExpectNear(parent->TransformPoint(child->localPosition()), p);
+  }
+  child->SetRotation(Quaternion::Euler(10, 20, 30));
+  ExpectNear(child->eulerAngles(), {10, 20, 30}, 1e-3f);
+  ExpectNear(child->lossyScale(), {2, 2, 2});
+}
+
+TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
+  Transform* free = GameObject::Create("Free")->transform();
+  free->SetLocalPosition({5, 0, 0});
+  free->SetLocalRotation(Quaternion::Euler(0, 45, 0));
+  free->SetParent(parent);
+  ExpectNear(free->position(), {5, 0, 0});
+  ExpectNear(free->eulerAngles(), {0, 45, 0}, 1e-3f);
+  ExpectNear(free->lossyScale(), {1, 1, 1});
+  EXPECT_EQ(free->GetSiblingIndex(), 1);  // placed last
+
+  free->SetParent(nullptr, false);
+  ExpectNear(free->localScale(), {0.5f, 0.5f, 0.5f});
+  ExpectNear(free->position(), free->localPosition());
+}
+
+TEST_F(Transforms, SetParentRefusesADescendant) {
+  LogCapture capture;
+  parent->SetParent(child);
+  EXPECT_EQ(child->parent(), parent);
+  EXPECT_EQ(parent->parent(), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::ERROR), 1u);
+}
+
+TEST_F(Transforms, MotionHelpers) {
+  Transform* t = GameObject::Create("T")->transform();
+  t->Rotate({0, 90, 0});
+  ExpectNear(t->forward(), {1, 0, 0});
+  t->Translate({0, 0, 2});  // along its own forward
+  ExpectNear(t->position(), {2, 0, 0});
+  t->Translate({0, 1, 0}, Space::WORLD);
+  ExpectNear(t->position(), {2, 1, 0});
+  t->RotateAround({0, 1, 0}, Vector3::up, 90);
+  ExpectNear(t->position(), {0, 1, -2});
+  t->LookAt({0, 1, 5});
+  ExpectNear(t->forward(), {0, 0, 1});
+  t->Rotate(Vector3::forward, 90, Space::WORLD);
+  ExpectNear(t->right(), {0, 1, 0});
+  ExpectNear(t->up(), {-1, 0, 0});
+}
+
+TEST_F(Transforms, ChildrenByIndexPathAndSiblingOrder) {
+  GameObject* p = GameObject::Create("P");
+  for (const char* name : {"A", "B", "C"}) GameObject::Create(name, p);
+  GameObject::Create("Deep", p->transform()->GetChild(1)->gameObject());
+  Transform* t = p->transform();
+  EXPECT_EQ(t->childCount(), 3);
+  EXPECT_EQ(t->GetChild(3), nullptr);
+  EXPECT_EQ(t->GetChild(-1), nullptr);
+  EXPECT_EQ(t->Find("B/Deep")->gameObject()->name, "Deep");
+  t->GetChild(2)->SetAsFirstSibling();
+  t->GetChild(1)->SetSiblingIndex(99);
+  std::vector<std::string> order;
+  for (int i = 0; i < t->childCount(); ++i) order.push_back(t->GetChild(i)->gameObject()->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(t->Find("B/Deep")->root(), t);
+}
+
+class RectTransforms : public ObjectsTest {
+ protected:
+  // A 1000 × 500 screen-space root with its pivot at the lower-left corner, placed at the origin.
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    GameObject* canvas = GameObject::Create("Canvas");
+    root = static_cast<RectTransform*>(canvas->AddComponent("RectTransform"));
+    root->pivot = {0, 0};
+    root->sizeDelta = {1000, 500};
+    item = GameObject::Create("Item", canvas)->AddComponent<RectTransform>();
+  }
+  RectTransform* root = nullptr;
+  RectTransform* item = nullptr;
+};
+
+TEST_F(RectTransforms, AddingARectTransformReplacesThePlainOne) {
+  EXPECT_EQ(root->gameObject()->transform(), root);
+  EXPECT_EQ(root->gameObject()->GetComponents<Transform>().size(), 1u);
+  EXPECT_EQ(item->gameObject()->transform(), item);
+  EXPECT_EQ(item->parent(), root);
+}
+
+TEST_F(RectTransforms, CentredItemSitsAtTheAnchorPlusItsOffset) {
+  item->anchoredPosition = {10, -20};
+  item->sizeDelta = {200, 100};
+  ExpectNear(item->position(), {510, 230, 0});
+  const Rect r = item->rect();
+  EXPECT_FLOAT_EQ(r.x, -100);
+  EXPECT_FLOAT_EQ(r.width, 200);
+  root->sizeDelta = {2000, 1000};  // the parent's resize moves the child at once
+  ExpectNear(item->position(), {1010, 480, 0});
+  item->SetPosition({100, 100, 0});
+  EXPECT_FLOAT_EQ(item->anchoredPosition.x, -900);
+  EXPECT_FLOAT_EQ(item->anchoredPosition.y, -400);
+}
+
+TEST_F(RectTransforms, StretchedItemFollowsOffsets) {
+  item->anchorMin = {0, 0};
+  item->anchorMax = {1, 1};
+  item->sizeDelta = {0, 0};
+  item->SetOffsetMin({10, 20});
+  item->SetOffsetMax({-30, -40});
+  const Rect r = item->rect();
+  EXPECT_FLOAT_EQ(r.width, 960);
+  EXPECT_FLOAT_EQ(r.height, 440);
+  EXPECT_FLOAT_EQ(item->offsetMin().x, 10);
+  EXPECT_FLOAT_EQ(item->offsetMax().y, -40);
+  ExpectNear(item->TransformPoint({r.x, r.y, 0}), {10, 20, 0});
+  item->SetSizeWithCurrentAnchors(RectTransform::Axis::HORIZONTAL, 500);
+  EXPECT_FLOAT_EQ(item->rect().width, 500);
+  EXPECT_FLOAT_EQ(item->sizeDelta.x, -500);
+}
+
+}  // namespace
+}  // namespace engine::testing
