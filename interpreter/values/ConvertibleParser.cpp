@@ -72,10 +72,40 @@ float ToFloat(double v) {
   return static_cast<float>(v);
 }
 
-// x is an integral real (floored). Compared as doubles: the bounds of 64-bit kinds round up to a
-// power of two, which `x < max + 1` handles exactly. NaN fails every comparison, so it never fits.
-bool RealFits(double x, Range range) {
-  return x >= static_cast<double>(range.min) && x < static_cast<double>(range.max) + 1.0;
+// Bounds of a kind for an integral (floored) real: min <= x < maxPlusOne. The 64-bit maxima round
+// up to a power of two as doubles, which the strict upper test handles exactly; NaN fails both.
+struct RealBounds {
+  double min;
+  double maxPlusOne;
+};
+
+RealBounds RealBoundsOf(ObjectType target) {
+  switch (target) {
+    case ObjectType::CHAR_OBJ: return {0.0, 65536.0};
+    case ObjectType::SHORT_OBJ: return {-32768.0, 32768.0};
+    case ObjectType::INT_OBJ: return {-2147483648.0, 2147483648.0};
+    case ObjectType::LONG_OBJ: return {-9223372036854775808.0, 9223372036854775808.0};
+    case ObjectType::UCHAR_OBJ: return {0.0, 256.0};
+    case ObjectType::USHORT_OBJ: return {0.0, 65536.0};
+    case ObjectType::UINT_OBJ: return {0.0, 4294967296.0};
+    default: return {0.0, 18446744073709551616.0};
+  }
+}
+
+bool RealFits(double x, RealBounds bounds) { return x >= bounds.min && x < bounds.maxPlusOne; }
+
+// An integral real already known to lie in [-2^63, 2^64), through 64-bit casts (a direct
+// 128-bit conversion would be a slow library call).
+Wide WideOf(double x) {
+  if (x < 9223372036854775808.0) return static_cast<int64_t>(x);
+  return static_cast<uint64_t>(x);
+}
+
+// The same for the other direction.
+template <typename Real>
+Real RealOf(Wide v) {
+  if (v >= INT64_MIN && v <= INT64_MAX) return static_cast<Real>(static_cast<int64_t>(v));
+  return static_cast<Real>(static_cast<uint64_t>(v));
 }
 
 Object FromReal(const Object& value, double source, ObjectType target) {
@@ -86,17 +116,16 @@ Object FromReal(const Object& value, double source, ObjectType target) {
     default: break;
   }
   double x = ConvertibleParser::GetFlooredValue(source);
-  Range range = RangeOf(target);
+  RealBounds bounds = RealBoundsOf(target);
   bool wrapsNegative = target == ObjectType::USHORT_OBJ || target == ObjectType::ULONG_OBJ;
   if (wrapsNegative && x < 0) {
     // -x taken to the unsigned kind, then negated modulo its width: -2 becomes 65534.
-    if (!RealFits(-x, range)) return OutOfRange(value, target);
-    Wide magnitude = static_cast<Wide>(-x);
-    Wide modulus = range.max + 1;
-    return IntegerOfKind(target, (modulus - magnitude) % modulus);
+    if (!RealFits(-x, bounds)) return OutOfRange(value, target);
+    Wide modulus = RangeOf(target).max + 1;
+    return IntegerOfKind(target, (modulus - WideOf(-x)) % modulus);
   }
-  if (!RealFits(x, range)) return OutOfRange(value, target);
-  return IntegerOfKind(target, static_cast<Wide>(x));
+  if (!RealFits(x, bounds)) return OutOfRange(value, target);
+  return IntegerOfKind(target, WideOf(x));
 }
 
 Object FromInteger(const Object& value, Wide source, ObjectType target) {
@@ -107,10 +136,10 @@ Object FromInteger(const Object& value, Wide source, ObjectType target) {
       return Boolean{source != 0};
     case ObjectType::FLOAT_OBJ:
       if (kind == ObjectType::CHAR_OBJ) return NotConvertible(value, target);
-      return Float{static_cast<float>(source)};
+      return Float{RealOf<float>(source)};
     case ObjectType::DOUBLE_OBJ:
       if (kind == ObjectType::CHAR_OBJ) return NotConvertible(value, target);
-      return Double{static_cast<double>(source)};
+      return Double{RealOf<double>(source)};
     case ObjectType::CHAR_OBJ:
       if (kind == ObjectType::BOOLEAN_OBJ) return NotConvertible(value, target);
       break;

@@ -3,11 +3,11 @@
 
 #include <sys/utsname.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Scene.h"
 
 namespace engine {
 namespace {
@@ -30,8 +30,6 @@ struct AppState {
   NetworkReachability reachability = NetworkReachability::LOCAL_AREA;
   std::string dataPath = DefaultDataPath();
   bool paused = false;
-  std::vector<std::pair<uint64_t, Application::PauseListener>> pauseListeners;
-  uint64_t nextListenerId = 1;
   std::vector<std::string> openedUrls;
   int appSettingsOpens = 0;
   int quits = 0;
@@ -69,23 +67,7 @@ void Application::Quit() {
 
 void Application::SimulatePause(bool paused) {
   State().paused = paused;
-  // A copy, so that a listener may remove itself or others while it hears the pause.
-  auto listeners = State().pauseListeners;
-  for (auto& [id, listener] : listeners) {
-    const auto& current = State().pauseListeners;
-    bool stillThere = std::any_of(current.begin(), current.end(), [&](const auto& l) { return l.first == id; });
-    if (stillThere) Loop::Guard([&] { listener(paused); }, "OnApplicationPause");
-  }
-}
-
-uint64_t Application::AddPauseListener(PauseListener listener) {
-  uint64_t id = State().nextListenerId++;
-  State().pauseListeners.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void Application::RemovePauseListener(uint64_t id) {
-  std::erase_if(State().pauseListeners, [id](const auto& l) { return l.first == id; });
+  SceneManager::SendApplicationPause(paused);
 }
 
 void Application::SetVersion(std::string version) { State().version = std::move(version); }

@@ -3,7 +3,6 @@
 // recorded for tests; the shell performs them through the handlers it sets.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,11 +25,8 @@ class Application {
   static void OpenAppSettings();
   static void Quit();
 
-  // Pauses or resumes the app; listeners (components' OnApplicationPause) hear it in order.
+  // Pauses or resumes the app: every active and enabled component hears OnApplicationPause.
   static void SimulatePause(bool paused);
-  using PauseListener = std::function<void(bool)>;
-  static uint64_t AddPauseListener(PauseListener listener);
-  static void RemovePauseListener(uint64_t id);
 
   // Settable state.
   static void SetVersion(std::string version);

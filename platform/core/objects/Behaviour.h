@@ -14,6 +14,7 @@
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Routine.h"
+#include "platform/core/objects/Transform.h"
 
 namespace engine {
 

@@ -10,6 +10,8 @@
 #include "platform/core/device/Screen.h"
 #include "platform/core/device/Vibration.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/GameObject.h"
 
 namespace engine {
 namespace {
@@ -59,19 +61,17 @@ TEST_F(DeviceTest, ApplicationRecordsRequestsAndHandsThemToTheShell) {
   EXPECT_EQ(performed.size(), 2u);  // the handler went with the reset
 }
 
-TEST_F(DeviceTest, PauseReachesListenersInOrderAndSurvivesRemovalDuringIt) {
-  std::vector<std::string> heard;
-  uint64_t second = 0;
-  Application::AddPauseListener([&](bool paused) {
-    heard.push_back(paused ? "first paused" : "first resumed");
-    Application::RemovePauseListener(second);
-  });
-  second = Application::AddPauseListener([&](bool) { heard.push_back("second"); });
-  Application::AddPauseListener([&](bool) { throw std::runtime_error("listener failed"); });
-  Application::AddPauseListener([&](bool) { heard.push_back("fourth"); });
+TEST_F(DeviceTest, PauseReachesComponentsAndIsRemembered) {
+  struct Pausable : Behaviour {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  Pausable* listener = GameObject::Create("Listener")->AddComponent<Pausable>();
   Application::SimulatePause(true);
   EXPECT_TRUE(Application::isPaused());
-  EXPECT_EQ(heard, (std::vector<std::string>{"first paused", "fourth"}));
+  Application::SimulatePause(false);
+  EXPECT_FALSE(Application::isPaused());
+  EXPECT_EQ(listener->seen, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DeviceTest, ReachabilityAndInfoAreSettable) {

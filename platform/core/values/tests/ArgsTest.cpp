@@ -5,6 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/loop/Loop.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Object.h"
+#include "platform/core/objects/Ref.h"
+#include "platform/core/tasks/Task.h"
+#include "platform/core/tasks/Waits.h"
+
 namespace engine {
 namespace {
 
@@ -100,6 +107,35 @@ TEST(Args, RecordsAndMoveOnlyValuesComeBackByType) {
   // Copies of the array share the move-only value.
   Args copy = args;
   EXPECT_EQ(copy.Find<MoveOnlyTask>(1), task);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class ArgsWithEngineValues : public ::testing::Test {
+ protected:
+  void SetUp() override { Loop::Reset(); }
+  void TearDown() override { Loop::Reset(); }
+};
+
+TEST_F(ArgsWithEngineValues, RefAndTaskEntriesComeBackLive) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  Task<> loading = Delay(40);
+  Args args{Ref<GameObject>(canvas), loading};
+  ASSERT_TRUE(args.Get<Ref<GameObject>>(0));
+  EXPECT_EQ(args.Get<Ref<GameObject>>(0)->Get(), canvas);
+  auto task = args.Get<Task<>>(1);
+  ASSERT_TRUE(task);
+  EXPECT_FALSE(task->IsCompleted());
+  Loop::RunFrames(3, 0.02);
+  EXPECT_TRUE(task->IsCompleted());
+  // A destroyed canvas reads none through the stored handle.
+  Object::Destroy(canvas);
+  Loop::RunFrames(1);
+  EXPECT_EQ(args.Get<Ref<GameObject>>(0)->Get(), nullptr);
 }
 
 }  // namespace
