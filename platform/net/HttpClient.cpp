@@ -16,6 +16,7 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/tasks/TaskCompletionSource.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace engine::net {
@@ -437,6 +438,13 @@ RequestId HttpClient::Start(HttpRequest request, Completion onDone) {
   Configure(*t);
   state.GetWorker().Add(std::move(t));
   return id;
+}
+
+Task<HttpResponse> HttpClient::Send(HttpRequest request, RequestId* id) {
+  TaskCompletionSource<HttpResponse> source;
+  RequestId started = Start(std::move(request), [source](HttpResponse r) { source.TrySetResult(std::move(r)); });
+  if (id) *id = started;
+  return source.Task();
 }
 
 void HttpClient::Abort(RequestId id) {

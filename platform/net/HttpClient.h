@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/tasks/Task.h"
 #include "platform/net/Http.h"
 
 namespace engine::net {
@@ -19,6 +20,9 @@ class HttpClient {
   // Starts the exchange at once. onDone runs on the main thread on a later frame, exactly once,
   // unless Loop::Reset drops it first.
   static RequestId Start(HttpRequest request, Completion onDone);
+  // The awaitable form: the task succeeds with the response in every final state (an error is a
+  // result, not a fault). id, when given, receives the request's id for Abort.
+  static Task<HttpResponse> Send(HttpRequest request, RequestId* id = nullptr);
   // Ends the exchange: its completion arrives next frame with ABORTED. Unknown or finished ids do nothing.
   static void Abort(RequestId id);
   // Exchanges whose completion has not run yet.

@@ -11,5 +11,6 @@ struct CommandResult {
 };
 
 void AddVersionCommand(CLI::App& app, CommandResult& result);
+void AddParseCommand(CLI::App& app, CommandResult& result);
 
 }  // namespace kivo

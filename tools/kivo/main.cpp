@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   kivo::CommandResult result;
   kivo::AddVersionCommand(app, result);
+  kivo::AddParseCommand(app, result);
 
   try {
     app.parse(argc, argv);

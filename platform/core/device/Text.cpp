@@ -15,7 +15,7 @@ namespace detail {
 Decimal DigitsOf(double v, int significant) {
   Decimal d;
   if (std::isnan(v) || std::isinf(v)) {
-    d.special = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
+    d.nonFinite = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
     return d;
   }
   if (v == 0) return d;
@@ -86,7 +86,7 @@ std::string Group(const std::string& integer, const std::string& separator) {
 
 std::string FormatFixed(const Decimal& value, int decimals, int minIntegerDigits, bool grouped,
                         const Culture& culture) {
-  if (!value.special.empty()) return value.special;
+  if (!value.nonFinite.empty()) return value.nonFinite;
   decimals = std::clamp(decimals, 0, 99);
   Decimal d = value;
   RoundAt(d, decimals);
@@ -114,7 +114,7 @@ std::string FormatFixed(const Decimal& value, int decimals, int minIntegerDigits
 
 std::string General(double v, int precision, const Culture& culture) {
   detail::Decimal d = detail::DigitsOf(v, precision);
-  if (!d.special.empty()) return d.special;
+  if (!d.nonFinite.empty()) return d.nonFinite;
   if (d.digits.empty()) return "0";
   std::string out = d.negative ? "-" : "";
   if (d.exponent < -4 || d.exponent >= precision) {

@@ -21,7 +21,7 @@ struct Decimal {
   bool negative = false;
   std::string digits;  // no leading zeros; empty for zero
   int exponent = 0;
-  std::string special;  // "NaN", "Infinity" or "-Infinity" for a non-finite value
+  std::string nonFinite;  // "NaN", "Infinity" or "-Infinity" for a non-finite value
 };
 Decimal DigitsOf(double v, int significant);
 Decimal DigitsOf(int64_t v);

@@ -6,6 +6,7 @@
 
 #include "platform/core/loop/Loop.h"
 #include "platform/device/i18n/Csv.h"
+#include "platform/device/i18n/Localize.h"
 
 namespace engine {
 
@@ -43,7 +44,10 @@ Table& State() {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
-    Loop::AddResetHook([] { table = Table{}; });
+    Loop::AddResetHook([] {
+      table = Table{};
+      Localization::onLanguageChanged.RemoveAllListeners();
+    });
   }
   return table;
 }
@@ -101,6 +105,7 @@ bool MakeCurrent(int index) {
   if (index < 0 || !table.languages[index].enabled) return false;
   table.current = index;
   Localization::LocalizeAll();
+  Localization::onLanguageChanged.Invoke();
   return true;
 }
 
@@ -199,6 +204,9 @@ std::string Localization::GetTranslation(std::string_view key, bool, bool) {
 
 bool Localization::HasTerm(std::string_view key) { return State().terms.contains(key); }
 
-void Localization::LocalizeAll() {}
+void Localization::LocalizeAll() {
+  std::vector<Localize*> live = Localize::Live();  // a text setter may add components
+  for (Localize* localize : live) localize->OnLocalize();
+}
 
 }  // namespace engine

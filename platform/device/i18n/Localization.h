@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/events/Event.h"
+
 namespace engine {
 
 class Localization {
@@ -38,6 +40,9 @@ class Localization {
 
   // Re-applies the current language to every live Localize component.
   static void LocalizeAll();
+
+  // Raised after each language switch, once the texts are re-localised.
+  static inline Event<> onLanguageChanged;
 
   // The code the table gives a language name: "en-US" for English, two letters for the others, "" for
   // a name it does not know.

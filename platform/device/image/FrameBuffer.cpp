@@ -3,26 +3,34 @@
 
 #include <algorithm>
 
+#include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int DEFAULT_WIDTH = 1920, DEFAULT_HEIGHT = 1080;
 constexpr Color32 BLACK{0, 0, 0, 255};
 
 struct Buffer {
-  int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
-  std::vector<Color32> pixels = std::vector<Color32>(static_cast<size_t>(DEFAULT_WIDTH) * DEFAULT_HEIGHT, BLACK);
+  int width = 0, height = 0;
+  std::vector<Color32> pixels;
 };
 
+// Follows the screen's size; sides are clamped to what a texture can hold.
 Buffer& State() {
   static Buffer buffer;
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
     Loop::AddResetHook([] { buffer = Buffer{}; });
+  }
+  int width = std::clamp(Screen::width(), 0, Texture2D::MAX_SIDE);
+  int height = std::clamp(Screen::height(), 0, Texture2D::MAX_SIDE);
+  if (width != buffer.width || height != buffer.height || buffer.pixels.empty()) {
+    buffer.width = width;
+    buffer.height = height;
+    buffer.pixels.assign(static_cast<size_t>(width) * height, BLACK);
   }
   return buffer;
 }
@@ -33,13 +41,6 @@ bool Inside(const Buffer& b, int x, int y) { return x >= 0 && y >= 0 && x < b.wi
 
 int FrameBuffer::width() { return State().width; }
 int FrameBuffer::height() { return State().height; }
-
-void FrameBuffer::Resize(int width, int height) {
-  Buffer& b = State();
-  b.width = std::clamp(width, 0, Texture2D::MAX_SIDE);
-  b.height = std::clamp(height, 0, Texture2D::MAX_SIDE);
-  b.pixels.assign(static_cast<size_t>(b.width) * b.height, BLACK);
-}
 
 void FrameBuffer::SetPixel(int x, int y, Color32 color) {
   Buffer& b = State();

@@ -1,5 +1,6 @@
-// What the screen shows, as W × H RGBA pixels with row 0 at the bottom. Nothing draws here: tests and
-// the kivo shell fill it, and screen capture reads it. Black until filled.
+// What the screen shows, as Screen::width() × Screen::height() RGBA pixels with row 0 at the bottom.
+// Nothing draws here: tests and the kivo shell fill it, and screen capture reads it. Black until
+// filled, and black again after the screen's size changes.
 #pragma once
 
 #include <vector>
@@ -12,8 +13,6 @@ class FrameBuffer {
  public:
   static int width();
   static int height();
-  // Resizes to width × height, black; sides are clamped to 0..Texture2D::MAX_SIDE.
-  static void Resize(int width, int height);
   // Out-of-range pixels are ignored on write and read as opaque black.
   static void SetPixel(int x, int y, Color32 color);
   static Color32 GetPixel(int x, int y);

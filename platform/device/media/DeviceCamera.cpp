@@ -15,14 +15,14 @@ MediaScript& DeviceCamera::Script() {
   return script;
 }
 
-Permission DeviceCamera::TakePicture(MediaPickCallback callback, int maxSize) {
+MediaPermission DeviceCamera::TakePicture(MediaPickCallback callback, int maxSize) {
   MediaCall call;
   call.operation = "TakePicture";
   call.maxSize = maxSize;
   return Script().Answer(std::move(call), std::move(callback));
 }
 
-Permission DeviceCamera::RecordVideo(MediaPickCallback callback, VideoQuality, int, long long, PreferredCamera) {
+MediaPermission DeviceCamera::RecordVideo(MediaPickCallback callback, VideoQuality, int, long long, PreferredCamera) {
   MediaCall call;
   call.operation = "RecordVideo";
   return Script().Answer(std::move(call), std::move(callback));

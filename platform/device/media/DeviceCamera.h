@@ -12,9 +12,9 @@ enum class PreferredCamera { DEFAULT = -1, REAR = 0, FRONT = 1 };
 class DeviceCamera {
  public:
   // The picture is saved as JPEG, at most maxSize on its longer side (-1: the camera's size).
-  static Permission TakePicture(MediaPickCallback callback, int maxSize = -1);
+  static MediaPermission TakePicture(MediaPickCallback callback, int maxSize = -1);
   // maxDuration in seconds and maxBytes of 0 mean no limit.
-  static Permission RecordVideo(MediaPickCallback callback, VideoQuality quality = VideoQuality::DEFAULT,
+  static MediaPermission RecordVideo(MediaPickCallback callback, VideoQuality quality = VideoQuality::DEFAULT,
                                 int maxDuration = 0, long long maxBytes = 0,
                                 PreferredCamera camera = PreferredCamera::DEFAULT);
 

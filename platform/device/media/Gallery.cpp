@@ -108,7 +108,7 @@ Task<SaveResult> CompleteNextFrame(SaveResult result) {
 
 bool Gallery::CanSelectMultipleMediaTypes() { return State().canSelectMultipleMediaTypes; }
 
-Permission Gallery::GetMixedMedia(MediaPickCallback callback, MediaType mediaTypes, std::string_view title) {
+MediaPermission Gallery::GetMixedMedia(MediaPickCallback callback, MediaType mediaTypes, std::string_view title) {
   MediaCall call;
   call.operation = "GetMixedMedia";
   call.title = std::string(title);

@@ -37,7 +37,7 @@ struct SaveResult {
 class Gallery {
  public:
   static bool CanSelectMultipleMediaTypes();
-  static Permission GetMixedMedia(MediaPickCallback callback, MediaType mediaTypes, std::string_view title = "");
+  static MediaPermission GetMixedMedia(MediaPickCallback callback, MediaType mediaTypes, std::string_view title = "");
 
   // By the file's extension.
   static MediaType GetMediaTypeOfFile(std::string_view path);

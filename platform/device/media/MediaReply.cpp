@@ -17,7 +17,7 @@ Task<> Deliver(MediaPickCallback callback, std::optional<std::string> path, int 
 
 }  // namespace
 
-Permission MediaScript::Answer(MediaCall call, MediaPickCallback callback) {
+MediaPermission MediaScript::Answer(MediaCall call, MediaPickCallback callback) {
   call.frame = Time::frameCount();
   calls_.push_back(std::move(call));
   MediaReply reply = MediaReply::Cancel();
@@ -26,12 +26,12 @@ Permission MediaScript::Answer(MediaCall call, MediaPickCallback callback) {
     replies_.pop_front();
   }
   switch (reply.kind) {
-    case MediaReply::Kind::DENIED: return Permission::DENIED;
-    case MediaReply::Kind::SHOULD_ASK: return Permission::SHOULD_ASK;
+    case MediaReply::Kind::DENIED: return MediaPermission::DENIED;
+    case MediaReply::Kind::SHOULD_ASK: return MediaPermission::SHOULD_ASK;
     case MediaReply::Kind::PATH: Deliver(std::move(callback), std::move(reply.path), reply.frames).Forget(); break;
     case MediaReply::Kind::CANCEL: Deliver(std::move(callback), std::nullopt, reply.frames).Forget(); break;
   }
-  return Permission::GRANTED;
+  return MediaPermission::GRANTED;
 }
 
 void MediaScript::Clear() {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class Permission { DENIED = 0, GRANTED = 1, SHOULD_ASK = 2 };
+enum class MediaPermission { DENIED = 0, GRANTED = 1, SHOULD_ASK = 2 };
 
 // The callback of a picker: the local file path, or none when the user cancelled.
 using MediaPickCallback = std::function<void(std::optional<std::string>)>;
@@ -43,7 +43,7 @@ class MediaScript {
   void Queue(MediaReply reply) { replies_.push_back(std::move(reply)); }
   const std::vector<MediaCall>& Calls() const { return calls_; }
   // Records the call, takes the next reply and schedules the callback; returns the permission.
-  Permission Answer(MediaCall call, MediaPickCallback callback);
+  MediaPermission Answer(MediaCall call, MediaPickCallback callback);
   void Clear();
 
  private:

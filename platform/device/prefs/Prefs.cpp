@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/device/Application.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 
@@ -205,6 +206,8 @@ bool Prefs::Open(const std::filesystem::path& file) {
   Current() = std::move(store);
   return true;
 }
+
+bool Prefs::OpenInUserData() { return Open(std::filesystem::path(Application::persistentDataPath()) / "prefs.db"); }
 
 void Prefs::UseInMemory() {
   Store();

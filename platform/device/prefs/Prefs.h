@@ -65,6 +65,8 @@ class Prefs {
   // Backs the facade with the file (the program opens "prefs.db" in the user data folder). Until then,
   // and after Loop::Reset, the values live in memory only. Returns false, keeping the old store, on failure.
   static bool Open(const std::filesystem::path& file);
+  // Open of "prefs.db" in Application::persistentDataPath().
+  static bool OpenInUserData();
   static void UseInMemory();
   static PrefsStore& Store();
 };

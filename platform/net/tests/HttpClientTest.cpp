@@ -7,6 +7,9 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Ref.h"
+#include "platform/core/tasks/Combinators.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/WorkerWait.h"
 
@@ -215,6 +218,47 @@ TEST_F(HttpClientTest, ResetDropsCompletionsStillOut) {
   Loop::RunFrames(5);
   EXPECT_FALSE(called);
   EXPECT_EQ(HttpClient::PendingCount(), 0u);
+}
+
+// The REST builder races the exchange against 10 s of frame time; the exchange is not cancelled.
+struct RaceOutcome {
+  bool timedOut = false;
+  bool lateReplySeen = false;
+  bool ownerAliveAtLateReply = true;
+};
+
+Task<> RaceHeldExchange(Task<HttpResponse> exchange, Ref<GameObject> owner, RaceOutcome& out) {
+  try {
+    co_await Timeout(exchange, 10000);
+  } catch (const TimeoutError&) {
+    out.timedOut = true;
+  }
+  HttpResponse late = co_await exchange;
+  out.lateReplySeen = late.result == HttpResult::FINISHED;
+  out.ownerAliveAtLateReply = static_cast<bool>(owner);
+  if (owner) owner->name = "touched";
+}
+
+TEST_F(HttpClientTest, FrameClockTimeoutWinsAgainstAHeldReplyAndTheLateReplySkipsADestroyedOwner) {
+  server.Route("GET", "/user/users", [](const ReceivedRequest&) { return Reply{200, R"({"success":true})", "application/json", {}}; });
+  server.Hold("GET", "/user/users");
+  GameObject* owner = GameObject::Create("Owner");
+  RaceOutcome out;
+  Task<> race = RaceHeldExchange(
+      HttpClient::Send({HttpMethod::GET, Url("/user/users"), {{"Authorization", "Bearer held-token"}}, {}}), owner, out);
+  Loop::RunFrames(499, 0.02);
+  EXPECT_FALSE(out.timedOut);
+  Loop::Tick(0.02);
+  EXPECT_TRUE(out.timedOut) << "10 s of frame time is 500 frames of 20 ms";
+
+  Object::Destroy(owner);
+  Loop::Tick(0.02);
+  server.Release("GET", "/user/users");
+  ASSERT_TRUE(testing::RunUntilDelivered([&] { return race.IsCompleted(); }, 300));
+  EXPECT_TRUE(out.lateReplySeen);
+  EXPECT_FALSE(out.ownerAliveAtLateReply);
+  EXPECT_EQ(FindHeader(server.requests().back().headers, "Authorization"),
+            LoopbackServer::HashSecret("Bearer held-token"));
 }
 
 }  // namespace

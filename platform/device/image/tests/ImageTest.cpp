@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/device/image/FrameBuffer.h"
@@ -187,7 +188,7 @@ TEST_F(ImageTest, ResampleAveragesTheCoveredArea) {
 }
 
 TEST_F(ImageTest, ReadPixelsIsClampedToTheScreenAndRgb24) {
-  FrameBuffer::Resize(8, 6);
+  Screen::SetResolution(8, 6);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) FrameBuffer::SetPixel(x, y, {uint8_t(x), uint8_t(y), 9, 77});
   }
@@ -209,12 +210,16 @@ TEST_F(ImageTest, ReadPixelsIsClampedToTheScreenAndRgb24) {
 }
 
 TEST_F(ImageTest, FrameBufferStartsBlackAndIgnoresOutOfRange) {
+  EXPECT_EQ(FrameBuffer::width(), Screen::width());
   EXPECT_EQ(FrameBuffer::GetPixel(0, 0), (Color32{0, 0, 0, 255}));
-  FrameBuffer::Resize(2, 2);
+  Screen::SetResolution(2, 2);
   FrameBuffer::SetPixel(2, 0, {1, 1, 1, 1});
   FrameBuffer::SetPixel(-1, 1, {1, 1, 1, 1});
   EXPECT_EQ(FrameBuffer::Pixels(), std::vector<Color32>(4, Color32{0, 0, 0, 255}));
   EXPECT_EQ(FrameBuffer::GetPixel(9, 9), (Color32{0, 0, 0, 255}));
+  FrameBuffer::Fill({5, 5, 5, 255});
+  Screen::SetResolution(3, 2);  // a new size starts black again
+  EXPECT_EQ(FrameBuffer::Pixels(), std::vector<Color32>(6, Color32{0, 0, 0, 255}));
 }
 
 }  // namespace

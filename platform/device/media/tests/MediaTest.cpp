@@ -58,9 +58,9 @@ TEST_F(MediaTest, RefusalComesBackAtOnceWithoutCallback) {
   DeviceCamera::Script().Queue(MediaReply::Denied());
   Gallery::Script().Queue(MediaReply::ShouldAsk());
   Picked camera, gallery;
-  EXPECT_EQ(DeviceCamera::TakePicture(camera.Callback(), 512), Permission::DENIED);
+  EXPECT_EQ(DeviceCamera::TakePicture(camera.Callback(), 512), MediaPermission::DENIED);
   EXPECT_EQ(Gallery::GetMixedMedia(gallery.Callback(), MediaType::IMAGE | MediaType::VIDEO, "t"),
-            Permission::SHOULD_ASK);
+            MediaPermission::SHOULD_ASK);
   Loop::RunFrames(5);
   EXPECT_EQ(camera.calls, 0);
   EXPECT_EQ(gallery.calls, 0);
@@ -72,8 +72,8 @@ TEST_F(MediaTest, QueuedPathArrivesOnALaterFrameOnTheMainThread) {
   Picked photo, video;
   Loop::Tick(0.016);
   int calledAt = Time::frameCount();
-  EXPECT_EQ(DeviceCamera::TakePicture(photo.Callback(), 512), Permission::GRANTED);
-  EXPECT_EQ(DeviceCamera::RecordVideo(video.Callback()), Permission::GRANTED);
+  EXPECT_EQ(DeviceCamera::TakePicture(photo.Callback(), 512), MediaPermission::GRANTED);
+  EXPECT_EQ(DeviceCamera::RecordVideo(video.Callback()), MediaPermission::GRANTED);
   EXPECT_EQ(photo.calls, 0);
   ASSERT_TRUE(Loop::RunUntil([&] { return photo.calls && video.calls; }, 10));
   EXPECT_EQ(photo.path, "/photos/a.jpg");
@@ -96,8 +96,8 @@ TEST_F(MediaTest, CancelAndAnEmptyScriptGiveNone) {
   Gallery::Script().Queue(MediaReply::Cancel());
   Picked first, second;
   EXPECT_EQ(Gallery::GetMixedMedia(first.Callback(), MediaType::IMAGE | MediaType::VIDEO, "Select an image or video"),
-            Permission::GRANTED);
-  EXPECT_EQ(Gallery::GetMixedMedia(second.Callback(), MediaType::IMAGE), Permission::GRANTED);
+            MediaPermission::GRANTED);
+  EXPECT_EQ(Gallery::GetMixedMedia(second.Callback(), MediaType::IMAGE), MediaPermission::GRANTED);
   Loop::RunFrames(2);
   EXPECT_EQ(first.calls, 1);
   EXPECT_EQ(first.path, std::nullopt);

@@ -1,0 +1,34 @@
+// The Localize component.
+#include "platform/device/i18n/Localize.h"
+
+#include <algorithm>
+
+#include "platform/device/i18n/Localization.h"
+
+namespace engine {
+
+namespace {
+std::vector<Localize*>& LiveList() {
+  static std::vector<Localize*> live;
+  return live;
+}
+}  // namespace
+
+Localize::Localize() { LiveList().push_back(this); }
+Localize::~Localize() { std::erase(LiveList(), this); }
+
+const std::vector<Localize*>& Localize::Live() { return LiveList(); }
+
+void Localize::SetTerm(std::string_view key) {
+  term = key;
+  OnLocalize();
+}
+
+void Localize::OnLocalize() {
+  if (term.empty() || !Localization::HasTerm(term) || !gameObject()) return;
+  for (Component* component : gameObject()->GetComponents<Component>()) {
+    if (auto* target = dynamic_cast<LocalizeTarget*>(component)) target->SetLocalizedText(Localization::GetTranslation(term));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// A component that shows the text of a localisation key on its object's text, and shows it again at
+// every language switch. The text is whatever component on the same object implements LocalizeTarget
+// (the UI text and the 3D text do).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/ComponentRegistry.h"
+
+namespace engine {
+
+class LocalizeTarget {
+ public:
+  virtual ~LocalizeTarget() = default;
+  virtual void SetLocalizedText(const std::string& text) = 0;
+};
+
+class Localize : public Behaviour {
+ public:
+  Localize();
+  ~Localize() override;
+
+  // The key; set from the template, or with SetTerm.
+  std::string term;
+
+  // Sets the key and shows its text at once.
+  void SetTerm(std::string_view key);
+  // Shows the current language's text of term. A key the table lacks leaves the text as it is.
+  void OnLocalize();
+
+  // Every Localize alive, in creation order.
+  static const std::vector<Localize*>& Live();
+
+  void Start() override { OnLocalize(); }
+};
+KIVO_COMPONENT(Localize);
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "platform/web/WebCookies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "platform/core/loop/Loop.h"
+
+namespace engine::web {
+namespace {
+
+struct Cookie {
+  std::string name, value, domain, path;
+};
+
+struct UrlParts {
+  std::string host, path;
+};
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+UrlParts Split(const std::string& url) {
+  size_t scheme = url.find("://");
+  size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  if (size_t colon = authority.rfind(':'); colon != std::string::npos) authority = authority.substr(0, colon);
+  std::string path = "/";
+  if (end != std::string::npos && url[end] == '/') {
+    size_t pathEnd = url.find_first_of("?#", end);
+    path = url.substr(end, pathEnd == std::string::npos ? std::string::npos : pathEnd - end);
+  }
+  return {Lower(authority), path};
+}
+
+bool DomainMatches(const std::string& host, const std::string& domain) {
+  if (host == domain) return true;
+  return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
+}
+
+bool PathMatches(const std::string& path, const std::string& cookiePath) {
+  if (!path.starts_with(cookiePath)) return false;
+  return path.size() == cookiePath.size() || cookiePath.ends_with('/') || path[cookiePath.size()] == '/';
+}
+
+struct CookieState {
+  std::vector<Cookie> cookies;
+  CookieState() {
+    Loop::AddResetHook([this] { cookies.clear(); });
+  }
+};
+
+std::vector<Cookie>& Cookies() {
+  static CookieState state;
+  return state.cookies;
+}
+
+}  // namespace
+
+void WebCookies::ClearAll() { Cookies().clear(); }
+
+bool WebCookies::SetCookie(const std::string& url, const std::string& headerText) {
+  UrlParts at = Split(url);
+  Cookie cookie;
+  cookie.domain = at.host;
+  cookie.path = "/";
+  size_t start = 0;
+  bool first = true;
+  while (start <= headerText.size()) {
+    size_t end = headerText.find(';', start);
+    std::string part = Trim(headerText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    size_t eq = part.find('=');
+    std::string key = Trim(part.substr(0, eq)), value = eq == std::string::npos ? "" : Trim(part.substr(eq + 1));
+    if (first) {
+      if (key.empty() || eq == std::string::npos) return false;
+      cookie.name = key;
+      cookie.value = value;
+      first = false;
+    } else if (Lower(key) == "domain" && !value.empty()) {
+      std::string domain = Lower(value[0] == '.' ? value.substr(1) : value);
+      if (!DomainMatches(at.host, domain)) return false;  // a page may not set cookies for other sites
+      cookie.domain = domain;
+    } else if (Lower(key) == "path" && value.starts_with("/")) {
+      cookie.path = value;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  auto& cookies = Cookies();
+  std::erase_if(cookies, [&](const Cookie& c) {
+    return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+  });
+  cookies.push_back(std::move(cookie));
+  return true;
+}
+
+std::string WebCookies::GetCookies(const std::string& url) {
+  UrlParts at = Split(url);
+  std::string header;
+  for (const auto& c : Cookies()) {
+    if (!DomainMatches(at.host, c.domain) || !PathMatches(at.path, c.path)) continue;
+    if (!header.empty()) header += "; ";
+    header += c.name + "=" + c.value;
+  }
+  return header;
+}
+
+}  // namespace engine::web

@@ -1,0 +1,111 @@
+// kivo parse FILE: the sketch parser as a developer tool. Prints the program's printed form to
+// standard output and each parse error, one a line, to standard error. Exit status 0 without
+// errors, 1 with parse errors (or an abandoned parse), 2 when the file cannot be read.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/Parser.h"
+#include "platform/core/log/Log.h"
+#include "tools/kivo/Commands.h"
+
+namespace kivo {
+
+namespace {
+
+using namespace CppInterpreter;
+
+// Larger files are refused: a sketch is a few kilobytes, and the printed form of a switch grows
+// with labels times statements.
+constexpr std::uintmax_t MAX_SKETCH_BYTES = 4 * 1024 * 1024;
+
+// Links by header name only: registers each library's class names so that declarations parse as
+// they do on the board, without building the libraries. A second link of a library fails as the
+// board's registration does.
+class HeaderNameLinker : public LibraryLinker {
+ public:
+  explicit HeaderNameLinker(Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
+
+  bool LinkLibrary(const std::u16string& headerName) override {
+    auto found = CLASS_NAMES.find(headerName);
+    if (found == CLASS_NAMES.end()) return false;
+    if (!linked_.insert(headerName).second) {
+      throw std::runtime_error("library " + ToUtf8(headerName) + " is already linked");
+    }
+    tokenizer_.AddHeader(found->second);
+    return true;
+  }
+
+ private:
+  inline static const std::map<std::u16string, std::vector<std::u16string>> CLASS_NAMES = {
+      {u"Arduino.h", {}},
+      {u"AFMotor.h", {u"AF_DCMotor"}},
+      {u"DHT.h", {u"DHT"}},
+      {u"Servo.h", {u"Servo"}},
+      {u"LiquidCrystal_I2C.h", {u"LiquidCrystal_I2C"}},
+      {u"Adafruit_NeoPixel.h", {u"Adafruit_NeoPixel"}},
+      {u"LedControl.h", {u"LedControl"}},
+      {u"SoftwareSerial.h", {u"SoftwareSerial"}},
+  };
+  Tokenizer& tokenizer_;
+  std::set<std::u16string> linked_;
+};
+
+bool ReadSketch(const std::string& path, std::string& text, std::string& problem) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error) {
+    problem = error.message();
+    return false;
+  }
+  if (size > MAX_SKETCH_BYTES) {
+    problem = "file is larger than " + std::to_string(MAX_SKETCH_BYTES) + " bytes";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  if (!file) {
+    problem = "cannot read the file";
+    return false;
+  }
+  text = content.str();
+  return true;
+}
+
+int ParseFile(const std::string& path) {
+  std::string text;
+  std::string problem;
+  if (!ReadSketch(path, text, problem)) {
+    std::cerr << "kivo parse: " << path << ": " << problem << "\n";
+    return 2;
+  }
+  engine::Log::SetConsoleEnabled(false);  // parse errors go to standard error once, below
+  Tokenizer tokenizer;
+  HeaderNameLinker linker(tokenizer);
+  Parser parser(Lexer(ToUtf16(text), tokenizer), &linker);
+  std::string failure;
+  try {
+    std::cout << ToUtf8(Program(parser.ParseProgram()).String()) << "\n";
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  for (const auto& error : parser.Errors()) std::cerr << error << "\n";
+  if (!failure.empty()) std::cerr << failure << "\n";
+  return parser.Errors().empty() && failure.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+void AddParseCommand(CLI::App& app, CommandResult& result) {
+  auto* cmd = app.add_subcommand("parse", "Parse a sketch; print its printed form and its parse errors");
+  auto path = std::make_shared<std::string>();
+  cmd->add_option("FILE", *path, "Sketch file")->required();
+  cmd->callback([&result, path] { result.exitCode = ParseFile(*path); });
+}
+
+}  // namespace kivo

@@ -1,0 +1,103 @@
+// kivo parse: printed form on standard output, parse errors on standard error, exit 0 / 1 / 2.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+class KivoParse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kivo_parse_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& content) {
+    fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  Outcome Run(const fs::path& path) {
+    std::string command = std::string(KIVO_BINARY) + " parse '" + path.string() + "' >'" + (dir_ / "out").string() +
+                          "' 2>'" + (dir_ / "err").string() + "'";
+    Outcome outcome;
+    int raw = std::system(command.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = Slurp(dir_ / "out");
+    outcome.err = Slurp(dir_ / "err");
+    return outcome;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(KivoParse, CleanSketchPrintsItsFormAndExitsZero) {
+  auto r = Run(Write("ok.ino", "#include <Servo.h>\nServo arm;\nvoid setup() {\n  arm.attach(9);\n}\n"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Servo arm = ;void setup = setup() (arm . attach)(9);\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(KivoParse, ParseErrorsGoToStandardErrorOnePerLine) {
+  auto r = Run(Write("bad.ino", "#include <Nope.h>\nif (a) b;\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "b\n");
+  EXPECT_EQ(r.err,
+            "Library not exist please check library name\n"
+            "no prefix parse function for GT found, next token is if\n"
+            "expected next token to be LBRACE, got IDENT+(b) insted, current token = )\n");
+}
+
+TEST_F(KivoParse, AbandonedParseExitsOneWithItsMessage) {
+  auto r = Run(Write("twice.ino", "#include <Arduino.h>\n#include <Arduino.h>\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "library Arduino.h is already linked\n");
+}
+
+TEST_F(KivoParse, UnreadableFileExitsTwo) {
+  EXPECT_EQ(Run(dir_ / "missing.ino").status, 2);
+  EXPECT_EQ(Run(dir_).status, 2) << "a directory is not a sketch";
+  auto huge = Run(Write("huge.ino", std::string(5 * 1024 * 1024, 'x')));
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("larger than"), std::string::npos);
+}
+
+TEST_F(KivoParse, HostileInputGivesErrorsNotACrash) {
+  std::mt19937 random(7);
+  std::string binary(4096, '\0');
+  for (char& c : binary) c = static_cast<char>(random());
+  const std::pair<const char*, std::string> inputs[] = {
+      {"binary.ino", binary},
+      {"deep.ino", "x = " + std::string(200000, '(')},
+      {"braces.ino", "void f() {" + std::string(100000, '{')},
+  };
+  for (const auto& [name, content] : inputs) {
+    SCOPED_TRACE(name);
+    auto r = Run(Write(name, content));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
