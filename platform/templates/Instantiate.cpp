@@ -103,7 +103,9 @@ GameObject* BuildNode(const Json& node, GameObject* parent, bool isRoot, Build& 
   if (isRoot) build.ctx.root = go;
 
   static const Json emptyFields = Json::object();
-  for (const auto& entry : Member(node, "components").is_array() ? Member(node, "components") : Json::array()) {
+  static const Json noComponents = Json::array();
+  const Json& componentsJ = Member(node, "components");
+  for (const auto& entry : componentsJ.is_array() ? componentsJ : noComponents) {
     const Json& typeJ = Member(entry, "type");
     const Json& fieldsJ = Member(entry, "fields");
     const Json* fields = fieldsJ.is_object() ? &fieldsJ : &emptyFields;
