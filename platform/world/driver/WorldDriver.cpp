@@ -33,45 +33,48 @@ struct Command {
   int frames = 1;
 };
 
-// The finger that plays the primary pointer, as the first touch does on a device.
-class PointerFinger {
- public:
-  void Down(int id, Vector2 p) {
-    if (pointerId_) return;
-    pointerId_ = id;
-    Input::InjectMousePosition(p);
-    Input::InjectMouseButton(0, true);
-  }
-  void Move(int id, Vector2 p) {
-    if (pointerId_ == id) Input::InjectMousePosition(p);
-  }
-  void Up(int id) {
-    if (pointerId_ != id) return;
-    pointerId_.reset();
-    Input::InjectMouseButton(0, false);
-  }
-
- private:
-  std::optional<int> pointerId_;
+// Fingers that scripts left down, so a later script can move or lift them, and the one that plays
+// the primary pointer, as the first touch does on a device.
+struct DriverState {
+  std::set<int> down;
+  std::optional<int> pointerId;
 };
 
-void Apply(const Command& c, PointerFinger& pointer, int& fingersDown) {
+DriverState& State() {
+  static DriverState state;
+  [[maybe_unused]] static bool hooked = [] {
+    Loop::AddResetHook([] { state = DriverState{}; });
+    return true;
+  }();
+  return state;
+}
+
+void Apply(const Command& c) {
+  DriverState& s = State();
   switch (c.kind) {
     case Command::DOWN:
       Touchscreen::Press(c.id, c.position);
-      pointer.Down(c.id, c.position);
-      Input::InjectTouchCount(++fingersDown);
+      s.down.insert(c.id);
+      if (!s.pointerId) {
+        s.pointerId = c.id;
+        Input::InjectMousePosition(c.position);
+        Input::InjectMouseButton(0, true);
+      }
+      Input::InjectTouchCount(static_cast<int>(s.down.size()));
       break;
     case Command::MOVE:
       Touchscreen::Move(c.id, c.position);
-      pointer.Move(c.id, c.position);
+      if (s.pointerId == c.id) Input::InjectMousePosition(c.position);
       break;
     case Command::UP:
       Touchscreen::Lift(c.id);
-      pointer.Up(c.id);
-      --fingersDown;
+      s.down.erase(c.id);
+      if (s.pointerId == c.id) {
+        s.pointerId.reset();
+        Input::InjectMouseButton(0, false);
+      }
       // With no finger left the count follows the pointer again.
-      Input::InjectTouchCount(fingersDown > 0 ? fingersDown : -1);
+      Input::InjectTouchCount(s.down.empty() ? -1 : static_cast<int>(s.down.size()));
       break;
     case Command::FRAME:
       for (int i = 0; i < c.frames; ++i) Loop::Tick(FRAME_SECONDS);
@@ -145,7 +148,7 @@ std::optional<Vector3> CenterOf(GameObject* object) {
 
 Result Fingers(std::string_view script) {
   std::vector<Command> commands;
-  std::set<int> down;
+  std::set<int> down = State().down;
   int lineNumber = 0;
   bool pending = false;
   size_t start = 0;
@@ -164,10 +167,8 @@ Result Fingers(std::string_view script) {
     pending = c.kind != Command::FRAME;
     commands.push_back(c);
   }
-  if (pending) commands.push_back(Command{Command::FRAME});
-  PointerFinger pointer;
-  int fingersDown = 0;
-  for (const Command& c : commands) Apply(c, pointer, fingersDown);
+  if (pending) commands.push_back(Command{Command::FRAME, 0, {}, 1});
+  for (const Command& c : commands) Apply(c);
   return {};
 }
 

@@ -23,8 +23,9 @@ Result TapWorld(std::string_view path);
 //   move <id> <x> <y>   a finger that is down moves
 //   up <id>             a finger that is down lifts
 //   frame [<n>]         n frames run (1 by default, at most 10000)
-// Changes take effect in the next frame; changes left at the end get one more frame. A script with
-// an error runs nothing and fails with a message naming the line.
+// Changes take effect in the next frame; changes left at the end get one more frame. Fingers left
+// down stay down for the next script (Loop::Reset lifts them). A script with an error runs nothing
+// and fails with a message naming the line.
 Result Fingers(std::string_view script);
 
 }  // namespace engine::ui

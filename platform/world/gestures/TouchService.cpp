@@ -9,6 +9,7 @@
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
+#include "platform/ui/events/EventSystem.h"
 #include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/Touchscreen.h"
 
@@ -18,7 +19,16 @@ namespace {
 // After the touch screen and the pointer take their changes, before the event system dispatches.
 constexpr int SAMPLE_FINGERS_ORDER = -800;
 
-bool NeverOverGui(Vector2) { return false; }
+// Over the UI: the current event system finds a canvas hit there (the 3D ray casters do not count).
+bool CanvasHitAt(Vector2 point) {
+  EventSystem* events = EventSystem::current();
+  if (!events) return false;
+  PointerEventData probe;
+  probe.position = point;
+  std::vector<RaycastResult> hits;
+  events->RaycastAll(probe, hits);
+  return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& h) { return h.module == nullptr; });
+}
 
 struct LastTap {
   double time = -1e9;
@@ -28,7 +38,7 @@ struct LastTap {
 struct TouchState {
   int holders = 0;
   TouchSettings settings;
-  TouchService::GuiHitTest guiHitTest = &NeverOverGui;
+  TouchService::GuiHitTest guiHitTest = &CanvasHitAt;
   std::map<int, std::unique_ptr<Finger>> pool;  // by index; never freed before a reset
   std::vector<Finger*> down;                    // press order
   std::map<int, LastTap> lastTaps;
@@ -185,7 +195,7 @@ float TouchService::ScalingFactor() {
   return dpi > 0 ? State().settings.referenceDpi / dpi : 1;
 }
 
-void TouchService::SetGuiHitTest(GuiHitTest test) { State().guiHitTest = test ? test : &NeverOverGui; }
+void TouchService::SetGuiHitTest(GuiHitTest test) { State().guiHitTest = test ? test : &CanvasHitAt; }
 
 std::vector<Finger*> TouchService::GetFingers(bool ignoreStartedOverGui, bool ignoreIsOverGui, int requiredCount) {
   std::vector<Finger*> out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/device/Input.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/world/camera/Camera.h"
