@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -210,8 +211,9 @@ void Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-  if (t.request.timeoutSeconds > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.request.timeoutSeconds * 1000));
+  // 0, negative or NaN: no limit; anything beyond a day is a day.
+  if (double s = t.request.timeoutSeconds; std::isfinite(s) && s > 0)
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(s, 86400.0) * 1000));
 
   HttpHeaders headers = t.request.headers;
   SetBody(t, headers);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -185,6 +186,8 @@ TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
   EXPECT_EQ(plain.result, HttpResult::ERROR);
   EXPECT_NE(plain.error.find("Plain http is refused"), std::string::npos);
   EXPECT_EQ(Exchange({HttpMethod::GET, "not a url", {}, {}}).result, HttpResult::ERROR);
+  // A limit that is not a number means none.
+  EXPECT_EQ(Exchange({HttpMethod::GET, Url("/echo"), {}, {}, std::nan("")}).result, HttpResult::FINISHED);
 }
 
 TEST_F(HttpClientTest, AbortEndsAHeldExchangeAsAbortedAndTheLateReplyIsDropped) {
