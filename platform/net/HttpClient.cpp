@@ -331,18 +331,20 @@ class Worker {
       dropped.swap(dropped_);
       std::swap(dropAll, dropAll_);
     }
-    for (auto& t : incoming) {
-      curl_multi_add_handle(multi_, t->easy);
-      running_[t->easy] = std::move(t);
-    }
+    auto isDropped = [&](RequestId id) { return std::find(dropped.begin(), dropped.end(), id) != dropped.end(); };
+    // Drops first: a DropAll (a reset) must not take transfers started after it.
     for (auto it = running_.begin(); it != running_.end();) {
-      bool drop = dropAll || std::find(dropped.begin(), dropped.end(), it->second->id) != dropped.end();
-      if (!drop) {
+      if (!dropAll && !isDropped(it->second->id)) {
         ++it;
         continue;
       }
       curl_multi_remove_handle(multi_, it->first);
       it = running_.erase(it);
+    }
+    for (auto& t : incoming) {
+      if (isDropped(t->id)) continue;
+      curl_multi_add_handle(multi_, t->easy);
+      running_[t->easy] = std::move(t);
     }
     return true;
   }

@@ -275,5 +275,17 @@ TEST_F(HttpClientTest, FrameClockTimeoutWinsAgainstAHeldReplyAndTheLateReplySkip
             LoopbackServer::HashSecret("Bearer held-token"));
 }
 
+TEST_F(HttpClientTest, AnExchangeStartedRightAfterAResetStillCompletes) {
+  // A reset drops what was out; it must not take the exchanges that start after it.
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    Loop::Reset();
+    std::optional<HttpResponse> got;
+    HttpClient::Start({HttpMethod::GET, Url("/echo"), {}, {}}, [&](HttpResponse r) { got = std::move(r); });
+    ASSERT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, 300));
+    EXPECT_EQ(got->result, HttpResult::FINISHED);
+  }
+}
+
 }  // namespace
 }  // namespace engine::net
