@@ -8,12 +8,16 @@
 #include "platform/core/objects/Transform.h"
 #include "platform/world/physics/PhysicsWorld.h"
 #include "platform/world/physics/Rigidbody.h"
+#include "platform/world/pointer/MouseHooks.h"
 
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
-void Collider::OnEnable() { PhysicsWorld::Add(this); }
+void Collider::OnEnable() {
+  MouseHooks::EnsureInstalled();
+  PhysicsWorld::Add(this);
+}
 void Collider::OnDisable() { PhysicsWorld::Remove(this); }
 
 Bounds BoxCollider::bounds() const {

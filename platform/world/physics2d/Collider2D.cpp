@@ -7,6 +7,7 @@
 
 #include "platform/core/objects/Transform.h"
 #include "platform/world/physics2d/Physics2DWorld.h"
+#include "platform/world/pointer/MouseHooks.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,10 @@ float LargestScale(const Transform* t) {
 
 }  // namespace
 
-void Collider2D::OnEnable() { Physics2DWorld::Add(this); }
+void Collider2D::OnEnable() {
+  MouseHooks::EnsureInstalled();
+  Physics2DWorld::Add(this);
+}
 void Collider2D::OnDisable() { Physics2DWorld::Remove(this); }
 
 Vector2 Collider2D::ToWorld(Vector2 local) const { return Vector2(transform()->TransformPoint(local)); }
