@@ -155,6 +155,8 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
 
   Exchange({HttpMethod::GET, Url("/echo?access_token=ya29.google-token&n=1"), {}, {}});
   EXPECT_EQ(Log::Redact("GET /echo?access_token=ya29.google-token&n=1"), "GET /echo?access_token=***&n=1");
+  Exchange({HttpMethod::GET, Url("/echo?token=t"), {}, {}});
+  EXPECT_EQ(Log::Redact("the text stays"), "the text stays") << "a one-letter value is no credential";
 }
 
 TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
