@@ -64,6 +64,7 @@ std::string FindHeader(const HttpHeaders& headers, std::string_view name) {
 namespace {
 
 constexpr size_t kMultipartValueLimit = 256;
+constexpr size_t kMinSecretLength = 8;
 
 std::string FormEncode(const Form& form) {
   std::string out;
@@ -436,7 +437,9 @@ void RegisterCredentials(const HttpRequest& request) {
     std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
     size_t eq = pair.find('=');
     std::string key = pair.substr(0, eq);
-    if (eq != std::string::npos && (key == "token" || key == "access_token") && eq + 1 < pair.size()) {
+    // Masking is process-wide, so a value too short to be a credential ("t", "abc") would blot out
+    // ordinary log text; real tokens are far longer.
+    if (eq != std::string::npos && (key == "token" || key == "access_token") && pair.size() - eq - 1 >= kMinSecretLength) {
       Log::RegisterSecret(pair.substr(eq + 1));
       Log::RegisterSecret(UnEscapeURL(pair.substr(eq + 1)));
     }
