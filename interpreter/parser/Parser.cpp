@@ -217,7 +217,7 @@ ExpressionPtr Parser::ParseRealNumberLiteral() {
   return nullptr;
 }
 
-// character: one unit, or one of the escapes \r \v \t \n \b \a \f \0.
+// character: one of the escapes \r \v \t \n \b \a \f \0, or any single unit (a lone backslash too).
 ExpressionPtr Parser::ParseCharacterLiteral() {
   const std::u16string& text = currentToken_.literal;
   if (text.size() == 2 && text[0] == u'\\') {
@@ -227,7 +227,7 @@ ExpressionPtr Parser::ParseCharacterLiteral() {
       if (text[1] == letter) return std::make_shared<CharacterLiteral>(currentToken_, code);
     }
   }
-  if (text.size() == 1 && text[0] != u'\\') return std::make_shared<CharacterLiteral>(currentToken_, text[0]);
+  if (text.size() == 1) return std::make_shared<CharacterLiteral>(currentToken_, text[0]);
   errors_.push_back("cannot parse " + ToUtf8(text) + " to char");
   return nullptr;
 }

@@ -163,6 +163,18 @@ void InTransaction(const std::function<void()>& fn) {
   Exec("COMMIT");
 }
 
+Outcome Decide(CloudOperation op, const std::string& path) {
+  Outcome outcome;
+  for (const auto& injection : State().injections)
+    if (injection.op == op && GlobMatch(injection.pattern, path)) outcome = injection.outcome;
+  return outcome;
+}
+
+int DelayFrames(CloudOperation op) {
+  auto& frames = State().delayFrames;
+  return frames.contains(op) ? frames[op] : 0;
+}
+
 void Schedule(CloudOperation op, const std::string& path, std::function<void(const Outcome&)> complete,
               std::optional<CloudError> forced) {
   RuntimeState& state = State();
@@ -170,13 +182,7 @@ void Schedule(CloudOperation op, const std::string& path, std::function<void(con
     Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS, RunDue);
     state.handlerAdded = true;
   }
-  Outcome outcome;
-  if (forced) {
-    outcome = {Outcome::Kind::FAILED, *forced};
-  } else {
-    for (const auto& injection : state.injections)
-      if (injection.op == op && GlobMatch(injection.pattern, path)) outcome = injection.outcome;
-  }
+  Outcome outcome = forced ? Outcome{Outcome::Kind::FAILED, *forced} : Decide(op, path);
   int frames = state.delayFrames.contains(op) ? state.delayFrames[op] : 0;
   int ms = state.delayMs.contains(op) ? state.delayMs[op] : 0;
   state.due.push_back({Time::frameCount() + 1 + frames, Time::unscaledTimeMicros() + ms * int64_t{1000},

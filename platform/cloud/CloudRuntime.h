@@ -18,6 +18,11 @@ struct Outcome {
   CloudError error{0, ""};
 };
 
+// The outcome injected for op on path now (OK when nothing matches).
+Outcome Decide(CloudOperation op, const std::string& path);
+// Frames of injected delay for op.
+int DelayFrames(CloudOperation op);
+
 // Decides op's outcome on path from the injections (or `forced`, when set) and runs complete on a
 // later frame: the next one, plus any injected delay.
 void Schedule(CloudOperation op, const std::string& path, std::function<void(const Outcome&)> complete,

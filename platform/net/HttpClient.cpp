@@ -419,15 +419,35 @@ void PostFailure(RequestId id, HttpResult result, std::string error) {
   });
 }
 
+// A credential must not reach the log even if a caller echoes the header or the URL.
+void RegisterCredentials(const HttpRequest& request) {
+  std::string authorization = FindHeader(request.headers, "Authorization");
+  if (!authorization.empty()) Log::RegisterSecret(authorization);
+  size_t q = request.url.find('?');
+  if (q == std::string::npos) return;
+  std::string query = request.url.substr(q + 1, request.url.find('#', q) - q - 1);
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t amp = query.find('&', start);
+    std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    size_t eq = pair.find('=');
+    std::string key = pair.substr(0, eq);
+    if (eq != std::string::npos && (key == "token" || key == "access_token") && eq + 1 < pair.size()) {
+      Log::RegisterSecret(pair.substr(eq + 1));
+      Log::RegisterSecret(UnEscapeURL(pair.substr(eq + 1)));
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+}
+
 }  // namespace
 
 RequestId HttpClient::Start(HttpRequest request, Completion onDone) {
   ClientState& state = State();
   RequestId id = state.nextId++;
   state.pending[id] = Pending{std::move(onDone)};
-  // A credential must not reach the log even if a caller echoes a header.
-  std::string authorization = FindHeader(request.headers, "Authorization");
-  if (!authorization.empty()) Log::RegisterSecret(authorization);
+  RegisterCredentials(request);
   if (std::string error = CheckUrl(request.url); !error.empty()) {
     PostFailure(id, HttpResult::ERROR, std::move(error));
     return id;

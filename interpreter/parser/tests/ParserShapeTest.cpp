@@ -138,7 +138,7 @@ TEST_F(ParserShape, OtherLiteralValues) {
 TEST_F(ParserShape, CharacterEscapes) {
   const std::pair<const char*, char16_t> table[] = {{"'\\r'", 13}, {"'\\v'", 11}, {"'\\t'", 9}, {"'\\n'", 10},
                                                     {"'\\b'", 8},  {"'\\a'", 7},  {"'\\f'", 12}, {"'\\0'", 0},
-                                                    {"'A'", 65},   {"'\xC3\xA9'", 0xE9}};
+                                                    {"'A'", 65},   {"'\xC3\xA9'", 0xE9}, {"'\\'", 92}};
   for (auto [text, code] : table) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ExpressionOf<CharacterLiteral>(std::string(text) + ";").value, code);

@@ -104,6 +104,13 @@ TEST(ObjectInspect, PrintsEveryKind) {
 }
 
 TEST(ObjectType, NamesAndKindsMatchTheirMembers) {
+  // Every member by number, as messages print them.
+  std::string names;
+  for (int i = 0; i < OBJECT_TYPE_COUNT; ++i) names += (i ? " " : "") + ToUtf8(ToString(static_cast<ObjectType>(i)));
+  EXPECT_EQ(names,
+            "CHAR_OBJ SHORT_OBJ INT_OBJ LONG_OBJ UCHAR_OBJ USHORT_OBJ UINT_OBJ ULONG_OBJ BOOLEAN_OBJ FLOAT_OBJ "
+            "DOUBLE_OBJ VOID_OBJ NULL_OBJ RETURN_VALUE_OBJ BREAK_OBJ ERROR_OBJ FUNCTION_OBJ STRING_OBJ ARRAY_OBJ "
+            "HOST_FUNCTION_OBJ HASH_OBJ CLASS_OBJ ANY_OBJ");
   EXPECT_EQ(static_cast<int>(ObjectType::ANY_OBJ), 22);
   EXPECT_EQ(ToUtf8(ToString(ObjectType::HOST_FUNCTION_OBJ)), "HOST_FUNCTION_OBJ");
   EXPECT_EQ(ParseObjectType(u"DOUBLE_OBJ"), ObjectType::DOUBLE_OBJ);

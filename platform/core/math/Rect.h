@@ -19,6 +19,8 @@ struct Rect {
   constexpr Vector2 position() const { return {x, y}; }
   constexpr Vector2 size() const { return {width, height}; }
   constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  constexpr Vector2 min() const { return {x, y}; }
+  constexpr Vector2 max() const { return {x + width, y + height}; }
   // Edges at the minimum are inside, edges at the maximum are not.
   constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
 };

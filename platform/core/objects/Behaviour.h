@@ -18,6 +18,10 @@
 
 namespace engine {
 
+class Collider;
+class Collider2D;
+struct Collision;
+
 class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
@@ -52,6 +56,22 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnTransformChildrenChanged() {}
+
+  // Contact hooks, sent by the physics step to the enabled behaviours of both objects of a pair
+  // (see platform/world/physics). The other collider is borrowed for the call.
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  // Pointer hooks of an object's own colliders, sent by the physics ray caster.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseExit() {}
 
  protected:
   Behaviour() = default;

@@ -1,6 +1,10 @@
 #include "platform/net/HttpClient.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <optional>
 #include <thread>
@@ -147,17 +151,24 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
   EXPECT_EQ(logged, LoopbackServer::HashSecret("Bearer secret-token-1"));
   EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
   EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
+
+  Exchange({HttpMethod::GET, Url("/echo?access_token=ya29.google-token&n=1"), {}, {}});
+  EXPECT_EQ(Log::Redact("GET /echo?access_token=ya29.google-token&n=1"), "GET /echo?access_token=***&n=1");
 }
 
 TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
-  // A port that nothing listens on: bind one, then stop it.
-  std::string refusedUrl;
-  {
-    LoopbackServer closed;
-    ASSERT_TRUE(closed.Start());
-    refusedUrl = closed.baseUrl() + "/x";
-  }
+  // A port bound but not listening refuses connections, and stays ours while the test runs.
+  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t length = sizeof addr;
+  ASSERT_EQ(::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &length), 0);
+  std::string refusedUrl = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
   HttpResponse refused = Exchange({HttpMethod::GET, refusedUrl, {}, {}});
+  ::close(sock);
   EXPECT_EQ(refused.result, HttpResult::ERROR);
   EXPECT_FALSE(refused.error.empty());
 

@@ -1,0 +1,468 @@
+#include "app/framework/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include "app/framework/tests/ScreenTestSupport.h"
+#include "platform/core/device/Input.h"
+#include "platform/core/device/Screen.h"
+
+namespace KIVO::testing {
+namespace {
+
+using Steps = std::function<void(UIManager&)>;
+using Lines = std::vector<std::string>;
+
+constexpr FRAME_KEY A = FRAME_KEY::PAGE_LOBBY_START;
+constexpr FRAME_KEY B = FRAME_KEY::PAGE_LEARNING_MAIN;
+constexpr FRAME_KEY C = FRAME_KEY::PAGE_SETTING;
+constexpr FRAME_KEY P = FRAME_KEY::POPUP_ALERT_ONE_BUTTON;
+constexpr FRAME_KEY Q = FRAME_KEY::POPUP_ALERT_TWO_BUTTON;
+
+// Each step runs, then the frames settle, so every open has finished before the next step.
+struct Scenario {
+  const char* name;
+  bool refreshA;
+  std::vector<Steps> steps;
+  Lines journal;
+  Lines pageStack;
+  Lines popupStack;
+  std::string current;
+  Lines toastStack = {};
+};
+
+Steps Page(FRAME_KEY key) {
+  return [key](UIManager& m) { m.OpenPageAsync(key, {}).Forget(); };
+}
+Steps Popup(FRAME_KEY key) {
+  return [key](UIManager& m) { m.OpenPopupAsync(key, {}).Forget(); };
+}
+Steps Close(bool refresh) {
+  return [refresh](UIManager& m) { m.CloseFrame(refresh); };
+}
+
+const Scenario kScenarios[] = {
+    {"PageThenPageThenClose", false,
+     {Page(A), Page(B), Close(false)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "B.OnClose"},
+     {}, {}, "A"},
+    {"PageThenPageThenCloseRefreshesAFlaggedPage", true,
+     {Page(A), Page(B), Close(false)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "B.OnClose", "A.OnRefresh"},
+     {}, {}, "A"},
+    {"TwoPopupsClosedWithRefresh", true,
+     {Page(A), Popup(P), Popup(Q), Close(true), Close(true)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "Q.Initialize", "Q.OnOpen", "Q.OnClose", "P.OnRefresh",
+      "P.OnClose", "A.OnRefresh"},
+     {}, {}, "A"},
+    {"PopupCloseWithoutRefreshIgnoresTheFlag", true,
+     {Page(A), Popup(P), Close(false)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnClose"},
+     {}, {}, "A"},
+    {"OpeningAPageClosesThePopups", false,
+     {Page(A), Popup(P), Popup(Q), Page(B)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "Q.Initialize", "Q.OnOpen", "B.Initialize", "A.OnClose",
+      "Q.OnClose", "P.OnClose", "B.OnOpen"},
+     {"A"}, {}, "B"},
+    {"CloseAllFramesCallsNoOnClose", false,
+     {Page(A), Page(B), Popup(P), [](UIManager& m) { m.CloseAllFrames(); }, Page(C)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "P.Initialize", "P.OnOpen", "C.Initialize",
+      "C.OnOpen"},
+     {}, {}, "C"},
+    {"ClosePrevFrameDropsThePageBeneath", false,
+     {Page(A), Page(B), [](UIManager& m) { m.ClosePrevFrame(); }, Close(true)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "A.OnClose"},
+     {}, {}, "B"},
+    {"DestroyFrameThenAnotherOpenReplacesThePage", false,
+     {Page(A), Page(B), [](UIManager& m) { m.DestroyFrame(B); }, Page(C)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "C.Initialize", "C.OnOpen"},
+     {"A"}, {}, "C"},
+    {"CloseOnTheFirstPageChangesNothing", false,
+     {Page(A), Close(true)},
+     {"A.Initialize", "A.OnOpen"},
+     {}, {}, "A"},
+    {"ToastsStackAndOneCloseForgetsTheRest", false,
+     {Page(A), [](UIManager& m) { m.OpenToast({"one"}).Forget(); }, [](UIManager& m) { m.OpenToast({"two"}).Forget(); },
+      [](UIManager& m) { m.CloseToast(); }},
+     {"A.Initialize", "A.OnOpen", "T.Initialize", "T.OnOpen", "T.Initialize", "T.OnOpen", "T.OnClose"},
+     {}, {}, "A", {}},
+};
+
+class ScreenScenario : public ScreenTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(ScreenScenario, CallsInOrderAndLeavesTheStacks) {
+  const Scenario& s = GetParam();
+  templates->Add(A, {.name = "A", .refresh = s.refreshA});
+  templates->Add(B, {.name = "B"});
+  templates->Add(C, {.name = "C"});
+  templates->Add(P, {.name = "P"});
+  templates->Add(Q, {.name = "Q"});
+  templates->Add(FRAME_KEY::POPUP_TOAST, {.name = "T"});
+  UIManager& manager = Manager();
+  for (const Steps& step : s.steps) {
+    step(manager);
+    Settle();
+  }
+  EXPECT_EQ(ControllerCalls(), s.journal);
+  EXPECT_EQ(Names(manager.PageStack()), s.pageStack);
+  EXPECT_EQ(Names(manager.PopupStack()), s.popupStack);
+  EXPECT_EQ(Names(manager.ToastStack()), s.toastStack);
+  EXPECT_EQ(NameOf(manager.CurrentPage()), s.current);
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, ScreenScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- binding ----
+
+TEST_F(ScreenTest, BindingRunsViewControllerThenModelAndStripsTheCloneName) {
+  templates->Add(A, {.name = "A", .model = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_EQ(Journal(), (Lines{"A.view.Initialize", "A.Initialize", "A.model.Initialize", "A.OnOpen"}));
+  Frame* page = Manager().CurrentPage();
+  ASSERT_NE(page, nullptr);
+  ProbeController* controller = ControllerOf(page);
+  EXPECT_EQ(controller->GetModel(), page->GetComponent<ProbeModel>());
+  EXPECT_FALSE(controller->modelReadyAtInitialize) << "the model is stored but initialised after the controller";
+  EXPECT_EQ(page->gameObject()->name, "A");
+  EXPECT_EQ(page->transform()->parent(), Manager().FrameParent());
+}
+
+TEST_F(ScreenTest, ATemplateWithoutControllerIsLoggedAndNotBound) {
+  templates->Add(A, {.name = "A", .controller = false});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_TRUE(log.Contains("Frame 또는 Controller가 없습니다."));
+  EXPECT_EQ(ControllerCalls(), Lines{});
+}
+
+TEST_F(ScreenTest, TheFrameListPairsAKeyWithItsFirstOccurrence) {
+  Common::UI::FrameData data;
+  data.keyList = {"PAGE_APP_START", "PAGE_LOBBY_START", "PAGE_APP_START", "page_setting", "PAGE_SETTING"};
+  data.frameList = {"first", "lobby", "second", "lower"};
+  EXPECT_EQ(*data.GetFrameObject(FRAME_KEY::PAGE_APP_START), "first");
+  EXPECT_EQ(*data.GetFrameObject(FRAME_KEY::PAGE_LOBBY_START), "lobby");
+  EXPECT_EQ(data.GetFrameObject(FRAME_KEY::PAGE_SETTING), nullptr) << "no template beside the name";
+  EXPECT_EQ(data.GetFrameObject(FRAME_KEY::PAGE_MY_PAGE), nullptr);
+  EXPECT_THROW(Common::UI::FrameData::FromJson(R"({"keyList": ["A"], "frameList": [3]})"), std::runtime_error);
+  EXPECT_THROW(Common::UI::FrameData::FromJson("not json"), std::runtime_error);
+  EXPECT_EQ(Common::UI::FrameData::FromJson(R"({"keyList": ["A"], "frameList": ["x"]})").frameList.at(0), "x");
+}
+
+// ---- reuse ----
+
+TEST_F(ScreenTest, AReusableScreenReopensWithoutInitializeAndKeepsItsFields) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P", .reuse = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  Frame* popup = Manager().PopupStack().at(0);
+  engine::Ref<Frame> first(popup);
+  Manager().CloseFrame(false);
+  Settle();
+  ASSERT_TRUE(first) << "kept, not destroyed";
+  EXPECT_FALSE(first->gameObject()->activeSelf());
+  Journal().clear();
+  Manager().OpenPopupAsync(P, {7}).Forget();
+  Settle();
+  EXPECT_EQ(ControllerCalls(), Lines{"P.OnOpen"});
+  EXPECT_EQ(Manager().PopupStack().at(0), first.Get());
+  EXPECT_TRUE(first->gameObject()->activeSelf());
+  EXPECT_EQ(ControllerOf(first.Get())->opens, 2);
+  EXPECT_EQ(templates->instantiations, 2);
+}
+
+TEST_F(ScreenTest, ANonReusableScreenIsDestroyedOnCloseAndMadeAnew) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  engine::Ref<Frame> first(Manager().PopupStack().at(0));
+  Manager().CloseFrame(false);
+  Settle();
+  EXPECT_FALSE(first);
+  Journal().clear();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  EXPECT_EQ(ControllerCalls(), (Lines{"P.Initialize", "P.OnOpen"}));
+  EXPECT_EQ(ControllerOf(Manager().PopupStack().at(0))->opens, 1);
+}
+
+TEST_F(ScreenTest, AReusablePageOutOfThePoolIsShownAgainAfterCloseAllFrames) {
+  templates->Add(A, {.name = "A", .reuse = true});
+  templates->Add(B, {.name = "B"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(B, {}).Forget();
+  Settle();
+  Frame* a = Manager().PageStack().at(0);
+  EXPECT_FALSE(a->Canvas()->enabled()) << "a covered page has its canvas off";
+  Manager().CloseAllFrames();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_EQ(Manager().CurrentPage(), a);
+  EXPECT_TRUE(a->Canvas()->enabled());
+}
+
+TEST_F(ScreenTest, ReopeningTheCurrentReusablePageOnlyRerunsOnOpen) {
+  templates->Add(A, {.name = "A", .reuse = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Journal().clear();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_EQ(ControllerCalls(), Lines{"A.OnOpen"});
+  EXPECT_TRUE(Manager().PageStack().empty());
+  EXPECT_TRUE(Manager().CurrentPage()->Canvas()->enabled());
+}
+
+TEST_F(ScreenTest, AReusablePageReopenedFromThePageStackLeavesIt) {
+  templates->Add(A, {.name = "A", .reuse = true});
+  templates->Add(B, {.name = "B"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(B, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_EQ(Names(Manager().PageStack()), Lines{"B"});
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+  EXPECT_TRUE(Manager().CurrentPage()->Canvas()->enabled());
+}
+
+TEST_F(ScreenTest, ANonReusableKeyOpenedOverItselfMakesASecondInstance) {
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Frame* first = Manager().CurrentPage();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_NE(Manager().CurrentPage(), first);
+  EXPECT_EQ(Manager().FirstInstanceOf(A), first);
+}
+
+TEST_F(ScreenTest, DestroyFrameDropsThePoolEntrySoTheNextOpenMakesANewInstance) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P", .reuse = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  Manager().CloseFrame(false);
+  engine::Ref<Frame> kept(Manager().PooledInstanceOf(P));
+  ASSERT_TRUE(kept);
+  Manager().DestroyFrame(P);
+  EXPECT_EQ(Manager().PooledInstanceOf(P), nullptr);
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  EXPECT_FALSE(kept);
+  ASSERT_EQ(Manager().PopupStack().size(), 1u);
+  EXPECT_EQ(ControllerOf(Manager().PopupStack().at(0))->opens, 1);
+}
+
+// ---- back key, drag threshold ----
+
+TEST_F(ScreenTest, TheBackKeyGoesToTheCurrentPageAlsoUnderAPopup) {
+  templates->Add(A, {.name = "A", .backAction = true});
+  templates->Add(P, {.name = "P", .backAction = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  Journal().clear();
+  engine::Input::InjectKeyUp(engine::KeyCode::ESCAPE);
+  Settle(2);
+  EXPECT_EQ(ControllerCalls(), Lines{"A.Back"});
+}
+
+TEST_F(ScreenTest, APageWithoutBackActionIgnoresTheBackKey) {
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Journal().clear();
+  engine::Input::InjectKeyUp(engine::KeyCode::ESCAPE);
+  Settle(2);
+  EXPECT_EQ(ControllerCalls(), Lines{});
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u);
+}
+
+TEST_F(ScreenTest, TheDragThresholdIsHalfACentimetreInWholePixels) {
+  EXPECT_EQ(UIManager::DragThresholdPixels(320), 62);
+  EXPECT_EQ(UIManager::DragThresholdPixels(160), 31);
+  engine::Screen::SetDpi(320);
+  EXPECT_EQ(Manager().dragThreshold(), 62);
+}
+
+// ---- the frame list ----
+
+TEST_F(ScreenTest, OpensWaitForALateFrameList) {
+  templates->frameList = ScriptedTemplates::FrameList::LATE;
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle(30);
+  EXPECT_EQ(Manager().CurrentPage(), nullptr);
+  templates->lateFrameList.TrySetResult(templates->frameData);
+  Settle(2);
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+}
+
+TEST_F(ScreenTest, AFailedFrameListIsLoggedOnceAndOpensFail) {
+  templates->frameList = ScriptedTemplates::FrameList::FAILING;
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Settle();
+  size_t loadErrors = 0, openErrors = 0;
+  for (const std::string& text : log.Texts()) {
+    loadErrors += text.find("failed to load: the store has no such address") != std::string::npos;
+    openErrors += text.find("the frame list is not loaded") != std::string::npos;
+  }
+  EXPECT_EQ(loadErrors, 1u);
+  EXPECT_EQ(openErrors, 2u);
+  EXPECT_EQ(Manager().CurrentPage(), nullptr);
+  EXPECT_TRUE(Manager().PopupStack().empty());
+}
+
+TEST_F(ScreenTest, AKeyMissingFromTheFrameListLeavesTheStacksAsTheyWere) {
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(B, {}).Forget();
+  Settle();
+  EXPECT_TRUE(log.Contains("Cannot open PAGE_LEARNING_MAIN: the key is not in the frame list"));
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+  EXPECT_TRUE(Manager().PageStack().empty());
+}
+
+// ---- errors inside screens ----
+
+TEST_F(ScreenTest, AnErrorInOnOpenIsLoggedAndThePageIsCurrent) {
+  templates->Add(A, {.name = "A", .throwOnOpen = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  EXPECT_TRUE(log.Contains("probe failed to open"));
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+}
+
+TEST_F(ScreenTest, AWronglyTypedArgumentReadsAsAbsentAndIsLogged) {
+  templates->Add(A, {.name = "A"});
+  Manager().OpenPageAsync(A, {42, nullptr, 0, Enum::LOADING_TYPE::TEK}).Forget();
+  Settle();
+  ProbeController* c = ControllerOf(Manager().CurrentPage());
+  const engine::Args& args = c->lastArgs;
+  EXPECT_EQ(c->ArgOf<std::string>(args, 0), std::nullopt);
+  EXPECT_TRUE(log.Contains("Argument 0 of"));
+  log.Clear();
+  EXPECT_EQ(c->ArgOf<std::string>(args, 1), std::nullopt) << "null is absent";
+  EXPECT_EQ(c->ArgOf<std::string>(args, 9), std::nullopt) << "missing is absent";
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u);
+  EXPECT_EQ(c->EnumArgOf<Enum::LOADING_TYPE>(args, 2), Enum::LOADING_TYPE::NILO) << "a plain int reads as the member";
+  EXPECT_EQ(c->EnumArgOf<Enum::LOADING_TYPE>(args, 3), Enum::LOADING_TYPE::TEK);
+  EXPECT_EQ(c->ObjectArgOf<Frame>(args, 1), nullptr);
+}
+
+// ---- animations ----
+
+TEST_F(ScreenTest, AnAnimatedPageTakesOverWhenItsAnimationEnds) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(B, {.name = "B", .animation = true});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(B, {}).Forget();
+  Settle(2);
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A") << "the old page is current while the new one animates";
+  Settle(20);
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "B");
+  Manager().CloseFrame(false);
+  Settle(2);
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "B") << "closing waits for the close animation";
+  Settle(20);
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+}
+
+TEST_F(ScreenTest, OnlyAnimatedPopupsButEveryToastPlayTheOpenAnimation) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P"});
+  templates->Add(FRAME_KEY::POPUP_TOAST, {.name = "T"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Manager().OpenToast({}).Forget();
+  Settle();
+  EXPECT_EQ(static_cast<ProbeFrame*>(Manager().PopupStack().at(0))->openAnimations, 0);
+  EXPECT_EQ(static_cast<ProbeFrame*>(Manager().ToastStack().at(0))->openAnimations, 1);
+  EXPECT_EQ(static_cast<ProbeFrame*>(Manager().CurrentPage())->openAnimations, 0);
+}
+
+// ---- the loading overlay ----
+
+class LoadingOverlay : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    templates->Add(A, {.name = "A"});
+    templates->Add(B, {.name = "B"});
+    templates->Add(FRAME_KEY::POPUP_LOADING_NILO, {.name = "N", .reuse = true});
+  }
+};
+
+TEST_F(LoadingOverlay, IsPreparedBeforeThePageAndOpenedWithTheTask) {
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Journal().clear();
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, B, {}).Forget();
+  Settle();
+  EXPECT_EQ(ControllerCalls(), (Lines{"N.Initialize", "B.Initialize", "A.OnClose", "B.OnOpen"}));
+  Frame* overlay = Manager().LoadingPopup();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->gameObject()->activeSelf());
+  EXPECT_TRUE(Manager().PopupStack().empty()) << "the overlay is on no stack";
+  bool completed = false;
+  Manager().OpenLoading(engine::Task<>(), [&] { completed = true; }, nullptr);
+  const engine::Args& args = ControllerOf(overlay)->lastArgs;
+  ASSERT_EQ(args.Size(), 3);
+  EXPECT_TRUE(args.Get<engine::Task<>>(0));
+  args.Get<engine::Box::Action>(1).value()();
+  EXPECT_TRUE(completed);
+  EXPECT_TRUE(args.IsNull(2));
+}
+
+TEST_F(LoadingOverlay, ASecondRequestWhileTheFirstPreparesIsDropped) {
+  templates->instantiateFrames = 3;
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, A, {}).Forget();
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, B, {}).Forget();
+  Settle();
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+  EXPECT_TRUE(Manager().PageStack().empty());
+}
+
+TEST_F(LoadingOverlay, APooledOverlayIsReadyAtOnceAndBoundOnlyOnce) {
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, A, {}).Forget();
+  Settle();
+  Journal().clear();
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, B, {}).Forget();
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, A, {}).Forget();
+  Settle();
+  EXPECT_EQ(ControllerCalls(), (Lines{"B.Initialize", "A.OnClose", "B.OnOpen", "A.Initialize", "B.OnClose", "A.OnOpen"}));
+}
+
+TEST_F(LoadingOverlay, AFailedPreparationIsLoggedAndClearsTheRunningFlag) {
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::TEK, A, {}).Forget();
+  Settle();
+  EXPECT_TRUE(log.Contains("The loading overlay could not be prepared: PAGE_LOBBY_START is not opened"));
+  EXPECT_EQ(Manager().CurrentPage(), nullptr);
+  EXPECT_FALSE(Manager().isTaskRunning());
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, A, {}).Forget();
+  Settle();
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
+}
+
+TEST_F(LoadingOverlay, OpenLoadingWithoutAnOverlayIsAnError) {
+  bool ran = false;
+  Manager().OpenLoading(engine::Task<>(), [&] { ran = true; }, [&] { ran = true; });
+  EXPECT_TRUE(log.Contains("OpenLoading: no loading overlay is prepared"));
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace KIVO::testing

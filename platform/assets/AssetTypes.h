@@ -1,0 +1,44 @@
+// The asset kinds of the store itself: text files, sprites and sprite atlases. Textures, audio clips
+// and materials are the device layer's; templates, scenes and data assets are the template layer's.
+// Assets are shared by whoever shows them, so they are held by shared_ptr.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math/Rect.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A text file (JSON data, a CSV language pack) as loaded.
+class TextAsset {
+ public:
+  std::string name;
+  std::string text;
+};
+
+// A picture cut from a texture: its name, its rectangle in texture pixels and the texture
+// (none when the asset carries only its geometry).
+class Sprite {
+ public:
+  std::string name;
+  Rect rect;
+  std::shared_ptr<Texture2D> texture;
+};
+
+// Sprites packed together, looked up by name.
+class SpriteAtlas {
+ public:
+  std::string name;
+  std::vector<std::shared_ptr<Sprite>> sprites;
+
+  // The sprite named name, or none.
+  std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;
+  int spriteCount() const { return static_cast<int>(sprites.size()); }
+};
+
+}  // namespace engine

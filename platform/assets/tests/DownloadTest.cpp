@@ -1,0 +1,113 @@
+// Label downloads: sizes, progress, failures, and the same over the loopback content server.
+#include <vector>
+
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/HttpContentSource.h"
+#include "platform/assets/tests/AssetsTestSupport.h"
+#include "platform/testing/LoopbackServer.h"
+#include "platform/testing/WorkerWait.h"
+
+namespace engine::testing {
+namespace {
+
+class LabelDownloads : public AssetStoreTest {
+ protected:
+  void SetUp() override {
+    AssetStoreTest::SetUp();
+    Catalogue catalogue;
+    catalogue.Add({"Parts/Led", "TextAsset", "bundles/led.txt", true, 400, {"Default"}});
+    catalogue.Add({"Parts/Servo", "TextAsset", "bundles/servo.txt", true, 600, {"Default", "Making"}});
+    catalogue.Add({"Local/Note", "TextAsset", "note.txt", false, 0, {"Default"}});
+    Assets::SetCatalogue(std::move(catalogue));
+    Write("remote/bundles/led.txt", std::string(400, 'l'));
+    Write("remote/bundles/servo.txt", std::string(600, 's'));
+    Write("assets/note.txt", "note");
+  }
+
+  int64_t Size(const std::string& label) {
+    Task<int64_t> size = Assets::GetDownloadSizeAsync(label);
+    EXPECT_TRUE(Loop::RunUntil([&] { return size.IsCompleted(); }, 5));
+    return size.Result();
+  }
+};
+
+TEST_F(LabelDownloads, SizeFallsToZeroAfterDownloadWithRisingProgress) {
+  auto source = std::make_shared<DirectoryContentSource>(dir / "remote", 100);
+  Assets::SetContentSource(source);
+  EXPECT_EQ(Size("Default"), 1000);
+  EXPECT_EQ(Size("Making"), 600);
+  DownloadHandle handle = Assets::DownloadDependenciesAsync("Default");
+  std::vector<float> percents;
+  ASSERT_TRUE(Loop::RunUntil(
+      [&] {
+        percents.push_back(handle.GetDownloadStatus().percent);
+        return handle.IsDone();
+      },
+      50));
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::SUCCEEDED);
+  EXPECT_EQ(handle.GetDownloadStatus().downloaded, 1000);
+  EXPECT_EQ(handle.GetDownloadStatus().total, 1000);
+  EXPECT_FLOAT_EQ(percents.back(), 1);
+  EXPECT_GE(percents.size(), 10u);
+  for (size_t i = 1; i < percents.size(); ++i) EXPECT_GE(percents[i], percents[i - 1]);
+  EXPECT_EQ(Size("Default"), 0);
+  EXPECT_EQ(Size("Making"), 0);
+
+  auto led = Assets::LoadAssetAsync<TextAsset>("Parts/Led");
+  Loop::Tick(0.016);
+  EXPECT_EQ(led.Result()->text, std::string(400, 'l'));
+  EXPECT_EQ(source->fetchCount(), 2);  // nothing fetched again
+}
+
+TEST_F(LabelDownloads, InjectedFailureKeepsTheSize) {
+  auto source = std::make_shared<DirectoryContentSource>(dir / "remote", 100);
+  source->InjectFailure("bundles/servo.txt", 300);
+  Assets::SetContentSource(source);
+  DownloadHandle handle = Assets::DownloadDependenciesAsync("Default");
+  int completions = 0;
+  handle.Completed([&] { ++completions; });
+  ASSERT_TRUE(Loop::RunUntil([&] { return handle.IsDone(); }, 50));
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::FAILED);
+  EXPECT_EQ(completions, 1);
+  EXPECT_THROW(std::rethrow_exception(handle.Exception()), AssetException);
+  EXPECT_EQ(Size("Default"), 1000);  // the led file that had arrived is not kept either
+  EXPECT_FALSE(std::filesystem::exists(dir / "cache" / "bundles" / "led.txt"));
+}
+
+TEST_F(LabelDownloads, NothingToDownloadSucceedsAndAutoReleases) {
+  Assets::SetContentSource(std::make_shared<DirectoryContentSource>(dir / "remote"));
+  DownloadHandle handle = Assets::DownloadDependenciesAsync("Local-only", true);
+  Loop::Tick(0.016);
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::SUCCEEDED);
+  EXPECT_FLOAT_EQ(handle.GetDownloadStatus().percent, 1);
+  EXPECT_FALSE(handle.IsValid());
+}
+
+TEST_F(LabelDownloads, RemoteLoadWithoutSourceFails) {
+  auto led = Assets::LoadAssetAsync<TextAsset>("Parts/Led");
+  Loop::RunFrames(3);
+  EXPECT_EQ(led.Status(), AsyncOperationStatus::FAILED);
+}
+
+TEST_F(LabelDownloads, SameOverTheLoopbackContentServer) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Start());
+  server.ServeDirectory("/content", dir / "remote");
+  Assets::SetContentSource(std::make_shared<HttpContentSource>(server.baseUrl() + "/content"));
+  EXPECT_EQ(Size("Default"), 1000);
+  DownloadHandle handle = Assets::DownloadDependenciesAsync("Default");
+  ASSERT_TRUE(RunUntilDelivered([&] { return handle.IsDone(); }, 200));
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::SUCCEEDED);
+  EXPECT_EQ(Size("Default"), 0);
+
+  // A failing server keeps the size of what it did not deliver.
+  std::filesystem::remove_all(dir / "cache");
+  server.ForceStatus("GET", "/content/.+", 500);
+  DownloadHandle failed = Assets::DownloadDependenciesAsync("Making");
+  ASSERT_TRUE(RunUntilDelivered([&] { return failed.IsDone(); }, 200));
+  EXPECT_EQ(failed.Status(), AsyncOperationStatus::FAILED);
+  EXPECT_EQ(Size("Making"), 600);
+}
+
+}  // namespace
+}  // namespace engine::testing

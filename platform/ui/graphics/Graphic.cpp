@@ -1,0 +1,45 @@
+#include "platform/ui/graphics/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/objects/RectTransform.h"
+#include "platform/device/image/Texture2D.h"
+#include "platform/ui/canvas/Canvas.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
+
+bool Graphic::IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
+
+void Image::SetFillAmount(float value) { fillAmount_ = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!sprite || !rt) return;
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::HORIZONTAL, sprite->rect.width);
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::VERTICAL, sprite->rect.height);
+}
+
+bool Image::IsRaycastLocationValid(Vector2 localPoint) const {
+  if (alphaHitTestMinimumThreshold <= 0) return true;
+  const RectTransform* rt = rectTransform();
+  if (!sprite || !sprite->texture || !rt) return color.a >= alphaHitTestMinimumThreshold;
+  const Texture2D& tex = *sprite->texture;
+  if (!tex.isReadable() || tex.width() == 0 || tex.height() == 0) return true;
+  const Rect box = rt->rect();
+  if (box.width <= 0 || box.height <= 0) return false;
+  // The point's place in the box maps onto the sprite's pixels (row 0 at the bottom).
+  const float u = std::clamp((localPoint.x - box.x) / box.width, 0.0f, 1.0f);
+  const float v = std::clamp((localPoint.y - box.y) / box.height, 0.0f, 1.0f);
+  const int px = std::clamp(static_cast<int>(sprite->rect.x + u * sprite->rect.width), 0, tex.width() - 1);
+  const int py = std::clamp(static_cast<int>(sprite->rect.y + v * sprite->rect.height), 0, tex.height() - 1);
+  const auto pixels = tex.GetPixels32();
+  const float alpha = pixels[static_cast<size_t>(py) * tex.width() + px].a / 255.0f;
+  return alpha >= alphaHitTestMinimumThreshold;
+}
+
+}  // namespace engine

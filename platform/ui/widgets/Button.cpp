@@ -1,0 +1,18 @@
+#include "platform/ui/widgets/Button.h"
+
+#include "platform/ui/events/EventData.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button == PointerEventData::InputButton::LEFT) Press();
+}
+
+void Button::OnSubmit(BaseEventData& /*eventData*/) { Press(); }
+
+void Button::Press() {
+  if (!IsActive() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+// The 3D physics step and queries. Colliders and bodies register while enabled; the step runs in
+// every fixed step: integrate bodies, push them out of what they hit, then update trigger pairs.
+#include "platform/world/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/Time.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Ref.h"
+#include "platform/core/objects/Transform.h"
+#include "platform/world/physics/Collider.h"
+#include "platform/world/physics/PhysicsWorld.h"
+#include "platform/world/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr Vector3 DEFAULT_GRAVITY{0, -9.81f, 0};
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+struct Pair {
+  Ref<Collider> a, b;
+};
+
+struct PhysicsState {
+  Vector3 gravity = DEFAULT_GRAVITY;
+  std::vector<Ref<Collider>> colliders;  // creation order
+  std::vector<Ref<Rigidbody>> bodies;    // creation order
+  std::map<PairKey, Pair> triggers;      // open trigger pairs
+  std::map<PairKey, Pair> contacts;      // open body contacts
+};
+
+PhysicsState& State() {
+  static PhysicsState state;
+  [[maybe_unused]] static bool hooked = [] {
+    Loop::AddResetHook([] { state = PhysicsState{}; });
+    Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
+                          [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
+    return true;
+  }();
+  return state;
+}
+
+PairKey KeyOf(const Collider* a, const Collider* b) {
+  return std::minmax(a->creationIndex(), b->creationIndex());
+}
+
+template <class T>
+void InsertInCreationOrder(std::vector<Ref<T>>& list, T* item) {
+  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+  auto at = std::find_if(list.begin(), list.end(),
+                         [item](const Ref<T>& r) { return r->creationIndex() > item->creationIndex(); });
+  list.insert(at, Ref<T>(item));
+}
+
+template <class T>
+void EraseItem(std::vector<Ref<T>>& list, T* item) {
+  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+}
+
+bool InMask(const Collider* c, int layerMask) {
+  int layer = c->gameObject()->layer;
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
+
+bool IsLive(const Collider* c) { return c && c->isActiveAndEnabled(); }
+
+// The behaviours that hear about a collider's contacts: those on its object and, for a collider
+// below its body, those on the body's object.
+std::vector<Ref<Behaviour>> Receivers(const Collider* c) {
+  std::vector<Ref<Behaviour>> out;
+  auto addFrom = [&out](GameObject* object) {
+    for (Behaviour* b : object->GetComponents<Behaviour>())
+      if (b->isActiveAndEnabled()) out.emplace_back(b);
+  };
+  addFrom(c->gameObject());
+  if (Rigidbody* body = c->attachedRigidbody(); body && body->gameObject() != c->gameObject())
+    addFrom(body->gameObject());
+  return out;
+}
+
+template <class Fn>
+void Deliver(const Collider* to, const char* context, Fn fn) {
+  for (const Ref<Behaviour>& r : Receivers(to)) {
+    Behaviour* b = r.Get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    Loop::Guard([&] { fn(*b); }, context);
+  }
+}
+
+void SendTriggerExit(Collider* to, Collider* other) {
+  if (!IsLive(to)) return;
+  Deliver(to, "OnTriggerExit", [other](Behaviour& b) { b.OnTriggerExit(other); });
+}
+
+std::vector<Collider*> LiveColliders() {
+  std::vector<Collider*> out;
+  for (const Ref<Collider>& r : State().colliders)
+    if (IsLive(r.Get())) out.push_back(r.Get());
+  return out;
+}
+
+// Shapes overlap when their boxes do, refined for spheres by their true distance.
+Vector3 ClosestPointInBox(const Bounds& box, Vector3 p) {
+  Vector3 lo = box.min(), hi = box.max();
+  return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+}
+
+bool ShapesOverlap(const Collider* a, const Bounds& ba, const Collider* b, const Bounds& bb) {
+  if (!ba.Intersects(bb)) return false;
+  auto* sa = dynamic_cast<const SphereCollider*>(a);
+  auto* sb = dynamic_cast<const SphereCollider*>(b);
+  if (sa && sb) {
+    float r = ba.extents.x + bb.extents.x;
+    return (sa->worldCenter() - sb->worldCenter()).sqrMagnitude() <= r * r;
+  }
+  if (sa || sb) {
+    const Bounds& sphere = sa ? ba : bb;
+    const Bounds& box = sa ? bb : ba;
+    return (ClosestPointInBox(box, sphere.center) - sphere.center).sqrMagnitude() <=
+           sphere.extents.x * sphere.extents.x;
+  }
+  return true;
+}
+
+bool SameBody(const Collider* a, const Collider* b) {
+  if (a->gameObject() == b->gameObject()) return true;
+  Rigidbody* ra = a->attachedRigidbody();
+  return ra && ra == b->attachedRigidbody();
+}
+
+void IntegrateBodies(float dt) {
+  PhysicsState& s = State();
+  std::vector<Ref<Rigidbody>> bodies = s.bodies;
+  for (const Ref<Rigidbody>& r : bodies) {
+    Rigidbody* body = r.Get();
+    if (!body || !body->isActiveAndEnabled()) continue;
+    Vector3 force = body->pendingForce();
+    body->AddForce(-force);  // clears the pending force
+    if (body->isKinematic) continue;
+    Vector3 accel = body->useGravity ? s.gravity : Vector3::zero;
+    if (auto* constant = body->GetComponent<ConstantForce>(); constant && constant->enabled())
+      force += constant->force;
+    float mass = body->mass > 0 ? body->mass : 1;
+    body->velocity += (accel + force / mass) * dt;
+    body->transform()->SetPosition(body->transform()->position() + body->velocity * dt);
+  }
+}
+
+// Moves body out of other along the axis of least penetration; returns the push direction.
+Vector3 PushOut(Rigidbody* body, const Bounds& mine, const Bounds& other) {
+  Vector3 lo = mine.min(), hi = mine.max(), olo = other.min(), ohi = other.max();
+  const float depth[3] = {std::min(hi.x, ohi.x) - std::max(lo.x, olo.x), std::min(hi.y, ohi.y) - std::max(lo.y, olo.y),
+                          std::min(hi.z, ohi.z) - std::max(lo.z, olo.z)};
+  const float apart[3] = {mine.center.x - other.center.x, mine.center.y - other.center.y,
+                          mine.center.z - other.center.z};
+  int axis = 0;
+  for (int i = 1; i < 3; ++i)
+    if (depth[i] < depth[axis]) axis = i;
+  float sign = apart[axis] < 0 ? -1.0f : 1.0f;
+  Vector3 n{axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0};
+  if (depth[axis] > 0) body->transform()->SetPosition(body->transform()->position() + n * depth[axis]);
+  float v[3] = {body->velocity.x, body->velocity.y, body->velocity.z};
+  if (v[axis] * sign < 0) v[axis] = 0;
+  body->velocity = {v[0], v[1], v[2]};
+  return n;
+}
+
+void SendCollisionEnter(Collider* to, Collider* other, Vector3 normal, Vector3 relativeVelocity) {
+  if (!IsLive(to)) return;
+  Collision collision{other, other->attachedRigidbody(), normal, relativeVelocity};
+  Deliver(to, "OnCollisionEnter", [&collision](Behaviour& b) { b.OnCollisionEnter(collision); });
+}
+
+void ResolveCollisions() {
+  PhysicsState& s = State();
+  std::map<PairKey, Pair> touching;
+  std::vector<std::pair<Pair, std::pair<Vector3, Vector3>>> opened;  // pair, (normal, relative velocity)
+  std::vector<Collider*> all = LiveColliders();
+  for (Collider* mine : all) {
+    Rigidbody* body = mine->attachedRigidbody();
+    if (mine->isTrigger || !body || body->isKinematic || !body->isActiveAndEnabled()) continue;
+    for (Collider* other : all) {
+      if (other->isTrigger || SameBody(mine, other) || !IsLive(mine) || !IsLive(other)) continue;
+      Bounds bm = mine->bounds(), bo = other->bounds();
+      if (!ShapesOverlap(mine, bm, other, bo)) continue;
+      Rigidbody* otherBody = other->attachedRigidbody();
+      Vector3 relative = body->velocity - (otherBody ? otherBody->velocity : Vector3::zero);
+      Vector3 normal = PushOut(body, bm, bo);
+      PairKey key = KeyOf(mine, other);
+      touching[key] = Pair{mine, other};
+      if (!s.contacts.contains(key)) opened.push_back({Pair{mine, other}, {normal, relative}});
+    }
+  }
+  s.contacts = std::move(touching);
+  for (auto& [pair, info] : opened) {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    if (!a || !b) continue;
+    SendCollisionEnter(a, b, info.first, info.second);
+    SendCollisionEnter(b, a, -info.first, -info.second);
+  }
+}
+
+void UpdateTriggers() {
+  PhysicsState& s = State();
+  std::vector<Collider*> all = LiveColliders();
+  std::vector<Bounds> boxes;
+  boxes.reserve(all.size());
+  for (Collider* c : all) boxes.push_back(c->bounds());
+  // Sweep along x so that far-apart colliders are never compared.
+  std::vector<size_t> order(all.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return boxes[i].min().x < boxes[j].min().x; });
+  std::map<PairKey, Pair> overlapping;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    size_t i = order[oi];
+    for (size_t oj = oi + 1; oj < order.size() && boxes[order[oj]].min().x <= boxes[i].max().x; ++oj) {
+      size_t j = order[oj];
+      Collider *a = all[i], *b = all[j];
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (SameBody(a, b) || !ShapesOverlap(a, boxes[i], b, boxes[j])) continue;
+      if (a->creationIndex() > b->creationIndex()) std::swap(a, b);
+      overlapping[KeyOf(a, b)] = Pair{a, b};
+    }
+  }
+  std::vector<Pair> ended;
+  for (auto it = s.triggers.begin(); it != s.triggers.end();) {
+    if (overlapping.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    ended.push_back(it->second);
+    it = s.triggers.erase(it);
+  }
+  for (const Pair& p : ended) {
+    SendTriggerExit(p.a.Get(), p.b.Get());
+    SendTriggerExit(p.b.Get(), p.a.Get());
+  }
+  for (auto& [key, pair] : overlapping) {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    if (!IsLive(a) || !IsLive(b)) continue;  // a callback above switched one off
+    bool entering = !s.triggers.contains(key);
+    if (entering) s.triggers[key] = pair;
+    Deliver(a, "OnTriggerEnter", [&](Behaviour& r) { entering ? r.OnTriggerEnter(b) : r.OnTriggerStay(b); });
+    if (!IsLive(a) || !IsLive(b)) continue;
+    Deliver(b, "OnTriggerEnter", [&](Behaviour& r) { entering ? r.OnTriggerEnter(a) : r.OnTriggerStay(a); });
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Add(Collider* collider) { InsertInCreationOrder(State().colliders, collider); }
+
+void PhysicsWorld::Remove(Collider* collider) {
+  PhysicsState& s = State();
+  EraseItem(s.colliders, collider);
+  std::erase_if(s.contacts, [collider](const auto& e) { return e.second.a.Get() == collider || e.second.b.Get() == collider; });
+  std::vector<Collider*> partners;
+  for (auto it = s.triggers.begin(); it != s.triggers.end();) {
+    Collider* a = it->second.a.Get();
+    Collider* b = it->second.b.Get();
+    if (a == collider || b == collider) {
+      partners.push_back(a == collider ? b : a);
+      it = s.triggers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Collider* partner : partners) SendTriggerExit(partner, collider);
+}
+
+void PhysicsWorld::Add(Rigidbody* body) { InsertInCreationOrder(State().bodies, body); }
+void PhysicsWorld::Remove(Rigidbody* body) { EraseItem(State().bodies, body); }
+
+std::vector<Collider*> PhysicsWorld::Colliders() { return LiveColliders(); }
+
+void PhysicsWorld::Step(float dt) {
+  IntegrateBodies(dt);
+  ResolveCollisions();
+  UpdateTriggers();
+}
+
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+
+Vector3 Physics::gravity() { return State().gravity; }
+void Physics::SetGravity(Vector3 value) { State().gravity = value; }
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  if (!(maxDistance >= 0)) return hits;
+  for (Collider* c : LiveColliders()) {
+    if (!InMask(c, layerMask)) continue;
+    RaycastHit hit;
+    if (!c->IntersectRay(ray, maxDistance, hit.distance, hit.normal)) continue;
+    hit.collider = c;
+    hit.point = ray.GetPoint(hit.distance);
+    hits.push_back(hit);
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask) {
+  Matrix4x4 pose = Matrix4x4::TRS(center, orientation, Vector3::one);
+  Vector3 h{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+  Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+  for (int corner = 0; corner < 8; ++corner) {
+    Vector3 p = pose.MultiplyPoint3x4({corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y, corner & 4 ? h.z : -h.z});
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Bounds query = Bounds::FromMinMax(lo, hi);
+  std::vector<Collider*> out;
+  for (Collider* c : LiveColliders())
+    if (InMask(c, layerMask) && c->bounds().Intersects(query)) out.push_back(c);
+  return out;
+}
+
+}  // namespace engine
