@@ -9,6 +9,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/values/Args.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/canvas/Canvas.h"
 
 namespace KIVO {
 
@@ -29,7 +30,7 @@ class Frame : public engine::Behaviour {
   bool IsRefresh() const { return isRefresh; }
 
   // The root object's canvas, looked up on first use and kept; null when the root has none.
-  engine::Behaviour* Canvas();
+  engine::Canvas* Canvas();
   // Switches the canvas on or off; a frame without a canvas is left as it is.
   void SetCanvasEnabled(bool enabled);
 
@@ -40,7 +41,7 @@ class Frame : public engine::Behaviour {
   virtual std::optional<engine::Sequence> PlayCloseAnimation() { return std::nullopt; }
 
  private:
-  engine::Ref<engine::Behaviour> canvas_;
+  engine::Ref<engine::Canvas> canvas_;
 };
 
 }  // namespace KIVO

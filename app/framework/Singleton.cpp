@@ -5,7 +5,6 @@ namespace KIVO::detail {
 engine::GameObject* ManagersObject() {
   if (engine::GameObject* managers = engine::GameObject::Find("Managers")) return managers;
   engine::GameObject* managers = engine::GameObject::Create("Managers");
-  managers->transform()->SetAsFirstSibling();
   engine::Object::DontDestroyOnLoad(managers);
   managers->transform()->SetAsFirstSibling();
   return managers;

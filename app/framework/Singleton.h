@@ -33,6 +33,7 @@ class SingletonMono : public engine::Behaviour {
     return instance_.Get();
   }
   static bool HasInstance() { return static_cast<bool>(instance_); }
+  bool IsAlreadyInitialized() const { return isAlreadyInitialized; }
 
  protected:
   bool isAlreadyInitialized = false;

@@ -11,6 +11,7 @@
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/ui/events/EventSystem.h"
 
 namespace KIVO {
 namespace {
@@ -134,7 +135,10 @@ engine::Task<> UIManager::LoadFrameList() {
 
 int UIManager::DragThresholdPixels(float dpi) { return static_cast<int>(dpi * 0.5f / 2.54f); }
 
-void UIManager::SetDragThreshold() { dragThreshold_ = DragThresholdPixels(engine::Screen::dpi()); }
+void UIManager::SetDragThreshold() {
+  dragThreshold_ = DragThresholdPixels(engine::Screen::dpi());
+  if (engine::EventSystem* events = engine::EventSystem::current()) events->pixelDragThreshold = dragThreshold_;
+}
 
 void UIManager::Update() {
   if (!engine::Input::GetKeyUp(engine::KeyCode::ESCAPE)) return;

@@ -20,12 +20,10 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/events/EventSystem.h"
 
 namespace KIVO::testing {
-
-// Stands in for the UI canvas in these tests: the manager switches it by its registered name.
-class Canvas : public engine::Behaviour {};
-KIVO_COMPONENT(Canvas);
 
 inline std::vector<std::string>& Journal() {
   static std::vector<std::string> journal;
@@ -152,7 +150,7 @@ class ScriptedTemplates final : public FrameTemplates {
     const ProbeSpec& spec = it->second;
     engine::GameObject* root =
         engine::GameObject::Create(spec.name + "(Clone)", parent ? parent->gameObject() : nullptr);
-    root->AddComponent<Canvas>();
+    root->AddComponent<engine::Canvas>();
     auto* view = root->AddComponent<ProbeFrame>();
     view->probeName = spec.name;
     view->isReuse = spec.reuse;
@@ -178,7 +176,8 @@ class ScreenTest : public ::testing::Test {
     auto source = std::make_unique<ScriptedTemplates>();
     templates = source.get();
     FrameTemplates::Set(std::move(source));
-    engine::GameObject::Create("MainCanvas")->AddComponent<Canvas>();
+    engine::GameObject::Create("MainCanvas")->AddComponent<engine::Canvas>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   }
   void TearDown() override {
     engine::Loop::Reset();

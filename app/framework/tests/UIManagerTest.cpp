@@ -292,6 +292,7 @@ TEST_F(ScreenTest, TheDragThresholdIsHalfACentimetreInWholePixels) {
   EXPECT_EQ(UIManager::DragThresholdPixels(160), 31);
   engine::Screen::SetDpi(320);
   EXPECT_EQ(Manager().dragThreshold(), 62);
+  EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 62);
 }
 
 // ---- the frame list ----
