@@ -19,6 +19,12 @@
 
 namespace engine {
 
+class GameObject;
+class SceneAsset;
+class Transform;
+
+enum class LoadSceneMode { SINGLE = 0 };
+
 // A serialised pointer to an asset: its address (the key) and an optional sub-asset name.
 struct AssetReference {
   std::string assetGUID;
@@ -63,6 +69,14 @@ class Assets {
   // Downloads every remote file of the label that is not in the cache. Files go to temporary names
   // and are renamed only when all have arrived, so a failed download leaves the cache as it was.
   static DownloadHandle DownloadDependenciesAsync(std::string_view label, bool autoRelease = false);
+
+  // ---- templates and scenes (defined with the template layer, platform/templates/SceneAssets.cpp) ----
+  // Loads the template at address and instantiates it under parent (local placement). Fails with the
+  // load's AssetException.
+  static Task<GameObject*> InstantiateAsync(std::string_view address, Transform* parent = nullptr);
+  // Loads the scene at address and swaps it in (SceneManager::ReplaceScenes): persistent objects stay,
+  // the new objects awake at once and start on the next frame. PercentComplete reaches 1 with success.
+  static AssetHandle<SceneAsset> LoadSceneAsync(std::string_view address, LoadSceneMode mode = LoadSceneMode::SINGLE);
 
   // The untyped load behind LoadAssetAsync: checks the entry's kind against `type`.
   static std::shared_ptr<detail::AssetOperation> Load(std::string_view address, std::string sub, std::type_index type);

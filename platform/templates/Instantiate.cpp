@@ -133,10 +133,10 @@ GameObject* BuildNode(const Json& node, GameObject* parent, bool isRoot, Build& 
 
 // Builds the tree of root under parent, fills every field, places the root and activates it.
 GameObject* BuildTree(const Json& root, const Template* source, Transform* parent, Build& build,
-                      const std::function<void(Transform*)>& place) {
+                      const std::function<void(Transform*)>& place, bool asClone = true) {
   build.ctx.source = source;
   GameObject* go = BuildNode(root, parent ? parent->gameObject() : nullptr, true, build);
-  go->name += "(Clone)";
+  if (asClone) go->name += "(Clone)";
   for (auto& [t, fields] : build.poses) ApplyPose(t, *fields);
   for (const Pending& p : build.pending) {
     auto* serializable = dynamic_cast<Serializable*>(p.component);
@@ -254,6 +254,12 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
 
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
   return CopyLive(original, parent, FixedPlacement(position, rotation));
+}
+
+GameObject* BuildSceneRoot(const Template& root) {
+  Build build;
+  build.ctx.where = "scene object " + root.name();
+  return BuildTree(root.root(), &root, nullptr, build, nullptr, false);
 }
 
 std::shared_ptr<Template> Snapshot(GameObject* original) {
