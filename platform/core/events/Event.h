@@ -1,10 +1,15 @@
-// An event field that feature code subscribes to (onLanguageChanged, loopPointReached): listeners run
-// in the order they were added, each inside Loop::Guard, so a throwing listener is logged and the rest
-// still run. A listener added or removed while the event runs takes effect from the next Invoke.
+// A list of listeners that a widget raises: onClick, onValueChanged and the like. Listeners added
+// by code can be removed one by one (by the id AddListener returns) or all at once; listeners set
+// up by a screen template stay through RemoveAllListeners, since they belong to the template.
+// Template listeners run first, then code listeners, each in the order added. A listener removed
+// while the event is being raised does not run; one added meanwhile waits for the next Invoke. A
+// throwing listener is logged and the rest still run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,27 +17,54 @@
 
 namespace engine {
 
+using ListenerId = uint64_t;
+
 template <class... A>
 class Event {
  public:
   using Listener = std::function<void(A...)>;
-  using ListenerId = uint64_t;
+  using ListenerId = engine::ListenerId;
 
-  ListenerId AddListener(Listener listener) {
-    listeners_.push_back({++lastId_, std::move(listener)});
-    return lastId_;
+  ListenerId AddListener(Listener fn) { return Add(std::move(fn), false); }
+  ListenerId AddTemplateListener(Listener fn) { return Add(std::move(fn), true); }
+  void RemoveListener(ListenerId id) {
+    std::erase_if(entries_, [&](const auto& e) { return e->id == id && (e->alive = false, true); });
   }
-  void RemoveListener(ListenerId id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  // Removes the code listeners only.
+  void RemoveAllListeners() {
+    std::erase_if(entries_, [](const auto& e) { return !e->fromTemplate && (e->alive = false, true); });
+  }
+  int listenerCount() const { return static_cast<int>(entries_.size()); }
 
   void Invoke(A... args) const {
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) Loop::Guard([&] { listener(args...); }, "event listener");
+    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    for (const auto& e : snapshot) {
+      if (e->alive) Loop::Guard([&] { e->fn(args...); }, "Event listener");
+    }
   }
 
  private:
-  std::vector<std::pair<ListenerId, Listener>> listeners_;
+  struct Entry {
+    ListenerId id;
+    Listener fn;
+    bool fromTemplate;
+    bool alive = true;
+  };
+
+  ListenerId Add(Listener fn, bool fromTemplate) {
+    const ListenerId id = ++lastId_;
+    auto entry = std::make_shared<Entry>(Entry{id, std::move(fn), fromTemplate});
+    if (fromTemplate) {
+      // Template listeners keep their place ahead of code listeners.
+      auto firstCode = std::find_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->fromTemplate; });
+      entries_.insert(firstCode, std::move(entry));
+    } else {
+      entries_.push_back(std::move(entry));
+    }
+    return id;
+  }
+
+  std::vector<std::shared_ptr<Entry>> entries_;
   ListenerId lastId_ = 0;
 };
 
