@@ -167,7 +167,36 @@ void Complete(const std::shared_ptr<AssetOperation>& op, const CatalogueEntry& e
   }
 }
 
+// Checks the entry's kind against the type asked for; throws naming the address.
+bool CheckKind(const CatalogueEntry& entry, const std::string& address, const std::string& sub, std::type_index type) {
+  const AssetLoaders::Kind* kind = AssetLoaders::Find(entry.type);
+  // A sprite may be asked of an atlas, by its sub-name.
+  bool atlasSprite = entry.type == "SpriteAtlas" && type == std::type_index(typeid(Sprite)) && !sub.empty();
+  if (!kind || (kind->type != type && !atlasSprite)) {
+    std::string wanted = AssetLoaders::NameOf(type);
+    throw AssetException("The asset at address '" + address + "' is a " + entry.type + ", not a " +
+                         (wanted.empty() ? std::string(type.name()) : wanted));
+  }
+  return atlasSprite;
+}
+
+std::shared_ptr<void> PickSprite(std::shared_ptr<void> atlas, const std::string& sub) {
+  return std::static_pointer_cast<SpriteAtlas>(atlas)->GetSprite(sub);
+}
+
 }  // namespace
+
+std::shared_ptr<void> Assets::LoadSync(std::string_view address, const std::string& sub, std::type_index type) {
+  std::string key(address);
+  const CatalogueEntry* entry = TheCatalogue().Find(key);
+  if (!entry) throw AssetException("No asset at address '" + key + "'");
+  bool atlasSprite = CheckKind(*entry, key, sub, type);
+  if (!IsPresent(*entry)) throw AssetException("The asset at address '" + key + "' has not been downloaded");
+  auto path = entry->remote ? CachedPath(*entry) : JoinInside(root(), entry->file);
+  if (!path) throw AssetException("The file of address '" + key + "' lies outside the assets folder");
+  std::shared_ptr<void> loaded = LoadNow(*entry, sub, *path);
+  return atlasSprite ? PickSprite(loaded, sub) : loaded;
+}
 
 bool AssetReference::RuntimeKeyIsValid() const {
   return !assetGUID.empty() && TheCatalogue().Find(assetGUID) != nullptr;
@@ -230,20 +259,16 @@ std::shared_ptr<AssetOperation> Assets::Load(std::string_view address, std::stri
     const CatalogueEntry* found = TheCatalogue().Find(address);
     if (!found) return op->Fail("No asset at address '" + address + "'");
     CatalogueEntry entry = *found;
-    const AssetLoaders::Kind* kind = AssetLoaders::Find(entry.type);
-    // A sprite may be asked of an atlas, by its sub-name.
-    bool atlasSprite = entry.type == "SpriteAtlas" && type == std::type_index(typeid(Sprite)) && !sub.empty();
-    if (!kind || (kind->type != type && !atlasSprite)) {
-      std::string wanted = AssetLoaders::NameOf(type);
-      return op->Fail("The asset at address '" + address + "' is a " + entry.type + ", not a " +
-                      (wanted.empty() ? std::string(type.name()) : wanted));
+    bool atlasSprite = false;
+    try {
+      atlasSprite = CheckKind(entry, address, sub, type);
+    } catch (const std::exception& e) {
+      return op->Fail(e.what());
     }
     auto finish = [op, entry, sub, atlasSprite] {
       Complete(op, entry, sub, op->key);
-      if (atlasSprite && op->status == AsyncOperationStatus::SUCCEEDED) {
-        auto atlas = std::static_pointer_cast<SpriteAtlas>(op->result);
-        op->result = atlas->GetSprite(sub);  // none when the atlas lacks it
-      }
+      // none when the atlas lacks the sprite
+      if (atlasSprite && op->status == AsyncOperationStatus::SUCCEEDED) op->result = PickSprite(op->result, sub);
     };
     if (IsPresent(entry)) return finish();
     StartDownload(op, {found}, "address '" + address + "'", finish);

@@ -69,6 +69,9 @@ class Assets {
   // Reads and loads an entry now, throwing AssetException on failure (built-in resources, scenes).
   static std::shared_ptr<void> LoadNow(const CatalogueEntry& entry, const std::string& sub,
                                        const std::filesystem::path& file);
+  // Loads a catalogued asset now (template fields, built-in resources): a local file, or a remote one
+  // already in the cache. Throws AssetException naming the address.
+  static std::shared_ptr<void> LoadSync(std::string_view address, const std::string& sub, std::type_index type);
   static const Catalogue* catalogue();
 };
 

@@ -42,7 +42,8 @@ Task<GoogleSignInResult> GoogleSignIn::SignIn() {
   std::optional<CloudError> error = state.failure;
   if (!state.configuration) error = CloudError(CloudErrorCode::INVALID_ARGUMENT, "Sign-in is not configured");
   std::optional<GoogleSignInResult> account = state.account;
-  if (account) Log::RegisterSecret(account->authCode);
+  // Masking is process-wide: only a value long enough to be a credential is registered.
+  if (account && account->authCode.size() >= 8) Log::RegisterSecret(account->authCode);
   detail::Schedule(
       CloudOperation::SIGN_IN, "",
       [tcs, account](const detail::Outcome& outcome) {

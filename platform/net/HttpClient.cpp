@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -63,6 +64,7 @@ std::string FindHeader(const HttpHeaders& headers, std::string_view name) {
 namespace {
 
 constexpr size_t kMultipartValueLimit = 256;
+constexpr size_t kMinSecretLength = 8;
 
 std::string FormEncode(const Form& form) {
   std::string out;
@@ -210,8 +212,9 @@ void Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-  if (t.request.timeoutSeconds > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.request.timeoutSeconds * 1000));
+  // 0, negative or NaN: no limit; anything beyond a day is a day.
+  if (double s = t.request.timeoutSeconds; std::isfinite(s) && s > 0)
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(s, 86400.0) * 1000));
 
   HttpHeaders headers = t.request.headers;
   SetBody(t, headers);
@@ -329,18 +332,20 @@ class Worker {
       dropped.swap(dropped_);
       std::swap(dropAll, dropAll_);
     }
-    for (auto& t : incoming) {
-      curl_multi_add_handle(multi_, t->easy);
-      running_[t->easy] = std::move(t);
-    }
+    auto isDropped = [&](RequestId id) { return std::find(dropped.begin(), dropped.end(), id) != dropped.end(); };
+    // Drops first: a DropAll (a reset) must not take transfers started after it.
     for (auto it = running_.begin(); it != running_.end();) {
-      bool drop = dropAll || std::find(dropped.begin(), dropped.end(), it->second->id) != dropped.end();
-      if (!drop) {
+      if (!dropAll && !isDropped(it->second->id)) {
         ++it;
         continue;
       }
       curl_multi_remove_handle(multi_, it->first);
       it = running_.erase(it);
+    }
+    for (auto& t : incoming) {
+      if (isDropped(t->id)) continue;
+      curl_multi_add_handle(multi_, t->easy);
+      running_[t->easy] = std::move(t);
     }
     return true;
   }
@@ -432,7 +437,9 @@ void RegisterCredentials(const HttpRequest& request) {
     std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
     size_t eq = pair.find('=');
     std::string key = pair.substr(0, eq);
-    if (eq != std::string::npos && (key == "token" || key == "access_token") && eq + 1 < pair.size()) {
+    // Masking is process-wide, so a value too short to be a credential ("t", "abc") would blot out
+    // ordinary log text; real tokens are far longer.
+    if (eq != std::string::npos && (key == "token" || key == "access_token") && pair.size() - eq - 1 >= kMinSecretLength) {
       Log::RegisterSecret(pair.substr(eq + 1));
       Log::RegisterSecret(UnEscapeURL(pair.substr(eq + 1)));
     }

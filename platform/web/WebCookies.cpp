@@ -9,10 +9,6 @@
 namespace engine::web {
 namespace {
 
-struct Cookie {
-  std::string name, value, domain, path;
-};
-
 struct UrlParts {
   std::string host, path;
 };
@@ -53,22 +49,24 @@ bool PathMatches(const std::string& path, const std::string& cookiePath) {
 }
 
 struct CookieState {
-  std::vector<Cookie> cookies;
+  CookieJar jar;
   CookieState() {
-    Loop::AddResetHook([this] { cookies.clear(); });
+    Loop::AddResetHook([this] { jar.Clear(); });
   }
 };
 
-std::vector<Cookie>& Cookies() {
+CookieJar& Store() {
   static CookieState state;
-  return state.cookies;
+  return state.jar;
 }
 
 }  // namespace
 
-void WebCookies::ClearAll() { Cookies().clear(); }
+void WebCookies::ClearAll() { Store().Clear(); }
+bool WebCookies::SetCookie(const std::string& url, const std::string& headerText) { return Store().SetCookie(url, headerText); }
+std::string WebCookies::GetCookies(const std::string& url) { return Store().GetCookies(url); }
 
-bool WebCookies::SetCookie(const std::string& url, const std::string& headerText) {
+bool CookieJar::SetCookie(const std::string& url, const std::string& headerText) {
   UrlParts at = Split(url);
   Cookie cookie;
   cookie.domain = at.host;
@@ -95,7 +93,7 @@ bool WebCookies::SetCookie(const std::string& url, const std::string& headerText
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  auto& cookies = Cookies();
+  auto& cookies = cookies_;
   std::erase_if(cookies, [&](const Cookie& c) {
     return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
   });
@@ -103,10 +101,10 @@ bool WebCookies::SetCookie(const std::string& url, const std::string& headerText
   return true;
 }
 
-std::string WebCookies::GetCookies(const std::string& url) {
+std::string CookieJar::GetCookies(const std::string& url) const {
   UrlParts at = Split(url);
   std::string header;
-  for (const auto& c : Cookies()) {
+  for (const auto& c : cookies_) {
     if (!DomainMatches(at.host, c.domain) || !PathMatches(at.path, c.path)) continue;
     if (!header.empty()) header += "; ";
     header += c.name + "=" + c.value;

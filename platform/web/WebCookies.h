@@ -4,8 +4,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine::web {
+
+// One set of cookies. The process store is one; each view keeps another for the cookies its page
+// sets by script, which go with the view.
+class CookieJar {
+ public:
+  void Clear() { cookies_.clear(); }
+  bool SetCookie(const std::string& url, const std::string& headerText);
+  std::string GetCookies(const std::string& url) const;
+
+ private:
+  struct Cookie {
+    std::string name, value, domain, path;
+  };
+  std::vector<Cookie> cookies_;
+};
 
 class WebCookies {
  public:

@@ -14,7 +14,9 @@ void WebView::LoadURL(const std::string& url) {
   Message ignored;
   if (ParseMessageUrl(messageScheme, url, ignored)) return;  // the message scheme is never loaded
   url_ = url;
-  WebViewDriver::RecordLoad(this, url, WebCookies::GetCookies(url));
+  std::string cookies = WebCookies::GetCookies(url), own = pageCookies.GetCookies(url);
+  if (!own.empty()) cookies += (cookies.empty() ? "" : "; ") + own;
+  WebViewDriver::RecordLoad(this, url, cookies);
 }
 
 void WebView::EvaluateJavaScript(const std::string& script, std::function<void(const std::string&)> onComplete) {

@@ -14,6 +14,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/Ref.h"
+#include "platform/web/WebCookies.h"
 
 namespace engine::web {
 
@@ -55,6 +56,9 @@ class WebView : public Behaviour {
   Event<WebView*, std::string> onRawMessage;
   bool rawMessageMode = false;
   std::string messageScheme = "kivo";
+
+  // Cookies the page set by script: they go with this view (the process store outlives it).
+  CookieJar pageCookies;
 
   bool contentInsetNever = false;
   bool calloutEnabled = true;

@@ -73,6 +73,11 @@ void WebViewDriver::SendRawMessage(const std::string& text, WebView* view) {
   if (WebView* target = Target(view)) target->ReceiveRawMessage(text);
 }
 
+bool WebViewDriver::SetPageCookie(const std::string& url, const std::string& headerText, WebView* view) {
+  WebView* target = Target(view);
+  return target && target->pageCookies.SetCookie(url, headerText);
+}
+
 void WebViewDriver::SetScriptResult(const std::string& fragment, const std::string& payload) {
   State().scriptResults.emplace_back(fragment, payload);
 }

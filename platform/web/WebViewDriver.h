@@ -36,6 +36,8 @@ class WebViewDriver {
   static void SendMessage(const std::string& path, const std::map<std::string, std::string>& args,
                           WebView* view = nullptr);
   static void SendRawMessage(const std::string& text, WebView* view = nullptr);
+  // The page sets a cookie by script: later loads of that view carry it, no other view does.
+  static bool SetPageCookie(const std::string& url, const std::string& headerText, WebView* view = nullptr);
   // Scripts containing fragment answer payload (the last matching rule wins); others answer "".
   static void SetScriptResult(const std::string& fragment, const std::string& payload);
   // Asks the view's should-close handlers; returns whether it may close.

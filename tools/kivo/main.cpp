@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   kivo::CommandResult result;
   kivo::AddVersionCommand(app, result);
   kivo::AddParseCommand(app, result);
+  kivo::AddAppCommand(app, result);
 
   try {
     app.parse(argc, argv);

@@ -160,5 +160,23 @@ TEST_F(BluetoothTest, LEPeerWithoutTheCharacteristicNeverReportsItAndLateCallbac
   EXPECT_TRUE(c.characteristics.empty());
 }
 
+TEST_F(BluetoothTest, LEInitializeReportsOnALaterFrameAndFailsWithoutAnAdapter) {
+  std::vector<std::string> seen;
+  BluetoothLE::Initialize(true, false, [&] { seen.push_back("ok"); }, [&](const std::string&) { seen.push_back("error"); });
+  EXPECT_TRUE(seen.empty());
+  Loop::Tick(0.02);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ok"}));
+  EXPECT_TRUE(BluetoothLE::isInitialized());
+  BluetoothLE::DeInitialize([&] { seen.push_back("deinit"); });
+  Loop::Tick(0.02);
+  EXPECT_FALSE(BluetoothLE::isInitialized());
+
+  BluetoothSimulator::SetAdapterAvailable(false);
+  BluetoothLE::Initialize(true, false, [&] { seen.push_back("ok"); }, [&](const std::string&) { seen.push_back("error"); });
+  Loop::Tick(0.02);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ok", "deinit", "error"}));
+  EXPECT_FALSE(BluetoothLE::isInitialized());
+}
+
 }  // namespace
 }  // namespace engine::bluetooth

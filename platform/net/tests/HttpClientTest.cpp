@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -152,8 +153,10 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
   EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
   EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
 
-  Exchange({HttpMethod::GET, Url("/echo?access_token=ya29.google-token&n=1"), {}, {}});
-  EXPECT_EQ(Log::Redact("GET /echo?access_token=ya29.google-token&n=1"), "GET /echo?access_token=***&n=1");
+  Exchange({HttpMethod::GET, Url("/echo?access_token=long-access-token-1&n=1"), {}, {}});
+  EXPECT_EQ(Log::Redact("GET /echo?access_token=long-access-token-1&n=1"), "GET /echo?access_token=***&n=1");
+  Exchange({HttpMethod::GET, Url("/echo?token=t"), {}, {}});
+  EXPECT_EQ(Log::Redact("the text stays"), "the text stays") << "a one-letter value is no credential";
 }
 
 TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
@@ -185,6 +188,8 @@ TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
   EXPECT_EQ(plain.result, HttpResult::ERROR);
   EXPECT_NE(plain.error.find("Plain http is refused"), std::string::npos);
   EXPECT_EQ(Exchange({HttpMethod::GET, "not a url", {}, {}}).result, HttpResult::ERROR);
+  // A limit that is not a number means none.
+  EXPECT_EQ(Exchange({HttpMethod::GET, Url("/echo"), {}, {}, std::nan("")}).result, HttpResult::FINISHED);
 }
 
 TEST_F(HttpClientTest, AbortEndsAHeldExchangeAsAbortedAndTheLateReplyIsDropped) {
@@ -270,6 +275,18 @@ TEST_F(HttpClientTest, FrameClockTimeoutWinsAgainstAHeldReplyAndTheLateReplySkip
   EXPECT_FALSE(out.ownerAliveAtLateReply);
   EXPECT_EQ(FindHeader(server.requests().back().headers, "Authorization"),
             LoopbackServer::HashSecret("Bearer held-token"));
+}
+
+TEST_F(HttpClientTest, AnExchangeStartedRightAfterAResetStillCompletes) {
+  // A reset drops what was out; it must not take the exchanges that start after it.
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    Loop::Reset();
+    std::optional<HttpResponse> got;
+    HttpClient::Start({HttpMethod::GET, Url("/echo"), {}, {}}, [&](HttpResponse r) { got = std::move(r); });
+    ASSERT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, 300));
+    EXPECT_EQ(got->result, HttpResult::FINISHED);
+  }
 }
 
 }  // namespace

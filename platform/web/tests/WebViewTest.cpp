@@ -85,6 +85,16 @@ TEST_F(WebViewTest, LoadsCarryTheStoresCookiesForTheirUrl) {
   EXPECT_EQ(WebViewDriver::cookiesFor("https://api.example.com/x"), "lang=ko");
   view->LoadURL("https://other.org/");
   EXPECT_EQ(WebViewDriver::cookiesFor("https://other.org/"), "");
+
+  // A cookie the page sets by script goes with its view.
+  ASSERT_TRUE(WebViewDriver::SetPageCookie("https://www.example.com/", "session=s1", view));
+  view->LoadURL("https://www.example.com/editor");
+  EXPECT_EQ(WebViewDriver::cookiesFor("https://www.example.com/editor"), "accessToken=abc; lang=ko; session=s1");
+  Object::Destroy(view->gameObject());
+  Loop::Tick(0.02);
+  WebView* next = GameObject::Create("WebView")->AddComponent<WebView>();
+  next->LoadURL("https://www.example.com/editor");
+  EXPECT_EQ(WebViewDriver::cookiesFor("https://www.example.com/editor"), "accessToken=abc; lang=ko");
 }
 
 TEST_F(WebViewTest, RequestCloseAsksEveryShouldCloseHandler) {

@@ -1,0 +1,269 @@
+// Instantiation of templates and live objects: names, order, lifecycle, fields, references,
+// persistent listeners and what is left out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/log/Log.h"
+#include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/ComponentRegistry.h"
+#include "platform/core/objects/RectTransform.h"
+#include "platform/templates/DataAssets.h"
+#include "platform/templates/Instantiate.h"
+
+namespace engine::testing {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+class Counter : public Behaviour, public Serializable {
+ public:
+  int count = 0;
+  float speed = 1;
+  std::string label;
+  Color tint = Color::white;
+  Ref<Transform> target;
+  Ref<GameObject> other;
+  Ref<Counter> peer;
+  std::vector<int> steps;
+  std::shared_ptr<TextAsset> text;
+  Event<> onHit;
+  Event<int> onScore;
+
+  void Fields(FieldVisitor& v) override {
+    v.Field("count", count);
+    v.Field("speed", speed);
+    v.Field("label", label);
+    v.Field("tint", tint);
+    v.Field("target", target);
+    v.Field("other", other);
+    v.Field("peer", peer);
+    v.Field("steps", steps);
+    v.Field("text", text);
+    v.Field("onHit", onHit);
+    v.Field("onScore", onScore);
+  }
+  void Awake() override { Calls().push_back("Awake " + gameObject()->name + " " + std::to_string(count)); }
+  void OnEnable() override { Calls().push_back("OnEnable " + gameObject()->name); }
+  void Start() override { Calls().push_back("Start " + gameObject()->name); }
+  void Bump() { ++count; }
+  void Add(int n) { count += n; }
+};
+KIVO_COMPONENT(Counter);
+KIVO_METHOD(Counter, Bump);
+KIVO_METHOD(Counter, Add);
+
+struct Entry : Serializable {
+  std::string key;
+  float volume = 1;
+  void Fields(FieldVisitor& v) override {
+    v.Field("key", key);
+    v.Field("volume", volume);
+  }
+};
+
+class SoundTable : public Serializable {
+ public:
+  std::vector<Entry> entries;
+  SerializableDictionary<std::string, int> ids;
+  int loaded = 0;
+  void Fields(FieldVisitor& v) override {
+    v.Field("entries", entries);
+    v.Field("ids", ids);
+  }
+  void OnAfterDeserialize() override { ++loaded; }
+};
+KIVO_DATA_ASSET(SoundTable);
+
+namespace {
+
+constexpr const char* kButton = R"({
+  "name": "Button", "layer": 5, "tag": "Ui",
+  "components": [
+    {"type": "RectTransform", "fields": {"anchoredPosition": [10, 20], "sizeDelta": [200, 60]}},
+    {"type": "Counter", "fields": {"count": 3, "label": "ok", "tint": "#FF0000", "steps": [1, 2, 3],
+                                   "target": {"ref": "Label"}, "other": {"ref": ""}, "peer": {"ref": "Label"},
+                                   "onHit": [{"ref": "Label", "method": "Bump"}, {"ref": "", "method": "Add", "arg": 10}],
+                                   "onScore": [{"ref": "", "method": "Add"}]}},
+    {"type": "NoSuchWidget", "fields": {}}
+  ],
+  "children": [{"name": "Label", "active": false,
+                "components": [{"type": "Counter", "fields": {"count": 7}}]}]
+})";
+
+class Templates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    Loop::Reset();
+    Calls().clear();
+  }
+  void TearDown() override { Loop::Reset(); }
+};
+
+TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) {
+  auto button = Template::Parse(kButton);
+  ASSERT_NE(button, nullptr);
+  GameObject* parent = GameObject::Create("Canvas");
+  GameObject::Create("Existing", parent);
+  GameObject* a = Instantiate(*button, parent->transform());
+  GameObject* b = Instantiate(*button, parent->transform());
+  EXPECT_EQ(a->name, "Button(Clone)");
+  EXPECT_EQ(parent->transform()->childCount(), 3);
+  EXPECT_EQ(parent->transform()->GetChild(2)->gameObject(), b);
+  EXPECT_EQ(a->layer, 5);
+  EXPECT_EQ(a->tag, "Ui");
+
+  auto* ca = a->GetComponent<Counter>();
+  auto* cb = b->GetComponent<Counter>();
+  ASSERT_NE(ca, nullptr);
+  EXPECT_EQ(ca->count, 3);
+  EXPECT_EQ(ca->label, "ok");
+  EXPECT_TRUE(ca->tint == Color::red);
+  EXPECT_EQ(ca->steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ca->target.Get(), a->transform()->Find("Label"));
+  EXPECT_EQ(cb->target.Get(), b->transform()->Find("Label"));
+  EXPECT_EQ(ca->other.Get(), a);
+  EXPECT_EQ(ca->peer.Get(), a->transform()->Find("Label")->gameObject()->GetComponent<Counter>());
+  EXPECT_FALSE(a->transform()->Find("Label")->gameObject()->activeSelf());
+  auto* rect = dynamic_cast<RectTransform*>(a->transform());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_TRUE(rect->anchoredPosition == Vector2(10, 20));
+  ca->count = 99;
+  EXPECT_EQ(cb->count, 3);
+}
+
+TEST_F(Templates, AwakeAndOnEnableRunBeforeReturnAndStartNextFrame) {
+  auto button = Template::Parse(kButton);
+  Instantiate(*button);
+  // Fields are in before Awake; the inactive child has not awoken.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
+  Loop::Tick(0.016);
+  EXPECT_EQ(Calls().back(), "Start Button(Clone)");
+}
+
+TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {
+  LogCapture log;
+  auto button = Template::Parse(kButton);
+  Instantiate(*button);
+  EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
+  EXPECT_TRUE(log.Contains("Unknown component type in template Button: NoSuchWidget"));
+
+  log.Clear();
+  auto broken = Template::Parse(R"({"name": "B", "components": [{"type": "Counter", "fields": {"target": {"ref": "Nope"}}}]})");
+  GameObject* b = Instantiate(*broken);
+  EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
+  EXPECT_EQ(b->GetComponent<Counter>()->target.Get(), nullptr);
+  EXPECT_EQ(Template::Parse("[1, 2]"), nullptr);
+}
+
+TEST_F(Templates, PersistentListenersResolveAtInstantiationAndSurviveRemoveAll) {
+  auto button = Template::Parse(kButton);
+  GameObject* a = Instantiate(*button);
+  auto* root = a->GetComponent<Counter>();
+  auto* label = a->transform()->Find("Label")->gameObject()->GetComponent<Counter>();
+  int runtime = 0;
+  root->onHit.AddListener([&] { ++runtime; });
+  root->onHit.RemoveAllListeners();
+  root->onHit.Invoke();
+  EXPECT_EQ(runtime, 0);
+  EXPECT_EQ(label->count, 8);   // Bump
+  EXPECT_EQ(root->count, 13);   // Add(10)
+  root->onScore.Invoke(5);      // no stored argument: the event's own
+  EXPECT_EQ(root->count, 18);
+}
+
+TEST_F(Templates, LiveCopyTakesCurrentStateAndKeepsExternalReferences) {
+  auto button = Template::Parse(kButton);
+  GameObject* outside = GameObject::Create("Outside");
+  GameObject* live = Instantiate(*button);
+  auto* counter = live->GetComponent<Counter>();
+  counter->count = 42;
+  counter->other = Ref<GameObject>(outside);
+  counter->steps.push_back(4);
+  live->transform()->Find("Label")->gameObject()->SetActive(true);
+
+  GameObject* copy = Instantiate(live);
+  EXPECT_EQ(copy->name, "Button(Clone)(Clone)");
+  auto* copied = copy->GetComponent<Counter>();
+  EXPECT_EQ(copied->count, 42);
+  EXPECT_EQ(copied->steps, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(copied->other.Get(), outside);                                // external: stays
+  EXPECT_EQ(copied->target.Get(), copy->transform()->Find("Label"));      // internal: remapped
+  EXPECT_TRUE(copy->transform()->Find("Label")->gameObject()->activeSelf());
+  copied->onHit.Invoke();  // the persistent listeners were copied, pointing into the copy
+  EXPECT_EQ(copied->count, 52);
+  EXPECT_EQ(counter->count, 42);
+}
+
+TEST_F(Templates, PlacementUnderParentAndAtPose) {
+  auto t = Template::Parse(R"({"name": "Cube", "components": [{"type": "Transform", "fields": {"localPosition": [1, 0, 0]}}]})");
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetLocalPosition({10, 0, 0});
+  EXPECT_TRUE(Instantiate(*t, parent->transform())->transform()->position() == Vector3(11, 0, 0));
+  EXPECT_TRUE(Instantiate(*t, parent->transform(), true)->transform()->position() == Vector3(1, 0, 0));
+  GameObject* placed = Instantiate(*t, Vector3(0, 5, 0), Quaternion::identity, parent->transform());
+  EXPECT_TRUE(placed->transform()->position() == Vector3(0, 5, 0));
+}
+
+class TemplateAssets : public Templates {
+ protected:
+  void SetUp() override {
+    Templates::SetUp();
+    dir = std::filesystem::path(::testing::TempDir()) / "kivo_templates" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(dir);
+    Write("catalogue.json", R"({"assets": [
+      {"address": "Frames/Button.prefab", "type": "Template", "file": "Button.json"},
+      {"address": "Data/Hello", "type": "TextAsset", "file": "hello.txt"},
+      {"address": "Data/Sounds.asset", "type": "SoundTable", "file": "sounds.json"}]})");
+    Write("Button.json", R"({"name": "Button", "components": [{"type": "Counter", "fields": {"text": {"asset": "Data/Hello"}}}]})");
+    Write("hello.txt", "hello");
+    Write("sounds.json", R"({"entries": [{"key": "click", "volume": 0.5}, {"key": "pop"}],
+                             "ids": {"keys": ["click", "pop", "click"], "values": [1, 2, 3]}})");
+    Assets::SetRoot(dir);
+  }
+  void TearDown() override {
+    Templates::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  std::filesystem::path dir;
+};
+
+TEST_F(TemplateAssets, TemplateFromTheStoreSharesItsFieldAssetsAcrossInstances) {
+  auto handle = Assets::LoadAssetAsync<Template>("Frames/Button");
+  Loop::Tick(0.016);
+  ASSERT_NE(handle.Result(), nullptr);
+  GameObject* a = Instantiate(*handle.Result());
+  GameObject* b = Instantiate(*handle.Result());
+  auto* ca = a->GetComponent<Counter>();
+  ASSERT_NE(ca->text, nullptr);
+  EXPECT_EQ(ca->text->text, "hello");
+  EXPECT_EQ(ca->text, b->GetComponent<Counter>()->text);
+}
+
+TEST_F(TemplateAssets, DataAssetReadsRecordsAndDictionaryThenItsHook) {
+  auto handle = Assets::LoadAssetAsync<SoundTable>("Data/Sounds");
+  Loop::Tick(0.016);
+  ASSERT_NE(handle.Result(), nullptr);
+  const SoundTable& table = *handle.Result();
+  ASSERT_EQ(table.entries.size(), 2u);
+  EXPECT_EQ(table.entries[0].key, "click");
+  EXPECT_FLOAT_EQ(table.entries[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(table.entries[1].volume, 1);
+  EXPECT_EQ(table.ids.map.size(), 2u);
+  EXPECT_EQ(table.ids.map.at("click"), 1);  // a repeated key keeps its first value
+  EXPECT_EQ(table.loaded, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+// Runs `kivo app` with the commands on standard input, from the source folder so the assets are found.
+Outcome RunApp(const std::string& commands, const std::string& args = "") {
+  std::string command = "cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
+                        std::string(KIVO_BINARY) + " app " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Outcome outcome{-1, ""};
+  if (!pipe) return outcome;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), n);
+  int raw = pclose(pipe);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
+  auto r = RunApp("tap Nowhere/Button_X\\nbogus 3\\nframes x\\ntype OnlyAPath\\nscreens\\nquit\\nscreens\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("error: \"Nowhere/Button_X\" not found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: unknown command \"bogus\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: frames takes a whole number"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: type takes a path and a text"), std::string::npos) << r.out;
+  size_t first = r.out.find("pages:");
+  ASSERT_NE(first, std::string::npos) << "the shell went on after the errors";
+  EXPECT_EQ(r.out.find("pages:", first + 1), std::string::npos) << "nothing runs after quit";
+}
+
+TEST(KivoApp, LogPrintsTheEngineLogSinceTheLastCall) {
+  auto r = RunApp("log\\nlog\\n");
+  EXPECT_NE(r.out.find("[info] Initialized ResourceManager"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Initialized ResourceManager"), r.out.rfind("Initialized ResourceManager"));
+}
+
+TEST(KivoApp, AMissingScriptIsRefused) {
+  auto r = RunApp("", "--script /nonexistent/script.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("cannot read the script"), std::string::npos);
+}
+
+}  // namespace
