@@ -21,13 +21,12 @@ class TextAsset {
   std::string text;
 };
 
-// A picture cut from a texture: its name, its rectangle in texture pixels and the texture
-// (none when the asset carries only its geometry).
-class Sprite {
- public:
+// A picture cut from a texture: its name, the texture (none when the asset carries only its
+// geometry) and its rectangle in texture pixels.
+struct Sprite {
   std::string name;
-  Rect rect;
   std::shared_ptr<Texture2D> texture;
+  Rect rect;
 };
 
 // Sprites packed together, looked up by name.

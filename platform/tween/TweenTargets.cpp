@@ -7,6 +7,11 @@
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/core/values/Random.h"
+#include "platform/device/render/Material.h"
+#include "platform/device/render/Renderer.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/graphics/Graphic.h"
+#include "platform/ui/widgets/ScrollRect.h"
 #include "platform/tween/TweenCore.h"
 
 namespace engine::tween {
@@ -145,6 +150,24 @@ class PathTween : public TweenCore {
   std::vector<float> lengths_;
 };
 
+// Both colours of a line, moved by one fraction.
+class LineColorTween : public TweenCore {
+ public:
+  LineRenderer* line = nullptr;
+  engine::Color startFrom, endFrom, startTo, endTo;
+
+ protected:
+  void Prepare() override {
+    startFrom = line->startColor;
+    endFrom = line->endColor;
+  }
+  void Render(int loop, int64_t inLoop, bool) override {
+    float f = EasedFraction(loop, inLoop);
+    line->startColor = startFrom + (startTo - startFrom) * f;
+    line->endColor = endFrom + (endTo - endFrom) * f;
+  }
+};
+
 int Segments(float seconds, int vibrato) {
   return std::max(2, static_cast<int>(std::lround(std::max(vibrato, 0) * std::max(seconds, 0.0f))));
 }
@@ -189,8 +212,8 @@ Tween To(Object* target, std::function<Vector2()> g, std::function<void(Vector2)
 Tween To(Object* target, std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 to, float seconds) {
   return Value<Vector3>(target, std::move(g), std::move(s), to, seconds);
 }
-Tween To(Object* target, std::function<Color()> g, std::function<void(Color)> s, Color to, float seconds) {
-  return Value<Color>(target, std::move(g), std::move(s), to, seconds);
+Tween To(Object* target, std::function<engine::Color()> g, std::function<void(engine::Color)> s, engine::Color to, float seconds) {
+  return Value<engine::Color>(target, std::move(g), std::move(s), to, seconds);
 }
 
 Tween Move(Transform* t, Vector3 to, float seconds) {
@@ -275,6 +298,67 @@ Tween AnchorPosY(RectTransform* rt, float to, float seconds) {
 Tween SizeDelta(RectTransform* rt, Vector2 to, float seconds) {
   if (!rt) return Nothing();
   return To(rt, [rt] { return rt->sizeDelta; }, [rt](Vector2 v) { rt->sizeDelta = v; }, to, seconds);
+}
+
+Tween Fade(CanvasGroup* group, float to, float seconds) {
+  if (!group) return Nothing();
+  return To(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, seconds);
+}
+Tween Fade(Graphic* graphic, float to, float seconds) {
+  if (!graphic) return Nothing();
+  return To(graphic, [graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; }, to, seconds);
+}
+Tween Fade(SpriteRenderer* renderer, float to, float seconds) {
+  if (!renderer) return Nothing();
+  return To(renderer, [renderer] { return renderer->color.a; }, [renderer](float a) { renderer->color.a = a; }, to,
+            seconds);
+}
+Tween Color(Graphic* graphic, engine::Color to, float seconds) {
+  if (!graphic) return Nothing();
+  return To(graphic, [graphic] { return graphic->color; }, [graphic](engine::Color c) { graphic->color = c; }, to,
+            seconds);
+}
+Tween Color(SpriteRenderer* renderer, engine::Color to, float seconds) {
+  if (!renderer) return Nothing();
+  return To(renderer, [renderer] { return renderer->color; }, [renderer](engine::Color c) { renderer->color = c; }, to,
+            seconds);
+}
+Tween Color(LineRenderer* line, engine::Color startTo, engine::Color endTo, float seconds) {
+  if (!line) return Nothing();
+  auto core = std::make_shared<LineColorTween>();
+  core->line = line;
+  core->startTo = startTo;
+  core->endTo = endTo;
+  return detail::Launch(core, seconds).SetTarget(line);
+}
+Tween Fade(std::shared_ptr<Material> material, float to, float seconds) {
+  if (!material) return Nothing();
+  return Value<float>(nullptr, [material] { return material->color().a; },
+                      [material](float a) {
+                        engine::Color c = material->color();
+                        c.a = a;
+                        material->SetColor(c);
+                      },
+                      to, seconds);
+}
+Tween Color(std::shared_ptr<Material> material, engine::Color to, float seconds) {
+  if (!material) return Nothing();
+  return Value<engine::Color>(nullptr, [material] { return material->color(); },
+                              [material](engine::Color c) { material->SetColor(c); }, to, seconds);
+}
+Tween MaterialOffset(std::shared_ptr<Material> material, Vector2 to, float seconds) {
+  if (!material) return Nothing();
+  return Value<Vector2>(nullptr, [material] { return material->mainTextureOffset(); },
+                        [material](Vector2 v) { material->SetMainTextureOffset(v); }, to, seconds);
+}
+Tween FillAmount(Image* image, float to, float seconds) {
+  if (!image) return Nothing();
+  return To(image, [image] { return image->fillAmount(); }, [image](float f) { image->SetFillAmount(f); }, to, seconds);
+}
+Tween VerticalNormalizedPos(ScrollRect* scroll, float to, float seconds) {
+  if (!scroll) return Nothing();
+  return To(scroll, [scroll] { return scroll->verticalNormalizedPosition(); },
+            [scroll](float v) { scroll->SetVerticalNormalizedPosition(v); }, to, seconds);
 }
 
 Tween Path(Transform* t, std::vector<Vector3> points, float seconds, PathType, int resolution) {

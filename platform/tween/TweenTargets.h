@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/math/Color.h"
@@ -17,6 +18,13 @@ namespace engine {
 class Object;
 class Transform;
 class RectTransform;
+class CanvasGroup;
+class Graphic;
+class Image;
+class ScrollRect;
+class SpriteRenderer;
+class LineRenderer;
+class Material;
 
 // How a Euler rotation tween goes from its start to its end angles.
 enum class RotateMode {
@@ -36,7 +44,7 @@ Tween To(Object* target, std::function<Vector2()> getter, std::function<void(Vec
          float seconds);
 Tween To(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
          float seconds);
-Tween To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
+Tween To(Object* target, std::function<engine::Color()> getter, std::function<void(engine::Color)> setter, engine::Color to,
          float seconds);
 
 // ---- transforms ----
@@ -59,6 +67,22 @@ Tween AnchorPos(RectTransform* rt, Vector2 to, float seconds);
 Tween AnchorPosX(RectTransform* rt, float to, float seconds);
 Tween AnchorPosY(RectTransform* rt, float to, float seconds);
 Tween SizeDelta(RectTransform* rt, Vector2 to, float seconds);
+
+// ---- colour and value of widgets and renderers ----
+// Fade tweens the alpha only; Color all four channels. Graphics cover images and texts.
+Tween Fade(CanvasGroup* group, float to, float seconds);
+Tween Fade(Graphic* graphic, float to, float seconds);
+Tween Fade(SpriteRenderer* renderer, float to, float seconds);
+Tween Color(Graphic* graphic, engine::Color to, float seconds);
+Tween Color(SpriteRenderer* renderer, engine::Color to, float seconds);
+// A line's start and end colours, together.
+Tween Color(LineRenderer* line, engine::Color startTo, engine::Color endTo, float seconds);
+// Materials are assets, not objects: the tween holds the material while it runs.
+Tween Fade(std::shared_ptr<Material> material, float to, float seconds);
+Tween Color(std::shared_ptr<Material> material, engine::Color to, float seconds);
+Tween MaterialOffset(std::shared_ptr<Material> material, Vector2 to, float seconds);
+Tween FillAmount(Image* image, float to, float seconds);
+Tween VerticalNormalizedPos(ScrollRect* scroll, float to, float seconds);
 
 // ---- paths, shakes, punches ----
 // Moves the world position from where it is through every point, at an even speed along the

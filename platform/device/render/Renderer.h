@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Sprite;
+struct Sprite;
 
 class Renderer : public Behaviour {
  public:

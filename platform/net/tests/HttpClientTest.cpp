@@ -153,8 +153,8 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
   EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
   EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
 
-  Exchange({HttpMethod::GET, Url("/echo?access_token=ya29.google-token&n=1"), {}, {}});
-  EXPECT_EQ(Log::Redact("GET /echo?access_token=ya29.google-token&n=1"), "GET /echo?access_token=***&n=1");
+  Exchange({HttpMethod::GET, Url("/echo?access_token=long-access-token-1&n=1"), {}, {}});
+  EXPECT_EQ(Log::Redact("GET /echo?access_token=long-access-token-1&n=1"), "GET /echo?access_token=***&n=1");
   Exchange({HttpMethod::GET, Url("/echo?token=t"), {}, {}});
   EXPECT_EQ(Log::Redact("the text stays"), "the text stays") << "a one-letter value is no credential";
 }

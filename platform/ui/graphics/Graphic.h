@@ -8,27 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/AssetTypes.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Rect.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
+#include "platform/device/render/Material.h"
 
 namespace engine {
 
 class Canvas;
 class RectTransform;
 class Texture2D;
-
-// A picture cut from a texture; rect is in texture pixels.
-struct Sprite {
-  std::string name;
-  std::shared_ptr<Texture2D> texture;
-  Rect rect;
-};
-
-struct Material {
-  std::string name;
-};
 
 class Graphic : public Behaviour {
  public:

@@ -1,11 +1,15 @@
 // Projection between world, camera, viewport and screen spaces.
 #include "platform/world/camera/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/device/Screen.h"
+#include "platform/core/loop/Loop.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Transform.h"
 
 namespace engine {
@@ -19,13 +23,35 @@ float SafeDepth(float depth) {
   return depth < 0 ? -MIN_DEPTH : MIN_DEPTH;
 }
 
+// Enabled cameras on active objects, in creation order: main() is asked every frame.
+std::vector<Ref<Camera>>& Enabled() {
+  static std::vector<Ref<Camera>> cameras;
+  [[maybe_unused]] static bool hooked = [] {
+    Loop::AddResetHook([] { cameras.clear(); });
+    return true;
+  }();
+  return cameras;
+}
+
 }  // namespace
 
 Camera* Camera::main() {
-  for (Camera* camera : GameObject::FindObjectsOfType<Camera>()) {
-    if (camera->enabled() && camera->gameObject()->CompareTag("MainCamera")) return camera;
+  for (const Ref<Camera>& r : Enabled()) {
+    Camera* camera = r.Get();
+    if (camera && camera->isActiveAndEnabled() && camera->gameObject()->CompareTag("MainCamera")) return camera;
   }
   return nullptr;
+}
+
+void Camera::OnEnable() {
+  std::vector<Ref<Camera>>& list = Enabled();
+  std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
+  auto at = std::find_if(list.begin(), list.end(), [this](const Ref<Camera>& r) { return r->creationIndex() > creationIndex(); });
+  list.insert(at, Ref<Camera>(this));
+}
+
+void Camera::OnDisable() {
+  std::erase_if(Enabled(), [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

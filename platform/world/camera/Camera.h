@@ -21,7 +21,7 @@ class Camera : public Behaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
 
-  // The first active, enabled camera tagged "MainCamera", in tree order; null when there is none.
+  // The first active, enabled camera tagged "MainCamera", in creation order; null when there is none.
   static Camera* main();
 
   // Screen width over height (1 while the screen has no height).
@@ -47,6 +47,9 @@ class Camera : public Behaviour {
   // Viewport space: (0, 0) bottom left to (1, 1) top right, z the view depth.
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // Half the view's width and height at the given depth.

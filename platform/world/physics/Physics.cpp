@@ -20,8 +20,6 @@
 namespace engine {
 namespace {
 
-constexpr Vector3 DEFAULT_GRAVITY{0, -9.81f, 0};
-
 using PairKey = std::pair<uint64_t, uint64_t>;
 
 struct Pair {
@@ -29,7 +27,6 @@ struct Pair {
 };
 
 struct PhysicsState {
-  Vector3 gravity = DEFAULT_GRAVITY;
   std::vector<Ref<Collider>> colliders;  // creation order
   std::vector<Ref<Rigidbody>> bodies;    // creation order
   std::map<PairKey, Pair> triggers;      // open trigger pairs
@@ -39,7 +36,10 @@ struct PhysicsState {
 PhysicsState& State() {
   static PhysicsState state;
   [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = PhysicsState{}; });
+    Loop::AddResetHook([] {
+      state = PhysicsState{};
+      Physics::gravity = Physics::DEFAULT_GRAVITY;
+    });
     Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
                           [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
     return true;
@@ -106,33 +106,43 @@ std::vector<Collider*> LiveColliders() {
   return out;
 }
 
-// Shapes overlap when their boxes do, refined for spheres by their true distance.
+// A live collider as one step sees it: its world box and body, read once per step.
+struct Shape {
+  Collider* collider;
+  Bounds box;
+  Rigidbody* body;
+  bool isSphere;  // then box.center is its centre and box.extents.x its radius
+};
+
+std::vector<Shape> LiveShapes() {
+  std::vector<Shape> out;
+  for (Collider* c : LiveColliders())
+    out.push_back({c, c->bounds(), c->attachedRigidbody(), dynamic_cast<SphereCollider*>(c) != nullptr});
+  return out;
+}
+
 Vector3 ClosestPointInBox(const Bounds& box, Vector3 p) {
   Vector3 lo = box.min(), hi = box.max();
   return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
 }
 
-bool ShapesOverlap(const Collider* a, const Bounds& ba, const Collider* b, const Bounds& bb) {
-  if (!ba.Intersects(bb)) return false;
-  auto* sa = dynamic_cast<const SphereCollider*>(a);
-  auto* sb = dynamic_cast<const SphereCollider*>(b);
-  if (sa && sb) {
-    float r = ba.extents.x + bb.extents.x;
-    return (sa->worldCenter() - sb->worldCenter()).sqrMagnitude() <= r * r;
+// Shapes overlap when their boxes do, refined for spheres by their true distance.
+bool ShapesOverlap(const Shape& a, const Shape& b) {
+  if (!a.box.Intersects(b.box)) return false;
+  if (a.isSphere && b.isSphere) {
+    float r = a.box.extents.x + b.box.extents.x;
+    return (a.box.center - b.box.center).sqrMagnitude() <= r * r;
   }
-  if (sa || sb) {
-    const Bounds& sphere = sa ? ba : bb;
-    const Bounds& box = sa ? bb : ba;
-    return (ClosestPointInBox(box, sphere.center) - sphere.center).sqrMagnitude() <=
-           sphere.extents.x * sphere.extents.x;
+  if (a.isSphere || b.isSphere) {
+    const Bounds& sphere = a.isSphere ? a.box : b.box;
+    const Bounds& box = a.isSphere ? b.box : a.box;
+    return (ClosestPointInBox(box, sphere.center) - sphere.center).sqrMagnitude() <= sphere.extents.x * sphere.extents.x;
   }
   return true;
 }
 
-bool SameBody(const Collider* a, const Collider* b) {
-  if (a->gameObject() == b->gameObject()) return true;
-  Rigidbody* ra = a->attachedRigidbody();
-  return ra && ra == b->attachedRigidbody();
+bool SameBody(const Shape& a, const Shape& b) {
+  return a.collider->gameObject() == b.collider->gameObject() || (a.body && a.body == b.body);
 }
 
 void IntegrateBodies(float dt) {
@@ -144,7 +154,7 @@ void IntegrateBodies(float dt) {
     Vector3 force = body->pendingForce();
     body->AddForce(-force);  // clears the pending force
     if (body->isKinematic) continue;
-    Vector3 accel = body->useGravity ? s.gravity : Vector3::zero;
+    Vector3 accel = body->useGravity ? Physics::gravity : Vector3::zero;
     if (auto* constant = body->GetComponent<ConstantForce>(); constant && constant->enabled())
       force += constant->force;
     float mass = body->mass > 0 ? body->mass : 1;
@@ -182,20 +192,22 @@ void ResolveCollisions() {
   PhysicsState& s = State();
   std::map<PairKey, Pair> touching;
   std::vector<std::pair<Pair, std::pair<Vector3, Vector3>>> opened;  // pair, (normal, relative velocity)
-  std::vector<Collider*> all = LiveColliders();
-  for (Collider* mine : all) {
-    Rigidbody* body = mine->attachedRigidbody();
-    if (mine->isTrigger || !body || body->isKinematic || !body->isActiveAndEnabled()) continue;
-    for (Collider* other : all) {
-      if (other->isTrigger || SameBody(mine, other) || !IsLive(mine) || !IsLive(other)) continue;
-      Bounds bm = mine->bounds(), bo = other->bounds();
-      if (!ShapesOverlap(mine, bm, other, bo)) continue;
-      Rigidbody* otherBody = other->attachedRigidbody();
-      Vector3 relative = body->velocity - (otherBody ? otherBody->velocity : Vector3::zero);
-      Vector3 normal = PushOut(body, bm, bo);
-      PairKey key = KeyOf(mine, other);
-      touching[key] = Pair{mine, other};
-      if (!s.contacts.contains(key)) opened.push_back({Pair{mine, other}, {normal, relative}});
+  std::vector<Shape> all = LiveShapes();
+  for (Shape& mine : all) {
+    Rigidbody* body = mine.body;
+    if (mine.collider->isTrigger || !body || body->isKinematic || !body->isActiveAndEnabled()) continue;
+    for (const Shape& other : all) {
+      if (other.collider->isTrigger || SameBody(mine, other) || !ShapesOverlap(mine, other)) continue;
+      Vector3 relative = body->velocity - (other.body ? other.body->velocity : Vector3::zero);
+      Vector3 normal = PushOut(body, mine.box, other.box);
+      // The body moved: every collider it carries has a new box.
+      for (Shape& carried : all)
+        if (carried.body == body) carried.box = carried.collider->bounds();
+      PairKey key = KeyOf(mine.collider, other.collider);
+      // Two bodies meet from both sides; the first side reports the contact.
+      if (touching.contains(key)) continue;
+      touching[key] = Pair{mine.collider, other.collider};
+      if (!s.contacts.contains(key)) opened.push_back({touching[key], {normal, relative}});
     }
   }
   s.contacts = std::move(touching);
@@ -210,22 +222,19 @@ void ResolveCollisions() {
 
 void UpdateTriggers() {
   PhysicsState& s = State();
-  std::vector<Collider*> all = LiveColliders();
-  std::vector<Bounds> boxes;
-  boxes.reserve(all.size());
-  for (Collider* c : all) boxes.push_back(c->bounds());
+  std::vector<Shape> all = LiveShapes();
   // Sweep along x so that far-apart colliders are never compared.
   std::vector<size_t> order(all.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return boxes[i].min().x < boxes[j].min().x; });
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return all[i].box.min().x < all[j].box.min().x; });
   std::map<PairKey, Pair> overlapping;
   for (size_t oi = 0; oi < order.size(); ++oi) {
     size_t i = order[oi];
-    for (size_t oj = oi + 1; oj < order.size() && boxes[order[oj]].min().x <= boxes[i].max().x; ++oj) {
+    for (size_t oj = oi + 1; oj < order.size() && all[order[oj]].box.min().x <= all[i].box.max().x; ++oj) {
       size_t j = order[oj];
-      Collider *a = all[i], *b = all[j];
+      Collider *a = all[i].collider, *b = all[j].collider;
       if (!a->isTrigger && !b->isTrigger) continue;
-      if (SameBody(a, b) || !ShapesOverlap(a, boxes[i], b, boxes[j])) continue;
+      if (SameBody(all[i], all[j]) || !ShapesOverlap(all[i], all[j])) continue;
       if (a->creationIndex() > b->creationIndex()) std::swap(a, b);
       overlapping[KeyOf(a, b)] = Pair{a, b};
     }
@@ -294,8 +303,6 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedR
 GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
 
-Vector3 Physics::gravity() { return State().gravity; }
-void Physics::SetGravity(Vector3 value) { State().gravity = value; }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;

@@ -48,8 +48,9 @@ class Physics {
   // Every layer but "Ignore Raycast".
   static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << 2);
 
-  static Vector3 gravity();  // (0, -9.81, 0) unless set; kept until Loop::Reset
-  static void SetGravity(Vector3 value);
+  static constexpr Vector3 DEFAULT_GRAVITY{0, -9.81f, 0};
+  // Kept until Loop::Reset, which restores the default.
+  static inline Vector3 gravity = DEFAULT_GRAVITY;
 
   // The nearest hit, or none.
   static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,

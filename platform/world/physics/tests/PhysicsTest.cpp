@@ -205,8 +205,21 @@ TEST_F(PhysicsTest, DroppedBodyRestsOnABoxWithOneCollisionEnter) {
   EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Ball.Collision(Floor)", "Floor.Collision(Ball)"}));
 }
 
+TEST_F(PhysicsTest, TwoBodiesMeetingReportOneContactEach) {
+  SphereCollider* a = Sphere("A", {-2, 0, 0}, 0.5f);
+  SphereCollider* b = Sphere("B", {2, 0, 0}, 0.5f);
+  for (SphereCollider* s : {a, b}) {
+    s->gameObject()->AddComponent<ContactProbe>();
+    s->gameObject()->AddComponent<Rigidbody>()->useGravity = false;
+  }
+  a->GetComponent<Rigidbody>()->velocity = {5, 0, 0};
+  Step(50);
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"A.Collision(B)", "B.Collision(A)"}));
+  EXPECT_LE(a->transform()->position().x + 1, b->transform()->position().x + 1e-4f) << "pushed apart";
+}
+
 TEST_F(PhysicsTest, BodiesIntegrateForcesByExplicitEuler) {
-  Physics::SetGravity({0, -10, 0});
+  Physics::gravity = {0, -10, 0};
   auto* falling = GameObject::Create("Falling")->AddComponent<Rigidbody>();
   auto* pushed = GameObject::Create("Pushed")->AddComponent<Rigidbody>();
   pushed->useGravity = false;
@@ -229,6 +242,8 @@ TEST_F(PhysicsTest, BodiesIntegrateForcesByExplicitEuler) {
   Step();
   EXPECT_EQ(pushed->velocity, (Vector3{3, 0, 0}));
   EXPECT_EQ(falling->velocity, (Vector3{0, -0.4f, 0}));
+  Loop::Reset();
+  EXPECT_EQ(Physics::gravity, Physics::DEFAULT_GRAVITY);
 }
 
 TEST_F(PhysicsTest, NothingStepsAtTimeScaleZero) {
