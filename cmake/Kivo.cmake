@@ -3,6 +3,11 @@
 # Every <dir>/.../tests/ folder becomes one test program, registered with ctest as
 # <test-prefix>.<sub>.<path> (e.g. platform/core/tasks/tests -> engine.core.tasks).
 set(KIVO_WARNINGS -Wall -Wextra -Werror)
+# g++ 12 at -O2 reports overlapping copies inside std::string assignments that cannot overlap
+# (a known false positive of that release), which would fail the Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND KIVO_WARNINGS -Wno-restrict)
+endif()
 
 function(kivo_library dir prefix)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -188,6 +188,7 @@ void ObjectAccess::RunDestroyPhase() {
   }
   w.destroyQueue.clear();
   std::erase_if(w.behaviours, [](const BehaviourSlot& s) { return s.behaviour == nullptr; });
+  w.graveyard.clear();
 }
 
 void ObjectAccess::DestroyNow(Object* obj) {
@@ -271,7 +272,7 @@ void ObjectAccess::DestroyGameObjectNow(GameObject* root) {
     EndLife(go);
   }
   if (parent) NotifyChildrenChanged(parent);
-  owned.reset();
+  if (Loop::IsTicking()) GetWorld().graveyard.push_back(std::move(owned));
 }
 
 void ObjectAccess::DestroyAll() {
@@ -292,6 +293,7 @@ void ObjectAccess::DestroyAll() {
   w.timedDestroys.clear();
   w.calls.clear();
   w.behaviours.clear();
+  w.graveyard.clear();
   RoutineScheduler::Clear();
 }
 

@@ -45,6 +45,9 @@ struct World {
   std::vector<TimedDestroy> timedDestroys;
   std::vector<ScheduledCall> calls;
   uint64_t nextCallSeq = 1;
+  // Trees ended during a frame (a scene swap from a hook of the old scene): their memory is freed
+  // once the frame's destroy phase is over, so the hook that asked can still return.
+  std::vector<std::unique_ptr<GameObject>> graveyard;
   bool installed = false;
 };
 

@@ -102,6 +102,8 @@ void AudioSource::Update() {
   if (!Ended(position_, *clip_)) return;
   if (loop) {
     position_ = clip_->length() > 0 ? std::fmod(position_, static_cast<double>(clip_->length())) : 0;
+    // A position a hair below the end counts as the end, so the loop starts over at 0, not at length.
+    if (Ended(position_, *clip_)) position_ = 0;
   } else {
     playing_ = false;
     position_ = 0;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Ref.h"
 #include "platform/device/i18n/Csv.h"
 #include "platform/device/i18n/Localize.h"
 
@@ -205,8 +206,12 @@ std::string Localization::GetTranslation(std::string_view key, bool, bool) {
 bool Localization::HasTerm(std::string_view key) { return State().terms.contains(key); }
 
 void Localization::LocalizeAll() {
-  std::vector<Localize*> live = Localize::Live();  // a text setter may add components
-  for (Localize* localize : live) localize->OnLocalize();
+  // Held as Refs: a text setter may add components, or end some before their turn comes.
+  const std::vector<Localize*>& all = Localize::Live();
+  std::vector<Ref<Localize>> live(all.begin(), all.end());
+  for (const Ref<Localize>& localize : live) {
+    if (localize) localize->OnLocalize();
+  }
 }
 
 }  // namespace engine

@@ -152,7 +152,7 @@ void IntegrateBodies(float dt) {
     Rigidbody* body = r.Get();
     if (!body || !body->isActiveAndEnabled()) continue;
     Vector3 force = body->pendingForce();
-    body->AddForce(-force);  // clears the pending force
+    body->ClearPendingForce();
     if (body->isKinematic) continue;
     Vector3 accel = body->useGravity ? Physics::gravity : Vector3::zero;
     if (auto* constant = body->GetComponent<ConstantForce>(); constant && constant->enabled())

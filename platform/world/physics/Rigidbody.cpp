@@ -6,6 +6,7 @@
 namespace engine {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic) return;  // moved only by its transform
   if (mode == ForceMode::IMPULSE) {
     velocity += force / EffectiveMass();
   } else {

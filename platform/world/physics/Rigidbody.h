@@ -21,9 +21,11 @@ class Rigidbody final : public Behaviour {
   float mass = 1;  // a mass of 0 or less counts as 1
   Vector3 velocity;
 
+  // Ignored while kinematic.
   void AddForce(Vector3 force, ForceMode mode = ForceMode::FORCE);
   // Forces added since the last step; the step applies and clears them.
   Vector3 pendingForce() const { return pendingForce_; }
+  void ClearPendingForce() { pendingForce_ = Vector3::zero; }
 
   void OnEnable() override;
   void OnDisable() override;

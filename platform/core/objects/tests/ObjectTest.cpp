@@ -181,6 +181,23 @@ TEST_F(Scenes, ReplaceScenesKeepsThePersistentObjects) {
                                     "New.Start",                                     "Managers.Update", "New.Update"}));
 }
 
+TEST_F(Scenes, SwapFromAHookOfTheOldSceneLetsThatHookReturn) {
+  Probe* loader = GameObject::Create("Loader")->AddComponent<Probe>();
+  Ref<Probe> ref(loader);
+  bool returned = false;
+  loader->onUpdate = [&](Probe& self) {
+    SceneManager::ReplaceScenes("Lobby", [](Scene&) { GameObject::Create("New"); });
+    // Ended (its Ref reads none), but its memory lasts until the frame's destroy phase is over.
+    returned = !ref && self.gameObject()->name == "Loader";
+  };
+  Loop::Tick(0.01);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(TakeJournal(), (Strings{"Loader.Awake", "Loader.OnEnable", "Loader.Start", "Loader.Update",
+                                    "Loader.OnDisable", "Loader.OnDestroy"}));
+  EXPECT_NE(GameObject::Find("New"), nullptr);
+  EXPECT_EQ(GameObject::Find("Loader"), nullptr);
+}
+
 TEST_F(Scenes, ObjectCanBeMadeTheFirstRoot) {
   GameObject::Create("One");
   GameObject* managers = GameObject::Create("Managers");

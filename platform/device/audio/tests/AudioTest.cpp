@@ -47,6 +47,17 @@ TEST_F(AudioTest, NegativePitchPlaysAtItsMagnitudeAndLoopsNeverEnd) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, LoopStartsOverAtZeroWhenItsEndIsReached) {
+  source->SetClip(second);
+  source->loop = true;
+  source->Play();
+  Loop::RunFrames(10, 0.1);  // ten steps of 0.1 s sum to a hair below 1 s
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0, 1e-6);
+  Loop::RunFrames(3, 0.1);
+  EXPECT_NEAR(source->time(), 0.3, 1e-6);
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndLeaveTheClipAlone) {
   auto effect = std::make_shared<AudioClip>("pop", 0.25f);
   source->SetClip(second);

@@ -106,6 +106,10 @@ TEST_F(LocalizationTest, SwitchesByNameOrCodeAndIgnoresUnknownOnes) {
 
 TEST_F(LocalizationTest, FirstCodeStartingWithTwoLettersIsFound) {
   Localization::ImportCsv(FullPack({"k"}));
+  int changes = 0;
+  Localization::onLanguageChanged.AddListener([&] { ++changes; });
+  ASSERT_TRUE(Localization::SetCurrentLanguageCode("ko"));
+  changes = 0;
   // How the web view host picks a language from a page's "en".
   std::string chosen;
   for (const auto& code : Localization::GetAllLanguageCodes(true)) {
@@ -116,6 +120,14 @@ TEST_F(LocalizationTest, FirstCodeStartingWithTwoLettersIsFound) {
   }
   EXPECT_EQ(chosen, "en-US");
   EXPECT_TRUE(Localization::SetCurrentLanguageCode(chosen));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Localization::currentLanguage(), "English");
+  // Setting "en-US" where a language is expected fires once too.
+  ASSERT_TRUE(Localization::SetCurrentLanguageCode("ko"));
+  changes = 0;
+  EXPECT_TRUE(Localization::SetCurrentLanguage("en-US"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Localization::currentLanguageCode(), "en-US");
 }
 
 TEST_F(LocalizationTest, HasLanguageMayIgnoreTheRegion) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/Scene.h"
 #include "platform/device/i18n/Localization.h"
 
 namespace engine {
@@ -71,6 +72,28 @@ TEST_F(LocalizeTest, DestroyedLocalizeIsNotTouchedByLaterSwitches) {
   Loop::Tick(1.0 / 60);
   EXPECT_TRUE(Localize::Live().empty());
   EXPECT_TRUE(Localization::SetCurrentLanguage("Korean"));  // under ASan a touched component would show
+}
+
+// A language switch that a text answers by loading another screen, as the lobby's language menu does.
+class SceneSwappingText : public FakeText {
+ public:
+  void SetLocalizedText(const std::string& value) override {
+    FakeText::SetLocalizedText(value);
+    if (sets == 2) SceneManager::ReplaceScenes("Lobby", [](Scene&) {});
+  }
+};
+
+TEST_F(LocalizeTest, ComponentsEndedDuringASwitchAreSkipped) {
+  GameObject* first = GameObject::Create("First");
+  auto* swapping = first->AddComponent<SceneSwappingText>();
+  first->AddComponent<Localize>()->SetTerm("title");
+  Object::DontDestroyOnLoad(first);
+  GameObject* second = GameObject::Create("Second");
+  second->AddComponent<FakeText>();
+  second->AddComponent<Localize>()->SetTerm("title");
+  ASSERT_TRUE(Localization::SetCurrentLanguage("Korean"));  // under ASan a touched component would show
+  EXPECT_EQ(swapping->text, "제목");
+  EXPECT_EQ(Localize::Live().size(), 1u);
 }
 
 TEST_F(LocalizeTest, EveryTargetOnTheObjectIsFilled) {

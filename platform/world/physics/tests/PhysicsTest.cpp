@@ -239,6 +239,8 @@ TEST_F(PhysicsTest, BodiesIntegrateForcesByExplicitEuler) {
   EXPECT_EQ(pushed->velocity, (Vector3{3, 0, 0})) << "a force acts for one step";
   EXPECT_EQ(pulled->velocity, (Vector3{0, -0.6f, 0}));
   EXPECT_EQ(still->transform()->position(), Vector3::zero);
+  still->AddForce({0, 5, 0}, ForceMode::IMPULSE);
+  EXPECT_EQ(still->velocity, Vector3::zero) << "a kinematic body takes no force";
   Step();
   EXPECT_EQ(pushed->velocity, (Vector3{3, 0, 0}));
   EXPECT_EQ(falling->velocity, (Vector3{0, -0.4f, 0}));

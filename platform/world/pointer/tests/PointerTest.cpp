@@ -95,6 +95,34 @@ TEST_F(PointerTest, ACanvasWidgetAboveACrateTakesTheClick) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "Crate.Click"), 0);
 }
 
+// A card on the canvas dragged onto a drop place in the world, as a part is placed on a model.
+class Card : public Behaviour, public IBeginDrag, public IDrag {
+ public:
+  void OnBeginDrag(PointerEventData&) override { Journal().push_back("Card.BeginDrag"); }
+  void OnDrag(PointerEventData&) override {}
+};
+class DropPlace : public Behaviour, public IPointerEnter, public IPointerExit, public IDrop {
+ public:
+  void OnPointerEnter(PointerEventData& e) override { Journal().push_back(e.dragging ? "Place.EnterWhileDragging" : "Place.Enter"); }
+  void OnPointerExit(PointerEventData&) override { Journal().push_back("Place.Exit"); }
+  void OnDrop(PointerEventData& e) override {
+    Journal().push_back("Place.Drop from " + (e.pointerDrag ? e.pointerDrag->name : std::string("none")));
+  }
+};
+
+TEST_F(PointerTest, ACardDraggedFromTheCanvasDropsOnAColliderInTheWorld) {
+  RectTransform* card = MakeImageBox("Card", root(), {200, 200}, {-700, -300});
+  card->gameObject()->AddComponent<Card>();
+  GameObject* place = GameObject::Create("Place");
+  place->transform()->SetPosition({2, 0, 0});
+  place->AddComponent<BoxCollider>();
+  place->AddComponent<DropPlace>();
+  Vector2 target = Vector2(camera->WorldToScreenPoint({2, 0, 0}));
+  ASSERT_TRUE(ui::Fingers("down 0 260 240; frame; move 0 600 400; frame; move 0 " + std::to_string(target.x) + " " +
+                          std::to_string(target.y) + "; frame; up 0; frame"));
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Card.BeginDrag", "Place.EnterWhileDragging", "Place.Drop from Card"}));
+}
+
 TEST_F(PointerTest, MouseHooksFollowThePointerAcrossCratesAndFlatShapes) {
   Crate("Crate", {-2, 0, 0});
   GameObject* dot = GameObject::Create("Dot");
