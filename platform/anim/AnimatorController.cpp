@@ -1,0 +1,50 @@
+#include "platform/anim/AnimatorController.h"
+
+namespace engine {
+
+void AnimationEventSpec::Fields(FieldVisitor& v) {
+  v.Field("time", time);
+  v.Field("method", method);
+  v.Field("stringParameter", stringParameter);
+  v.Field("floatParameter", floatParameter);
+  v.Field("intParameter", intParameter);
+}
+
+MethodArg AnimationEventSpec::Argument() const {
+  if (!stringParameter.empty()) return stringParameter;
+  if (intParameter != 0) return intParameter;
+  if (floatParameter != 0) return floatParameter;
+  return {};
+}
+
+void AnimatorStateSpec::Fields(FieldVisitor& v) {
+  v.Field("name", name);
+  v.Field("length", length);
+  v.Field("loop", loop);
+  v.Field("events", events);
+}
+
+void AnimatorTransitionSpec::Fields(FieldVisitor& v) {
+  v.Field("from", from);
+  v.Field("to", to);
+  v.Field("trigger", trigger);
+}
+
+void AnimatorController::Fields(FieldVisitor& v) {
+  v.Field("defaultState", defaultState);
+  v.Field("states", states);
+  v.Field("transitions", transitions);
+}
+
+const AnimatorStateSpec* AnimatorController::FindState(std::string_view name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const AnimatorStateSpec* AnimatorController::DefaultState() const {
+  if (const AnimatorStateSpec* s = FindState(defaultState)) return s;
+  return states.empty() ? nullptr : &states.front();
+}
+
+}  // namespace engine
