@@ -8,12 +8,13 @@
 
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/values/Args.h"
+#include "platform/templates/Fields.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/canvas/Canvas.h"
 
 namespace KIVO {
 
-class Frame : public engine::Behaviour {
+class Frame : public engine::Behaviour, public engine::Serializable {
  public:
   std::function<void(const engine::Args&)> OnOpen;
   std::function<void()> OnClose;
@@ -33,6 +34,13 @@ class Frame : public engine::Behaviour {
   engine::Canvas* Canvas();
   // Switches the canvas on or off; a frame without a canvas is left as it is.
   void SetCanvasEnabled(bool enabled);
+
+  // The template sets the three flags; a view with fields of its own lists these first.
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("isReuse", isReuse);
+    v.Field("isAnimation", isAnimation);
+    v.Field("isRefresh", isRefresh);
+  }
 
   // Binds the view's widgets by child path and wires their events to the view's own action fields.
   virtual void Initialize() = 0;

@@ -1,4 +1,4 @@
-// The frame list: the asset at "Common/asset_frameList" that names each screen's template. Two
+// The frame list: the data asset at "Common/asset_frameList" that names each screen's template. Two
 // lists of equal length, paired by index: the member names of FRAME_KEY values and the store
 // addresses of their templates.
 #pragma once
@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/framework/FrameKey.h"
+#include "platform/templates/DataAssets.h"
+#include "platform/templates/Fields.h"
 
 namespace KIVO::Common::UI {
 
-class FrameData {
+class FrameData : public engine::Serializable {
  public:
   std::vector<std::string> keyList;
   std::vector<std::string> frameList;
@@ -19,8 +21,12 @@ class FrameData {
   // null when the name is missing or has no template beside it.
   const std::string* GetFrameObject(FRAME_KEY key) const;
 
-  // Reads {"keyList": [...], "frameList": [...]}; throws std::runtime_error naming what is wrong.
-  static FrameData FromJson(const std::string& text);
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("keyList", keyList);
+    v.Field("frameList", frameList);
+  }
 };
+
+KIVO_DATA_ASSET(FrameData);
 
 }  // namespace KIVO::Common::UI

@@ -25,7 +25,7 @@ class FrameTemplates {
   virtual engine::Task<engine::Ref<engine::GameObject>> Instantiate(std::string address,
                                                                     engine::Ref<engine::Transform> parent) = 0;
 
-  // The source the screen manager uses; the asset store's unless a test set another.
+  // The source the screen manager uses: the asset store unless a test set another.
   static FrameTemplates& Current();
   // Replaces the source until the next engine::Loop::Reset (null restores the asset store's).
   static void Set(std::unique_ptr<FrameTemplates> source);

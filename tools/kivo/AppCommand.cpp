@@ -3,6 +3,8 @@
 // for the real one. Commands: frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens,
 // dump [PATH], log, quit. A bad command or path prints an error and the shell goes on.
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "app/framework/UIManager.h"
 #include "app/startup/TitleScene.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Clock.h"
 #include "platform/core/loop/Loop.h"
@@ -32,6 +35,9 @@ class AppShell {
 
   void Start() {
     engine::Log::SetConsoleEnabled(false);
+    // Run from outside the source tree, the shell still finds the app's own assets.
+    if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
+      engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
     if (realtime_) engine::Loop::SetClock(std::make_shared<engine::RealClock>());
     KIVO::Core::StartApp();
     RunFrames(1);

@@ -53,7 +53,8 @@ TEST_F(SingletonTest, InstanceFoundInASceneIsTakenAndReplacedAfterTheSceneGoes) 
   EXPECT_EQ(engine::GameObject::Find("Managers"), nullptr);
   engine::SceneManager::ReplaceScenes("Next", [](engine::Scene&) {});
   AlphaManager* fresh = AlphaManager::Instance();
-  EXPECT_NE(fresh->gameObject(), placed);
+  // The scene's instance is gone; the new one lives under the persistent "Managers".
+  EXPECT_EQ(fresh->transform()->parent(), engine::GameObject::Find("Managers")->transform());
   EXPECT_EQ(fresh->gameObject()->name, "KIVO.AlphaManager");
 }
 

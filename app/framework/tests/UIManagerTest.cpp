@@ -145,9 +145,10 @@ TEST_F(ScreenTest, TheFrameListPairsAKeyWithItsFirstOccurrence) {
   EXPECT_EQ(*data.GetFrameObject(FRAME_KEY::PAGE_LOBBY_START), "lobby");
   EXPECT_EQ(data.GetFrameObject(FRAME_KEY::PAGE_SETTING), nullptr) << "no template beside the name";
   EXPECT_EQ(data.GetFrameObject(FRAME_KEY::PAGE_MY_PAGE), nullptr);
-  EXPECT_THROW(Common::UI::FrameData::FromJson(R"({"keyList": ["A"], "frameList": [3]})"), std::runtime_error);
-  EXPECT_THROW(Common::UI::FrameData::FromJson("not json"), std::runtime_error);
-  EXPECT_EQ(Common::UI::FrameData::FromJson(R"({"keyList": ["A"], "frameList": ["x"]})").frameList.at(0), "x");
+  auto loaded = std::static_pointer_cast<Common::UI::FrameData>(
+      engine::DataAssetRegistry::Load("FrameData", R"({"keyList": ["PAGE_MY_PAGE"], "frameList": ["Pages/My"]})"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(*loaded->GetFrameObject(FRAME_KEY::PAGE_MY_PAGE), "Pages/My");
 }
 
 // ---- reuse ----

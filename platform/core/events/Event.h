@@ -1,9 +1,12 @@
-// An event field that feature code subscribes to (onLanguageChanged, loopPointReached): listeners run
-// in the order they were added, each inside Loop::Guard, so a throwing listener is logged and the rest
-// still run. A listener added or removed while the event runs takes effect from the next Invoke.
-// Persistent listeners (the ones a template wires up) run first and survive RemoveAllListeners.
+// An event field that feature code subscribes to: onClick, onValueChanged, onLanguageChanged,
+// loopPointReached and the like. Persistent listeners (the ones a screen template wires up) run first
+// and survive RemoveAllListeners, since they belong to the template; code listeners follow, each in
+// the order added, and can be removed one by one (by the id AddListener returns) or all at once.
+// A listener removed while the event is being raised does not run; one added meanwhile waits for the
+// next Invoke. Each runs inside Loop::Guard, so a throwing listener is logged and the rest still run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,42 +17,72 @@
 
 namespace engine {
 
+using ListenerId = uint64_t;
+
 template <class... A>
 class Event {
  public:
   using Listener = std::function<void(A...)>;
-  using ListenerId = uint64_t;
+  using ListenerId = engine::ListenerId;
 
-  ListenerId AddListener(Listener listener) {
-    listeners_.push_back({++lastId_, std::move(listener)});
-    return lastId_;
+  ListenerId AddListener(Listener listener) { return Add(std::move(listener), false, nullptr); }
+  void RemoveListener(ListenerId id) {
+    std::erase_if(entries_, [id](const auto& e) { return e->id == id && !e->persistent && (e->alive = false, true); });
   }
-  void RemoveListener(ListenerId id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  // Removes the code listeners only.
+  void RemoveAllListeners() {
+    std::erase_if(entries_, [](const auto& e) { return !e->persistent && (e->alive = false, true); });
+  }
+  // Every listener, persistent ones included.
+  int listenerCount() const { return static_cast<int>(entries_.size()); }
 
   // source: what the listener was made from (a template's call record), kept for copies of the object.
-  void AddPersistentListener(Listener listener, std::shared_ptr<const void> source = nullptr) {
-    persistent_.push_back({std::move(listener), std::move(source)});
+  ListenerId AddPersistentListener(Listener listener, std::shared_ptr<const void> source = nullptr) {
+    return Add(std::move(listener), true, std::move(source));
   }
-  void RemoveAllPersistentListeners() { persistent_.clear(); }
-  int persistentListenerCount() const { return static_cast<int>(persistent_.size()); }
+  void RemoveAllPersistentListeners() {
+    std::erase_if(entries_, [](const auto& e) { return e->persistent && (e->alive = false, true); });
+  }
+  int persistentListenerCount() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->persistent; }));
+  }
   std::vector<std::shared_ptr<const void>> persistentSources() const {
     std::vector<std::shared_ptr<const void>> out;
-    for (const auto& p : persistent_) out.push_back(p.second);
+    for (const auto& e : entries_)
+      if (e->persistent) out.push_back(e->source);
     return out;
   }
 
   void Invoke(A... args) const {
-    auto persistent = persistent_;
-    for (const auto& [listener, source] : persistent) Loop::Guard([&] { listener(args...); }, "event listener");
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) Loop::Guard([&] { listener(args...); }, "event listener");
+    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    for (const auto& e : snapshot) {
+      if (e->alive) Loop::Guard([&] { e->fn(args...); }, "event listener");
+    }
   }
 
  private:
-  std::vector<std::pair<ListenerId, Listener>> listeners_;
-  std::vector<std::pair<Listener, std::shared_ptr<const void>>> persistent_;
+  struct Entry {
+    ListenerId id;
+    Listener fn;
+    bool persistent;
+    std::shared_ptr<const void> source;
+    bool alive = true;
+  };
+
+  ListenerId Add(Listener fn, bool persistent, std::shared_ptr<const void> source) {
+    const ListenerId id = ++lastId_;
+    auto entry = std::make_shared<Entry>(Entry{id, std::move(fn), persistent, std::move(source)});
+    if (persistent) {
+      // Persistent listeners keep their place ahead of code listeners.
+      auto firstCode = std::find_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->persistent; });
+      entries_.insert(firstCode, std::move(entry));
+    } else {
+      entries_.push_back(std::move(entry));
+    }
+    return id;
+  }
+
+  std::vector<std::shared_ptr<Entry>> entries_;
   ListenerId lastId_ = 0;
 };
 

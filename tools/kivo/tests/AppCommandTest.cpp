@@ -40,6 +40,18 @@ TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
   EXPECT_EQ(r.out.find("pages:", first + 1), std::string::npos) << "nothing runs after quit";
 }
 
+TEST(KivoApp, StartsOnTheAppStartPage) {
+  auto r = RunApp("frames 5\\nscreens\\nquit\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"), std::string::npos) << r.out;
+}
+
+TEST(KivoApp, DumpShowsTheActiveWidgetsUnderAPath) {
+  auto r = RunApp("frames 2\\ndump Page_AppStart\\ndump Page_AppStart/btn_touchToStart\\n");
+  EXPECT_NE(r.out.find("Page_AppStart\n  txt_version \"v"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: "), std::string::npos) << "the hidden button is no active path: " << r.out;
+}
+
 TEST(KivoApp, LogPrintsTheEngineLogSinceTheLastCall) {
   auto r = RunApp("log\\nlog\\n");
   EXPECT_NE(r.out.find("[info] Initialized ResourceManager"), std::string::npos) << r.out;

@@ -16,7 +16,7 @@ TEST(Event, RemoveAllListenersKeepsTemplateListeners) {
   Event<int> event;
   std::vector<std::string> calls;
   event.AddListener([&](int v) { calls.push_back("code " + std::to_string(v)); });
-  event.AddTemplateListener([&](int v) { calls.push_back("template " + std::to_string(v)); });
+  event.AddPersistentListener([&](int v) { calls.push_back("template " + std::to_string(v)); });
   event.Invoke(1);
   event.RemoveAllListeners();
   event.Invoke(2);

@@ -1,0 +1,37 @@
+// The view of the app-start page, the first screen: the tap-to-start button (hidden until start-up
+// is complete), the version label and the download progress. This is the screen's shell; the checks
+// it runs before the user can enter belong to its controller.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/framework/Frame.h"
+#include "platform/core/objects/ComponentRegistry.h"
+
+namespace KIVO {
+
+class Page_AppStart : public Frame {
+ public:
+  // The widgets' objects; their widget calls live in AppStartWidgets.cpp.
+  engine::Ref<engine::GameObject> btn_touchToStart;
+  engine::Ref<engine::GameObject> txt_version;
+  engine::Ref<engine::GameObject> txt_progress;
+  engine::Ref<engine::GameObject> slider_progress;
+  std::function<void()> OnClickTapToStart;
+
+  void Initialize() override;
+  // The version label shows "v" followed by the version.
+  void SetVersionText(const std::string& version);
+};
+
+KIVO_COMPONENT(Page_AppStart);
+
+// Widget calls kept in their own file: the UI widgets' event type and the template fields' event
+// type cannot yet be seen by one file together.
+namespace app_start_widgets {
+void OnClick(engine::GameObject* button, std::function<void()> fn);
+void SetText(engine::GameObject* label, const std::string& text);
+}  // namespace app_start_widgets
+
+}  // namespace KIVO
