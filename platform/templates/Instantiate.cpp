@@ -4,6 +4,7 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/templates/FieldsRegistry.h"
 #include "platform/templates/JsonFields.h"
 
 namespace engine {
@@ -139,9 +140,10 @@ GameObject* BuildTree(const Json& root, const Template* source, Transform* paren
   if (asClone) go->name += "(Clone)";
   for (auto& [t, fields] : build.poses) ApplyPose(t, *fields);
   for (const Pending& p : build.pending) {
+    detail::JsonFieldReader reader(*p.fields, build.ctx);
+    Loop::Guard([&] { FieldsRegistry::Visit(*p.component, reader); }, "template fields");
     auto* serializable = dynamic_cast<Serializable*>(p.component);
     if (!serializable) continue;
-    detail::JsonFieldReader reader(*p.fields, build.ctx);
     Loop::Guard([&] { serializable->Fields(reader); }, "template fields");
     Loop::Guard([&] { serializable->OnAfterDeserialize(); }, "template fields");
   }
@@ -198,10 +200,9 @@ Json SnapshotNode(GameObject* go, detail::WriteContext& ctx) {
     }
     std::string type = ComponentRegistry::NameOf(*c);
     Json fields = Json::object();
-    if (auto* serializable = dynamic_cast<Serializable*>(c.get())) {
-      detail::JsonFieldWriter writer(fields, ctx);
-      serializable->Fields(writer);
-    }
+    detail::JsonFieldWriter writer(fields, ctx);
+    FieldsRegistry::Visit(*c, writer);
+    if (auto* serializable = dynamic_cast<Serializable*>(c.get())) serializable->Fields(writer);
     components.push_back(Json{{"type", type}, {"fields", std::move(fields)}});
   }
   node["components"] = std::move(components);
