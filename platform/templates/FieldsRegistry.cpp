@@ -57,6 +57,8 @@ void RegisterEngineFields() {
   });
   FieldsRegistry::Register<Text>([](Text& t, FieldVisitor& v) {
     v.Field("text", t.text);
+    v.Field("font", t.font);
+    v.Field("fontMaterial", t.fontMaterial);
     v.Field("fontSize", t.fontSize);
     v.Field("fontStyle", t.fontStyle);
     v.Field("enableAutoSizing", t.enableAutoSizing);
