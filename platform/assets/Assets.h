@@ -1,4 +1,4 @@
-// The addressable asset store: assets loaded by address, remote content downloaded by label into a
+// The asset store: assets loaded by address, remote content downloaded by label into a
 // local cache, with download sizes and progress. Every operation ends on a later frame, on the main
 // thread. The store keeps no cache of loaded objects (the app's resource manager does): each load
 // reads the file again, so each load of a Material gives its own instance.
@@ -63,6 +63,8 @@ class Assets {
     handle.Release();
   }
   static void Release(const DownloadHandle& handle) { handle.Release(); }
+  // A loaded object given back; the store keeps none, so this only marks the caller's release.
+  static void Release(const std::shared_ptr<void>& asset) { (void)asset; }
 
   // Bytes the label still has to download: 0 once all of its remote files are in the cache.
   static Task<int64_t> GetDownloadSizeAsync(std::string_view label);
