@@ -244,12 +244,13 @@ GameObject* Instantiate(const Template& original, Vector3 position, Quaternion r
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
   if (!original) return CopyLive(nullptr, parent, nullptr);
-  // A live object keeps its world pose unless asked to take its local pose under the new parent.
+  // A live object keeps its world pose unless it is given a parent to take its local pose under.
   Transform* source = original->transform();
   Vector3 worldPos = source->position();
   Quaternion worldRot = source->rotation();
+  // Without a parent the copy stands where the original stands.
   std::function<void(Transform*)> place;
-  if (worldPositionStays) place = FixedPlacement(worldPos, worldRot);
+  if (worldPositionStays || !parent) place = FixedPlacement(worldPos, worldRot);
   return CopyLive(original, parent, place);
 }
 

@@ -215,6 +215,15 @@ TEST_F(Templates, PlacementUnderParentAndAtPose) {
   EXPECT_TRUE(Instantiate(*t, parent->transform(), true)->transform()->position() == Vector3(1, 0, 0));
   GameObject* placed = Instantiate(*t, Vector3(0, 5, 0), Quaternion::identity, parent->transform());
   EXPECT_TRUE(placed->transform()->position() == Vector3(0, 5, 0));
+
+  // A live child copied without a parent stands where it stood; under a parent it keeps its local pose
+  // unless asked to keep its world pose.
+  GameObject* child = Instantiate(*t, parent->transform());
+  EXPECT_TRUE(Instantiate(child)->transform()->position() == Vector3(11, 0, 0));
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->SetLocalPosition({0, 3, 0});
+  EXPECT_TRUE(Instantiate(child, other->transform())->transform()->position() == Vector3(1, 3, 0));
+  EXPECT_TRUE(Instantiate(child, other->transform(), true)->transform()->position() == Vector3(11, 0, 0));
 }
 
 TEST_F(Templates, EngineWidgetsReadTheirFieldsAndCopiesKeepThem) {
