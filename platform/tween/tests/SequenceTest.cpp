@@ -34,7 +34,7 @@ TEST_F(SequenceTimeline, AppendJoinInsertAndCallbacksRunOnTime) {
   seq.Append(Linear(a, 1, 0.1f).OnStart(rec.Note("a-start")).OnComplete(rec.Note("a-end")));
   seq.Join(Linear(b, 1, 0.05f).OnComplete(rec.Note("b-end")));
   seq.Append(Linear(c, 1, 0.1f).OnStart(rec.Note("c-start")));
-  seq.Insert(0.15f, Tween(Linear(b, 2, 0.05f)));
+  seq.Insert(0.15f, Linear(b, 2, 0.05f).OnStart(rec.Note("i-start")).OnComplete(rec.Note("i-end")));
   seq.InsertCallback(0.03f, rec.Note("cb"));
   seq.AppendCallback(rec.Note("last"));
   seq.OnComplete(rec.Note("seq-end"));
@@ -44,8 +44,8 @@ TEST_F(SequenceTimeline, AppendJoinInsertAndCallbacksRunOnTime) {
   EXPECT_FLOAT_EQ(a, 1);
   EXPECT_FLOAT_EQ(b, 2);
   EXPECT_FLOAT_EQ(c, 1);
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"a-start@1", "cb@3", "b-end@5", "a-end@10", "c-start@10", "last@20",
-                                                  "seq-end@20"}));
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"a-start@1", "cb@3", "b-end@5", "a-end@10", "c-start@10", "i-start@15",
+                                                  "i-end@20", "last@20", "seq-end@20"}));
 }
 
 TEST_F(SequenceTimeline, IntervalsShiftTheTimeline) {

@@ -1,5 +1,6 @@
 // Timing of single tweens: when they end, eases, loops, delays, kills and time scale.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/loop/Time.h"
@@ -13,22 +14,27 @@ namespace {
 
 using TweenTiming = TweenTest;
 
+struct EndFrameCase {
+  int fps;
+  int endFrame;  // the first frame whose summed time is at least 0.3 s
+};
+
 TEST_F(TweenTiming, EndsOnFirstFrameAtOrPastDuration) {
-  for (int fps : {30, 60, 144}) {
-    SCOPED_TRACE(fps);
+  // Frame times add up exactly: 9 frames of 1/30 s are 0.3 s; 43 of 1/144 s fall short, 44 pass it.
+  for (const EndFrameCase& c : {EndFrameCase{30, 9}, EndFrameCase{60, 18}, EndFrameCase{144, 44}}) {
+    SCOPED_TRACE(c.fps);
     Loop::Reset();
     auto* rt = GameObject::Create("Panel")->AddComponent<RectTransform>();
     int completedFrame = -1;
     tween::AnchorPosX(rt, 300, 0.3f).OnComplete([&] { completedFrame = Time::frameCount(); });
-    const double dt = 1.0 / fps;
-    int expected = 0;  // the first frame with elapsed >= 0.3 s; frame times add up exactly
-    while (std::llround(expected * 1e6 / fps) < 300000) ++expected;
-    for (int i = 1; i < expected; ++i) {
+    const double dt = 1.0 / c.fps;
+    for (int i = 1; i < c.endFrame; ++i) {
       Loop::Tick(dt);
       ASSERT_EQ(completedFrame, -1) << "frame " << i;
     }
+    EXPECT_LT(rt->anchoredPosition.x, 300);
     Loop::Tick(dt);
-    EXPECT_EQ(completedFrame, expected);
+    EXPECT_EQ(completedFrame, c.endFrame);
     EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 300);
   }
 }
@@ -60,19 +66,25 @@ struct KillCase {
   const char* name;
   bool viaComplete;
   bool completeFlag;
+  float delay;  // the kill comes at 0.25 s, inside the delay when it is longer
   float value;
-  int completions;
+  std::vector<std::string> calls;
 };
 
 TEST_F(TweenTiming, KillRunsCallbacksOnlyWhenCompleting) {
-  for (const KillCase& c : {KillCase{"Kill(false)", false, false, 25, 0}, KillCase{"Kill(true)", false, true, 100, 1},
-                            KillCase{"Complete", true, false, 100, 1}}) {
+  using Calls = std::vector<std::string>;
+  for (const KillCase& c : {KillCase{"Kill(false)", false, false, 0, 25, Calls{"start"}},
+                            KillCase{"Kill(true)", false, true, 0, 100, Calls{"start", "complete"}},
+                            KillCase{"Complete", true, false, 0, 100, Calls{"start", "complete"}},
+                            KillCase{"Kill(false) in the delay", false, false, 0.5f, 0, Calls{}},
+                            KillCase{"Kill(true) in the delay", false, true, 0.5f, 100, Calls{"start", "complete"}},
+                            KillCase{"Complete in the delay", true, false, 0.5f, 100, Calls{"start", "complete"}}}) {
     SCOPED_TRACE(c.name);
     Loop::Reset();
     float v = 0;
-    int completions = 0;
+    Calls calls;
     Tween t = tween::Float([&] { return v; }, [&](float x) { v = x; }, 100, 1.0f).SetEase(Ease::LINEAR);
-    t.OnComplete([&] { ++completions; });
+    t.SetDelay(c.delay).OnStart([&] { calls.push_back("start"); }).OnComplete([&] { calls.push_back("complete"); });
     Loop::RunFrames(25, 0.01);
     if (c.viaComplete) {
       t.Complete();
@@ -81,7 +93,7 @@ TEST_F(TweenTiming, KillRunsCallbacksOnlyWhenCompleting) {
     }
     Loop::RunFrames(100, 0.01);
     EXPECT_NEAR(v, c.value, 1e-3);
-    EXPECT_EQ(completions, c.completions);
+    EXPECT_EQ(calls, c.calls);
     EXPECT_FALSE(t.IsActive());
   }
 }
