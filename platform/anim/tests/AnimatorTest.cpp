@@ -66,7 +66,10 @@ TEST_F(AnimatorPlayback, NormalizedTimeGrowsByDeltaOverLength) {
 }
 
 TEST_F(AnimatorPlayback, EndEventFiresOncePerCycle) {
-  Loop::RunFrames(25, 0.02);  // 0.5 s: one cycle
+  Loop::RunFrames(24, 0.02);
+  EXPECT_EQ(mascot->ends, 0);
+  EXPECT_EQ(mascot->halfway, 1);  // crossed 0.5 in frame 13
+  Loop::Tick(0.02);  // 0.5 s: one cycle, ending in this frame
   EXPECT_EQ(mascot->ends, 1);
   EXPECT_EQ(mascot->halfway, 1);
   Loop::RunFrames(75, 0.02);  // four cycles in all

@@ -120,7 +120,9 @@ TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) 
   GameObject* a = Instantiate(*button, parent->transform());
   GameObject* b = Instantiate(*button, parent->transform());
   EXPECT_EQ(a->name, "Button(Clone)");
+  EXPECT_EQ(b->name, "Button(Clone)");
   EXPECT_EQ(parent->transform()->childCount(), 3);
+  EXPECT_EQ(parent->transform()->GetChild(1)->gameObject(), a);
   EXPECT_EQ(parent->transform()->GetChild(2)->gameObject(), b);
   EXPECT_EQ(a->layer, 5);
   EXPECT_EQ(a->tag, "Ui");
