@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using detail::AssetOperation;
 
+class Download;
+
 struct StoreState {
   std::optional<fs::path> root;
   std::optional<fs::path> cache;
@@ -27,6 +29,8 @@ struct StoreState {
   bool catalogueRead = false;
   std::shared_ptr<ContentSource> source;
   uint64_t downloads = 0;
+  // Downloads still fetching; held here, since a replaced source may drop its pending fetches.
+  std::vector<std::shared_ptr<Download>> inFlight;
 };
 
 StoreState& Store() {
@@ -99,8 +103,12 @@ class Download : public std::enable_shared_from_this<Download> {
   void Start() {
     for (const auto* e : files) total += e->size;
     op->Report(0, total);
+    Store().inFlight.push_back(shared_from_this());
     FetchNext();
   }
+
+  // The source it was fetching from is gone: the files it asked for will not come.
+  void SourceReplaced() { Abandon("the content source was replaced"); }
 
  private:
   void FetchNext() {
@@ -119,8 +127,16 @@ class Download : public std::enable_shared_from_this<Download> {
     int64_t size = e->size;
     s.source->Fetch(
         e->file, temp,
-        [self, size](int64_t bytes) { self->op->Report(self->before + std::min(bytes, size), self->total); },
-        [self, size](const std::string& error) {
+        [self, size](int64_t bytes) {
+          if (!self->ended) self->op->Report(self->before + std::min(bytes, size), self->total);
+        },
+        [self, size, temp](const std::string& error) {
+          if (self->ended) {
+            // Abandoned meanwhile: whatever arrived is not kept.
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return;
+          }
           if (!error.empty()) return self->Abandon(error);
           self->before += size;
           self->op->Report(self->before, self->total);
@@ -135,15 +151,25 @@ class Download : public std::enable_shared_from_this<Download> {
       if (ec) return Abandon("cannot store " + final.string() + ": " + ec.message());
     }
     arrived.clear();
+    End();
     if (onSuccess) return onSuccess();
     op->Succeed(nullptr);
   }
   void Abandon(const std::string& error) {
+    if (ended) return;
+    End();
     std::error_code ec;
     for (auto& [temp, final] : arrived) fs::remove(temp, ec);
     arrived.clear();
     op->Fail("Failed to download " + what + ": " + error);
   }
+  void End() {
+    ended = true;
+    auto self = shared_from_this();  // the store's entry may be the last owner
+    std::erase(Store().inFlight, self);
+  }
+
+  bool ended = false;
 };
 
 void StartDownload(std::shared_ptr<AssetOperation> op, std::vector<const CatalogueEntry*> files, std::string what,
@@ -220,7 +246,14 @@ void Assets::SetCatalogue(Catalogue catalogue) {
   Store().catalogue = std::move(catalogue);
   Store().catalogueRead = true;
 }
-void Assets::SetContentSource(std::shared_ptr<ContentSource> source) { Store().source = std::move(source); }
+void Assets::SetContentSource(std::shared_ptr<ContentSource> source) {
+  StoreState& s = Store();
+  if (source == s.source) return;
+  s.source = std::move(source);
+  // Downloads of the old source fail now rather than wait for files that may never arrive.
+  std::vector<std::shared_ptr<Download>> stranded = s.inFlight;
+  for (auto& d : stranded) d->SourceReplaced();
+}
 const Catalogue* Assets::catalogue() { return &TheCatalogue(); }
 
 DownloadHandle Assets::InitializeAsync() {

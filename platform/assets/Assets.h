@@ -45,6 +45,7 @@ class Assets {
   static std::filesystem::path cacheDirectory();
   // Uses this catalogue instead of reading catalogue.json.
   static void SetCatalogue(Catalogue catalogue);
+  // Downloads still fetching from the previous source fail ("the content source was replaced").
   static void SetContentSource(std::shared_ptr<ContentSource> source);
 
   // Reads the catalogue (the store also does so on first use); fails when it cannot be read.

@@ -24,6 +24,15 @@ class LabelDownloads : public AssetStoreTest {
     Write("assets/note.txt", "note");
   }
 
+  static std::string Message(std::exception_ptr e) {
+    try {
+      if (e) std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      return ex.what();
+    }
+    return {};
+  }
+
   int64_t Size(const std::string& label) {
     Task<int64_t> size = Assets::GetDownloadSizeAsync(label);
     EXPECT_TRUE(Loop::RunUntil([&] { return size.IsCompleted(); }, 5));
@@ -72,6 +81,40 @@ TEST_F(LabelDownloads, InjectedFailureKeepsTheSize) {
   EXPECT_THROW(std::rethrow_exception(handle.Exception()), AssetException);
   EXPECT_EQ(Size("Default"), 1000);  // the led file that had arrived is not kept either
   EXPECT_FALSE(std::filesystem::exists(dir / "cache" / "bundles" / "led.txt"));
+}
+
+TEST_F(LabelDownloads, ReplacingTheSourceFailsADownloadInFlight) {
+  // The old source either dies with the store's reference or lives on elsewhere and still delivers.
+  for (bool keepOld : {false, true}) {
+    SCOPED_TRACE(keepOld ? "old source kept" : "old source dropped");
+    std::filesystem::remove_all(dir / "cache");
+    auto old = std::make_shared<DirectoryContentSource>(dir / "remote", 100);
+    Assets::SetContentSource(old);
+    std::weak_ptr<DirectoryContentSource> watch = old;
+    if (!keepOld) old.reset();
+    DownloadHandle handle = Assets::DownloadDependenciesAsync("Default");
+    int completions = 0;
+    handle.Completed([&] { ++completions; });
+    Loop::RunFrames(3);
+    ASSERT_FALSE(handle.IsDone());
+    Assets::SetContentSource(std::make_shared<DirectoryContentSource>(dir / "remote", 100));
+    EXPECT_EQ(watch.expired(), !keepOld);
+    ASSERT_TRUE(Loop::RunUntil([&] { return handle.IsDone(); }, 5));
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::FAILED);
+    EXPECT_EQ(Message(handle.Exception()), "Failed to download label 'Default': the content source was replaced");
+    Loop::RunFrames(20);  // a kept old source finishes its fetch meanwhile
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Size("Default"), 1000);
+    int leftovers = 0;  // neither cached files nor temporary ones
+    if (std::filesystem::exists(dir / "cache"))
+      for (const auto& f : std::filesystem::recursive_directory_iterator(dir / "cache")) leftovers += f.is_regular_file();
+    EXPECT_EQ(leftovers, 0);
+
+    DownloadHandle again = Assets::DownloadDependenciesAsync("Default");  // the new source serves it
+    ASSERT_TRUE(Loop::RunUntil([&] { return again.IsDone(); }, 50));
+    EXPECT_EQ(again.Status(), AsyncOperationStatus::SUCCEEDED);
+    EXPECT_EQ(Size("Default"), 0);
+  }
 }
 
 TEST_F(LabelDownloads, NothingToDownloadSucceedsAndAutoReleases) {
