@@ -212,9 +212,10 @@ void Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-  // 0, negative or NaN: no limit; anything beyond a day is a day.
+  // 0, negative or NaN: no limit; anything beyond a day is a day. A limit under a millisecond is one
+  // millisecond, since the library reads 0 as none.
   if (double s = t.request.timeoutSeconds; std::isfinite(s) && s > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(s, 86400.0) * 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(std::min(s, 86400.0) * 1000)));
 
   HttpHeaders headers = t.request.headers;
   SetBody(t, headers);

@@ -237,6 +237,9 @@ TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
   server.Delay("GET", "/slow", 3000);
   HttpResponse slow = Exchange({HttpMethod::GET, Url("/slow"), {}, {}, 1}, 200);
   EXPECT_EQ(slow.result, HttpResult::PROCESSING_TIMEOUT);
+  HttpResult tiny = Exchange({HttpMethod::GET, Url("/slow"), {}, {}, 0.0004}, 200).result;
+  EXPECT_TRUE(tiny == HttpResult::CONNECTION_TIMEOUT || tiny == HttpResult::PROCESSING_TIMEOUT)
+      << "a limit under a millisecond is still a limit, got " << ToString(tiny);
 
   server.Route("GET", "/drop", [](const ReceivedRequest&) { return Reply{}; });
   server.DropConnection("GET", "/drop");
