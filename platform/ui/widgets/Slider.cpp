@@ -49,7 +49,7 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateFromPointer(const PointerEventData& eventData) {
   const auto* rt = dynamic_cast<const RectTransform*>(transform());
   Vector2 local;
-  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, eventData.pressEventCamera, local))
+  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, eventData.pressEventCamera.Get(), local))
     return;
   const Rect r = rt->rect();
   const bool horizontal = direction == Direction::LEFT_TO_RIGHT || direction == Direction::RIGHT_TO_LEFT;

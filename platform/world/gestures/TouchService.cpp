@@ -27,7 +27,7 @@ bool CanvasHitAt(Vector2 point) {
   probe.position = point;
   std::vector<RaycastResult> hits;
   events->RaycastAll(probe, hits);
-  return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& h) { return h.module == nullptr; });
+  return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& h) { return !h.module && !h.module.IsDestroyed(); });
 }
 
 struct LastTap {
