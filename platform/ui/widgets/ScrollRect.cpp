@@ -199,4 +199,18 @@ void ScrollRect::LateUpdate() {
   Notify();
 }
 
+void ScrollRect::Fields(FieldVisitor& v) {
+  v.Field("content", content);
+  v.Field("viewport", viewport);
+  v.Field("horizontal", horizontal);
+  v.Field("vertical", vertical);
+  v.Field("movementType", movementType);
+  v.Field("inertia", inertia);
+  v.Field("decelerationRate", decelerationRate);
+  v.Field("elasticity", elasticity);
+  v.Field("horizontalScrollbar", horizontalScrollbar);
+  v.Field("verticalScrollbar", verticalScrollbar);
+  v.Field("onValueChanged", onValueChanged);
+}
+
 }  // namespace engine

@@ -71,4 +71,18 @@ void Slider::OnDrag(PointerEventData& eventData) {
   UpdateFromPointer(eventData);
 }
 
+void Slider::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("minValue", minValue);
+  v.Field("maxValue", maxValue);
+  v.Field("wholeNumbers", wholeNumbers);
+  v.Field("direction", direction);
+  v.Field("fillRect", fillRect);
+  v.Field("handleRect", handleRect);
+  v.Field("value", value_);
+  v.Field("onValueChanged", onValueChanged);
+}
+
+void Slider::OnAfterDeserialize() { SetValueWithoutNotify(value_); }
+
 }  // namespace engine
