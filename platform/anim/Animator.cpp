@@ -56,7 +56,7 @@ void Animator::EnterDefault() {
 
 void Animator::Play(std::string_view state, float normalizedTime) {
   if (controller != bound_) EnterDefault();
-  const AnimatorStateSpec* s = controller ? controller->FindState(state) : nullptr;
+  const AnimatorState* s = controller ? controller->FindState(state) : nullptr;
   if (!s) {
     Log::Warning("Animator.Play: no state named " + std::string(state) + " on " + gameObject()->name);
     return;
@@ -91,7 +91,7 @@ void Animator::TakeTransition() {
     if (!t.from.empty() && t.from != state_->name) continue;
     auto trigger = triggers_.find(t.trigger);
     if (trigger == triggers_.end()) continue;
-    const AnimatorStateSpec* to = controller->FindState(t.to);
+    const AnimatorState* to = controller->FindState(t.to);
     if (!to) continue;
     triggers_.erase(trigger);  // consumed by the first matching transition
     state_ = to;
@@ -114,8 +114,8 @@ void Animator::Advance(double dt) {
 // Fires each event whose point k + time lies in (from, to] (both shifted by kReach), for the cycles
 // k the clip plays.
 void Animator::FireEvents(double from, double to) {
-  const AnimatorStateSpec* playing = state_;
-  std::vector<std::pair<double, const AnimationEventSpec*>> due;
+  const AnimatorState* playing = state_;
+  std::vector<std::pair<double, const AnimationEvent*>> due;
   from += kReach;
   to += kReach;
   for (const auto& e : playing->events) {

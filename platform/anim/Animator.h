@@ -50,7 +50,7 @@ class Animator : public Behaviour, public Serializable {
   void TakeTransition();
   void FireEvents(double from, double to);
 
-  const AnimatorStateSpec* state_ = nullptr;
+  const AnimatorState* state_ = nullptr;
   std::shared_ptr<AnimatorController> bound_;  // the controller state_ points into
   double normalizedTime_ = 0;  // double: a long run of frames still lands on whole cycles
   std::set<std::string, std::less<>> triggers_;

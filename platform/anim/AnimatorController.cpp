@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void AnimationEventSpec::Fields(FieldVisitor& v) {
+void AnimationEvent::Fields(FieldVisitor& v) {
   v.Field("time", time);
   v.Field("method", method);
   v.Field("stringParameter", stringParameter);
@@ -10,21 +10,21 @@ void AnimationEventSpec::Fields(FieldVisitor& v) {
   v.Field("intParameter", intParameter);
 }
 
-MethodArg AnimationEventSpec::Argument() const {
+MethodArg AnimationEvent::Argument() const {
   if (!stringParameter.empty()) return stringParameter;
   if (intParameter != 0) return intParameter;
   if (floatParameter != 0) return floatParameter;
   return {};
 }
 
-void AnimatorStateSpec::Fields(FieldVisitor& v) {
+void AnimatorState::Fields(FieldVisitor& v) {
   v.Field("name", name);
   v.Field("length", length);
   v.Field("loop", loop);
   v.Field("events", events);
 }
 
-void AnimatorTransitionSpec::Fields(FieldVisitor& v) {
+void AnimatorTransition::Fields(FieldVisitor& v) {
   v.Field("from", from);
   v.Field("to", to);
   v.Field("trigger", trigger);
@@ -36,14 +36,14 @@ void AnimatorController::Fields(FieldVisitor& v) {
   v.Field("transitions", transitions);
 }
 
-const AnimatorStateSpec* AnimatorController::FindState(std::string_view name) const {
+const AnimatorState* AnimatorController::FindState(std::string_view name) const {
   for (const auto& s : states)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-const AnimatorStateSpec* AnimatorController::DefaultState() const {
-  if (const AnimatorStateSpec* s = FindState(defaultState)) return s;
+const AnimatorState* AnimatorController::DefaultState() const {
+  if (const AnimatorState* s = FindState(defaultState)) return s;
   return states.empty() ? nullptr : &states.front();
 }
 

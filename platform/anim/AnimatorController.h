@@ -18,7 +18,7 @@
 namespace engine {
 
 // A call at a point of a clip; time is the fraction of the clip (0..1).
-struct AnimationEventSpec : Serializable {
+struct AnimationEvent : Serializable {
   float time = 0;
   std::string method;
   std::string stringParameter;
@@ -29,17 +29,17 @@ struct AnimationEventSpec : Serializable {
   MethodArg Argument() const;
 };
 
-struct AnimatorStateSpec : Serializable {
+struct AnimatorState : Serializable {
   std::string name;
   float length = 1;  // seconds of one cycle
   bool loop = true;
-  std::vector<AnimationEventSpec> events;
+  std::vector<AnimationEvent> events;
 
   void Fields(FieldVisitor& v) override;
 };
 
 // From `from` (empty: any state) to `to` when `trigger` is set; the first matching one consumes it.
-struct AnimatorTransitionSpec : Serializable {
+struct AnimatorTransition : Serializable {
   std::string from;
   std::string to;
   std::string trigger;
@@ -50,12 +50,12 @@ struct AnimatorTransitionSpec : Serializable {
 class AnimatorController : public Serializable {
  public:
   std::string defaultState;  // empty: the first state
-  std::vector<AnimatorStateSpec> states;
-  std::vector<AnimatorTransitionSpec> transitions;
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;
 
   void Fields(FieldVisitor& v) override;
-  const AnimatorStateSpec* FindState(std::string_view name) const;
-  const AnimatorStateSpec* DefaultState() const;
+  const AnimatorState* FindState(std::string_view name) const;
+  const AnimatorState* DefaultState() const;
 };
 KIVO_DATA_ASSET(AnimatorController);
 

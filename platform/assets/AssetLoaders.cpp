@@ -11,6 +11,7 @@
 #include "platform/device/audio/Audio.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/device/render/Material.h"
+#include "platform/ui/text/Text.h"
 
 namespace engine {
 
@@ -141,6 +142,16 @@ std::shared_ptr<void> LoadMaterial(const AssetFile& file) {
   return material;
 }
 
+// A font: its name and its own material (metrics are the text layer's fixed ones).
+std::shared_ptr<void> LoadFont(const AssetFile& file) {
+  Json doc = ParseJson(file);
+  auto font = std::make_shared<FontAsset>();
+  font->name = doc.value("name", file.path.stem().string());
+  font->material = std::make_shared<Material>(doc.value("shader", std::string("TextMeshPro/Distance Field")));
+  font->material->name = font->name + " Material";
+  return font;
+}
+
 void RegisterBuiltIns() {
   static bool done = [] {
     AssetLoaders::Register("TextAsset", typeid(TextAsset), LoadText);
@@ -149,6 +160,7 @@ void RegisterBuiltIns() {
     AssetLoaders::Register("Texture2D", typeid(Texture2D), LoadTexture);
     AssetLoaders::Register("AudioClip", typeid(AudioClip), LoadAudio);
     AssetLoaders::Register("Material", typeid(Material), LoadMaterial);
+    AssetLoaders::Register("FontAsset", typeid(FontAsset), LoadFont);
     return true;
   }();
   (void)done;

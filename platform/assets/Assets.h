@@ -1,4 +1,4 @@
-// The addressable asset store: assets loaded by address, remote content downloaded by label into a
+// The asset store: assets loaded by address, remote content downloaded by label into a
 // local cache, with download sizes and progress. Every operation ends on a later frame, on the main
 // thread. The store keeps no cache of loaded objects (the app's resource manager does): each load
 // reads the file again, so each load of a Material gives its own instance.
@@ -18,6 +18,12 @@
 #include "platform/assets/ContentSource.h"
 
 namespace engine {
+
+class GameObject;
+class SceneAsset;
+class Transform;
+
+enum class LoadSceneMode { SINGLE = 0 };
 
 // A serialised pointer to an asset: its address (the key) and an optional sub-asset name.
 struct AssetReference {
@@ -57,12 +63,22 @@ class Assets {
     handle.Release();
   }
   static void Release(const DownloadHandle& handle) { handle.Release(); }
+  // A loaded object given back; the store keeps none, so this only marks the caller's release.
+  static void Release(const std::shared_ptr<void>& asset) { (void)asset; }
 
   // Bytes the label still has to download: 0 once all of its remote files are in the cache.
   static Task<int64_t> GetDownloadSizeAsync(std::string_view label);
   // Downloads every remote file of the label that is not in the cache. Files go to temporary names
   // and are renamed only when all have arrived, so a failed download leaves the cache as it was.
   static DownloadHandle DownloadDependenciesAsync(std::string_view label, bool autoRelease = false);
+
+  // ---- templates and scenes (defined with the template layer, platform/templates/SceneAssets.cpp) ----
+  // Loads the template at address and instantiates it under parent (local placement). Fails with the
+  // load's AssetException.
+  static Task<GameObject*> InstantiateAsync(std::string_view address, Transform* parent = nullptr);
+  // Loads the scene at address and swaps it in (SceneManager::ReplaceScenes): persistent objects stay,
+  // the new objects awake at once and start on the next frame. PercentComplete reaches 1 with success.
+  static AssetHandle<SceneAsset> LoadSceneAsync(std::string_view address, LoadSceneMode mode = LoadSceneMode::SINGLE);
 
   // The untyped load behind LoadAssetAsync: checks the entry's kind against `type`.
   static std::shared_ptr<detail::AssetOperation> Load(std::string_view address, std::string sub, std::type_index type);

@@ -4,6 +4,7 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/templates/FieldsRegistry.h"
 #include "platform/templates/JsonFields.h"
 
 namespace engine {
@@ -133,15 +134,16 @@ GameObject* BuildNode(const Json& node, GameObject* parent, bool isRoot, Build& 
 
 // Builds the tree of root under parent, fills every field, places the root and activates it.
 GameObject* BuildTree(const Json& root, const Template* source, Transform* parent, Build& build,
-                      const std::function<void(Transform*)>& place) {
+                      const std::function<void(Transform*)>& place, bool asClone = true) {
   build.ctx.source = source;
   GameObject* go = BuildNode(root, parent ? parent->gameObject() : nullptr, true, build);
-  go->name += "(Clone)";
+  if (asClone) go->name += "(Clone)";
   for (auto& [t, fields] : build.poses) ApplyPose(t, *fields);
   for (const Pending& p : build.pending) {
+    detail::JsonFieldReader reader(*p.fields, build.ctx);
+    Loop::Guard([&] { FieldsRegistry::Visit(*p.component, reader); }, "template fields");
     auto* serializable = dynamic_cast<Serializable*>(p.component);
     if (!serializable) continue;
-    detail::JsonFieldReader reader(*p.fields, build.ctx);
     Loop::Guard([&] { serializable->Fields(reader); }, "template fields");
     Loop::Guard([&] { serializable->OnAfterDeserialize(); }, "template fields");
   }
@@ -198,10 +200,9 @@ Json SnapshotNode(GameObject* go, detail::WriteContext& ctx) {
     }
     std::string type = ComponentRegistry::NameOf(*c);
     Json fields = Json::object();
-    if (auto* serializable = dynamic_cast<Serializable*>(c.get())) {
-      detail::JsonFieldWriter writer(fields, ctx);
-      serializable->Fields(writer);
-    }
+    detail::JsonFieldWriter writer(fields, ctx);
+    FieldsRegistry::Visit(*c, writer);
+    if (auto* serializable = dynamic_cast<Serializable*>(c.get())) serializable->Fields(writer);
     components.push_back(Json{{"type", type}, {"fields", std::move(fields)}});
   }
   node["components"] = std::move(components);
@@ -243,17 +244,24 @@ GameObject* Instantiate(const Template& original, Vector3 position, Quaternion r
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
   if (!original) return CopyLive(nullptr, parent, nullptr);
-  // A live object keeps its world pose unless asked to take its local pose under the new parent.
+  // A live object keeps its world pose unless it is given a parent to take its local pose under.
   Transform* source = original->transform();
   Vector3 worldPos = source->position();
   Quaternion worldRot = source->rotation();
+  // Without a parent the copy stands where the original stands.
   std::function<void(Transform*)> place;
-  if (worldPositionStays) place = FixedPlacement(worldPos, worldRot);
+  if (worldPositionStays || !parent) place = FixedPlacement(worldPos, worldRot);
   return CopyLive(original, parent, place);
 }
 
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
   return CopyLive(original, parent, FixedPlacement(position, rotation));
+}
+
+GameObject* BuildSceneRoot(const Template& root) {
+  Build build;
+  build.ctx.where = "scene object " + root.name();
+  return BuildTree(root.root(), &root, nullptr, build, nullptr, false);
 }
 
 std::shared_ptr<Template> Snapshot(GameObject* original) {

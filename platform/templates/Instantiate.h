@@ -27,4 +27,7 @@ GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotat
 // A template of a live object's current state (its external references are dropped).
 std::shared_ptr<Template> Snapshot(GameObject* original);
 
+// A scene's root object as its template describes it, keeping its name, as a root of the active scene.
+GameObject* BuildSceneRoot(const Template& root);
+
 }  // namespace engine

@@ -105,6 +105,7 @@ void TweenCore::Place(int64_t t, bool backward) {
     inLoop = p % duration;
   }
   Render(loop, inLoop, backward);
+  if (!active && !nested) return;  // killed by a callback it ran
   if (finished && !backward) {
     complete = true;
     active = nested;  // a nested tween stays alive for its sequence's later loops
@@ -240,6 +241,7 @@ class SequenceCore : public TweenCore {
  private:
   void RenderItems(int64_t s, bool backward) {
     for (size_t i = 0; i < items_.size(); ++i) {
+      if (!active) return;  // killed by one of its callbacks
       Item& item = items_[i];
       if (!item.tween) {
         if (!backward && !item.fired && s >= item.at) {
@@ -347,7 +349,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 Task<> Tween::AwaitCompletion() const { return core_ ? core_->Completion() : CompletedTask(); }
 
 void Tween::Restart() {
-  if (!core_ || core_->nested) return;
+  if (!core_ || core_->nested || core_->TargetGone()) return;
   core_->Rewind();
   core_->active = true;
   core_->playing = true;

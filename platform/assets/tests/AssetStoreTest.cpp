@@ -2,6 +2,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/tests/AssetsTestSupport.h"
 #include "platform/device/render/Material.h"
+#include "platform/ui/text/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -29,6 +30,7 @@ class AssetLoadsWithCatalogue : public AssetStoreTest {
       {"address": "Materials/Glow", "type": "Material", "file": "Materials/Glow.json"},
       {"address": "Escape", "type": "TextAsset", "file": "../../outside.txt"},
       {"address": "Broken", "type": "Material", "file": "Materials/Broken.json"},
+      {"address": "Fonts/Pretendard", "type": "FontAsset", "file": "Fonts/Pretendard.json"},
       {"type": "TextAsset"}
     ]})");
     Write("assets/Data/LanguagePack.csv", "Key,English\nhello,Hello\n");
@@ -38,6 +40,7 @@ class AssetLoadsWithCatalogue : public AssetStoreTest {
           R"({"sprites": [{"name": "led", "rect": [0, 0, 16, 16]}, {"name": "servo", "rect": [16, 0, 32, 16]}]})");
     Write("assets/Materials/Glow.json", R"({"colors": {"_Color": "#FF0000"}, "floats": {"_Glow": 0.5}})");
     Write("assets/Materials/Broken.json", "{not json");
+    Write("assets/Fonts/Pretendard.json", "{}");
     Write("outside.txt", "secret");
   }
 };
@@ -114,6 +117,14 @@ TEST_F(AssetLoadsWithCatalogue, EachMaterialLoadIsItsOwnInstance) {
   EXPECT_FLOAT_EQ(a.Result()->GetFloat("_Glow"), 0.5f);
   a.Result()->SetColor(Color::blue);
   EXPECT_TRUE(b.Result()->color() == Color::red);
+}
+
+TEST_F(AssetLoadsWithCatalogue, FontsLoadWithTheirOwnMaterial) {
+  auto font = Assets::LoadAssetAsync<FontAsset>("Fonts/Pretendard");
+  Loop::Tick(0.016);
+  ASSERT_NE(font.Result(), nullptr);
+  EXPECT_EQ(font.Result()->name, "Pretendard");
+  EXPECT_NE(font.Result()->material, nullptr);
 }
 
 TEST_F(AssetLoadsWithCatalogue, FilesOutsideTheAssetsFolderAreRefused) {

@@ -58,6 +58,7 @@ struct LoopState {
   std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>();
   int64_t clockStart = 0;      // the clock's reading at start (realtime 0)
   int64_t clockLastFrame = 0;  // the clock's reading at the last frame
+  double tickRemainder = 0;    // the sub-microsecond part of Tick's dt, carried to the next Tick
 };
 
 LoopState& State() {
@@ -127,8 +128,17 @@ int64_t Time::fixedStepCount() { return Get().fixedSteps; }
 int64_t Time::fixedTimeMicros() { return Get().fixedTime; }
 
 void Loop::Tick(double dtSeconds) {
+  LoopState& state = State();
+  if (state.ticking) {
+    Log::Error("Loop::Tick called inside a frame; ignored");
+    return;
+  }
   if (!std::isfinite(dtSeconds) || dtSeconds < 0) dtSeconds = 0;
-  TickMicros(std::llround(dtSeconds * 1e6));
+  // Frames are whole microseconds; the rest carries over, so 30 frames of 1/60 s make exactly 500 ms.
+  const double exact = dtSeconds * 1e6 + state.tickRemainder;
+  const int64_t micros = std::llround(exact);
+  state.tickRemainder = exact - static_cast<double>(micros);
+  TickMicros(micros);
 }
 
 void Loop::TickMicros(int64_t dtMicros) {
@@ -245,6 +255,7 @@ void Loop::Reset() {
   }
   Time::State& t = Time::Get();
   t = Time::State{};
+  state.tickRemainder = 0;
   SetClock(nullptr);
 }
 

@@ -116,6 +116,21 @@ TEST_F(SequenceTimeline, DestroyedTargetEndsSilently) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(SequenceTimeline, KillFromItsOwnCallbackRunsNoMoreCallbacks) {
+  float a = 0;
+  int after = 0, completed = 0;
+  Sequence seq = Sequence::Create();
+  seq.AppendCallback([&] { seq.Kill(); });
+  seq.AppendCallback([&] { ++after; });
+  seq.Append(Linear(a, 1, 0.05f));
+  seq.OnComplete([&] { ++completed; });
+  Loop::RunFrames(10, kFrame);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(a, 0);
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(SequenceTimeline, KillByTargetStopsItsTweensOnly) {
   GameObject* a = GameObject::Create("A");
   GameObject* b = GameObject::Create("B");

@@ -21,8 +21,8 @@ TEST_F(TweenTiming, EndsOnFirstFrameAtOrPastDuration) {
     int completedFrame = -1;
     tween::AnchorPosX(rt, 300, 0.3f).OnComplete([&] { completedFrame = Time::frameCount(); });
     const double dt = 1.0 / fps;
-    const int64_t dtMicros = std::llround(dt * 1e6);
-    int expected = static_cast<int>((300000 + dtMicros - 1) / dtMicros);  // first frame with elapsed >= 0.3 s
+    int expected = 0;  // the first frame with elapsed >= 0.3 s; frame times add up exactly
+    while (std::llround(expected * 1e6 / fps) < 300000) ++expected;
     for (int i = 1; i < expected; ++i) {
       Loop::Tick(dt);
       ASSERT_EQ(completedFrame, -1) << "frame " << i;

@@ -36,7 +36,8 @@ Vector2 Finger::scaledDelta() const { return screenDelta() * TouchService::Scali
 
 Vector2 Finger::GetSnapshotScaledDelta(float seconds) const {
   if (snapshots_.empty()) return Vector2::zero;
-  double since = static_cast<double>(Time::unscaledTimeMicros()) / 1e6 - seconds;
+  // In whole microseconds, as the snapshots are taken, so a window of exactly n frames ends on a frame.
+  double since = static_cast<double>(Time::unscaledTimeMicros() - std::llround(static_cast<double>(seconds) * 1e6)) / 1e6;
   Vector2 from = snapshots_.front().position;
   // The newest snapshot taken at or before the start of the window.
   for (const Snapshot& s : snapshots_) {

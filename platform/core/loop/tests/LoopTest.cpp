@@ -56,7 +56,10 @@ TEST_F(LoopTest, FiftyMillisecondTickRunsTwoFixedStepsAndCarriesTen) {
 
 TEST_F(LoopTest, ThirtyFramesAtSixtyHertzMakeExactlyHalfASecond) {
   Loop::RunFrames(30, 1.0 / 60);
-  EXPECT_EQ(Time::timeMicros(), 500010);  // 16 667 us per frame, rounded
+  EXPECT_EQ(Time::timeMicros(), 500000);  // frames of 16 667 and 16 666 us: the rest carries over
+  EXPECT_EQ(Time::unscaledTimeMicros(), 500000);
+  Loop::RunFrames(60 * 60 * 10, 1.0 / 60);  // ten minutes drift by no microsecond
+  EXPECT_EQ(Time::unscaledTimeMicros(), 600500000);
   Loop::Reset();
   for (int i = 0; i < 30; ++i) Loop::TickMicros(16667);
   EXPECT_EQ(Time::frameCount(), 30);
