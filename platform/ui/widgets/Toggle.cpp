@@ -70,6 +70,8 @@ void Toggle::Fields(FieldVisitor& v) {
   v.Field("group", g);
   if (v.IsReading() && !(g == group_)) SetGroup(g.Get());
   v.Field("onValueChanged", onValueChanged);
+  if (v.IsReading())
+    if (Graphic* mark = graphic.Get()) mark->SetEnabled(isOn_);
 }
 
 void ToggleGroup::Fields(FieldVisitor& v) { v.Field("allowSwitchOff", allowSwitchOff); }
