@@ -428,6 +428,11 @@ void PostFailure(RequestId id, HttpResult result, std::string error) {
 void RegisterCredentials(const HttpRequest& request) {
   std::string authorization = FindHeader(request.headers, "Authorization");
   if (!authorization.empty()) Log::RegisterSecret(authorization);
+  // The credential after the scheme ("Bearer <token>") is the secret itself, logged alone or not.
+  size_t credentialAt = authorization.find(' ');
+  if (credentialAt != std::string::npos) credentialAt = authorization.find_first_not_of(' ', credentialAt);
+  if (credentialAt != std::string::npos && authorization.size() - credentialAt >= kMinSecretLength)
+    Log::RegisterSecret(authorization.substr(credentialAt));
   size_t q = request.url.find('?');
   if (q == std::string::npos) return;
   std::string query = request.url.substr(q + 1, request.url.find('#', q) - q - 1);

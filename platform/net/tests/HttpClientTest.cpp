@@ -152,6 +152,7 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
   EXPECT_EQ(logged, LoopbackServer::HashSecret("Bearer secret-token-1"));
   EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
   EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
+  EXPECT_EQ(Log::Redact("stored secret-token-1"), "stored ***") << "the token alone is masked too";
 
   Exchange({HttpMethod::GET, Url("/echo?access_token=long-access-token-1&n=1"), {}, {}});
   EXPECT_EQ(Log::Redact("GET /echo?access_token=long-access-token-1&n=1"), "GET /echo?access_token=***&n=1");
