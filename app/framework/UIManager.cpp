@@ -391,6 +391,7 @@ void UIManager::ClosePopup(bool isRefreshPrevious) {
   popupStack_.pop_back();
   CloseLikePopup(top);
   if (!isRefreshPrevious) return;
+  DropDestroyed();  // the closing popup's OnClose may have destroyed the one beneath
   // Without waiting for the animation; the isRefresh flags play no part here.
   if (!popupStack_.empty())
     Call(popupStack_.back()->OnRefresh, "screen OnRefresh");

@@ -259,6 +259,27 @@ TEST_F(ScreenTest, APageOpenedFromOnOpenCoversTheOpeningPage) {
   EXPECT_EQ(NameOf(Manager().CurrentPage()), "C");
 }
 
+TEST_F(ScreenTest, APopupDestroyedByTheClosingOneIsNotRefreshed) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P"});
+  templates->Add(Q, {.name = "Q"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Manager().OpenPopupAsync(Q, {}).Forget();
+  Settle();
+  Frame* p = Manager().PopupStack().front();
+  Frame* q = Manager().PopupStack().back();
+  q->OnClose = [close = q->OnClose, p] {
+    close();
+    engine::Object::Destroy(p->gameObject());
+  };
+  Journal().clear();
+  Manager().CloseFrame(true);
+  Settle();
+  EXPECT_EQ(ControllerCalls(), (Lines{"Q.OnClose", "A.OnRefresh"}));
+  EXPECT_TRUE(Manager().PopupStack().empty());
+}
+
 TEST_F(ScreenTest, ANonReusableKeyOpenedOverItselfMakesASecondInstance) {
   templates->Add(A, {.name = "A"});
   Manager().OpenPageAsync(A, {}).Forget();
