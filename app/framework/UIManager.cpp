@@ -285,6 +285,8 @@ void UIManager::ShowPage(Frame* page, const engine::Args& objects) {
   CloseAllPopups();
   // The current page is always shown, also a pooled one that was covered when it was put away.
   page->SetCanvasEnabled(true);
+  // Current before OnOpen: a page that OnOpen opens at once then covers this one instead of being
+  // lost beneath it, and a failing OnOpen still leaves the page on screen.
   currentPage_ = FrameRef(page);
   CallOpen(page, objects);
 }
@@ -389,6 +391,7 @@ void UIManager::ClosePopup(bool isRefreshPrevious) {
   popupStack_.pop_back();
   CloseLikePopup(top);
   if (!isRefreshPrevious) return;
+  DropDestroyed();  // the closing popup's OnClose may have destroyed the one beneath
   // Without waiting for the animation; the isRefresh flags play no part here.
   if (!popupStack_.empty())
     Call(popupStack_.back()->OnRefresh, "screen OnRefresh");

@@ -174,8 +174,12 @@ void BluetoothLE::ConnectToPeripheral(const std::string& address, AddressCallbac
     board->OpenLink();
     if (onConnect) onConnect(address);
     auto services = board->services;
+    // Only a peer with the serial service and characteristic reports characteristics at all, so one
+    // without them never reaches the link's connected state.
+    bool serial = HasCharacteristic(*board, "FFE0", "FFE1");
     for (const auto& [service, characteristics] : services) {
       if (onService) onService(address, service);
+      if (!serial) continue;
       for (const auto& characteristic : characteristics)
         if (onCharacteristic) onCharacteristic(address, service, characteristic);
     }

@@ -175,6 +175,11 @@ int DelayFrames(CloudOperation op) {
   return frames.contains(op) ? frames[op] : 0;
 }
 
+int DelayMs(CloudOperation op) {
+  auto& ms = State().delayMs;
+  return ms.contains(op) ? ms[op] : 0;
+}
+
 void Schedule(CloudOperation op, const std::string& path, std::function<void(const Outcome&)> complete,
               std::optional<CloudError> forced) {
   RuntimeState& state = State();

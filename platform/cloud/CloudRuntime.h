@@ -20,8 +20,9 @@ struct Outcome {
 
 // The outcome injected for op on path now (OK when nothing matches).
 Outcome Decide(CloudOperation op, const std::string& path);
-// Frames of injected delay for op.
+// Frames and milliseconds (unscaled time) of injected delay for op.
 int DelayFrames(CloudOperation op);
+int DelayMs(CloudOperation op);
 
 // Decides op's outcome on path from the injections (or `forced`, when set) and runs complete on a
 // later frame: the next one, plus any injected delay.

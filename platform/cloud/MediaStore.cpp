@@ -25,7 +25,9 @@ void End(const MediaStore::OnEnd& onEnd, const std::optional<CloudError>& error)
 Task<> RunUpload(std::string bytes, std::string path, MediaStore::Progress progress, MediaStore::OnEnd onEnd) {
   detail::Outcome outcome = detail::Decide(CloudOperation::MEDIA_UPLOAD, path);
   std::optional<std::filesystem::path> target = MediaStore::Resolve(path);
+  int delayMs = detail::DelayMs(CloudOperation::MEDIA_UPLOAD);
   for (int i = 0; i < detail::DelayFrames(CloudOperation::MEDIA_UPLOAD); ++i) co_await NextFrame();
+  if (delayMs > 0) co_await Delay(delayMs, DelayType::UNSCALED_DELTA_TIME);
   co_await NextFrame();
   if (!target) {
     End(onEnd, InvalidPath(path));

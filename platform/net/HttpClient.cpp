@@ -212,9 +212,10 @@ void Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-  // 0, negative or NaN: no limit; anything beyond a day is a day.
+  // 0, negative or NaN: no limit; anything beyond a day is a day. A limit under a millisecond is one
+  // millisecond, since the library reads 0 as none.
   if (double s = t.request.timeoutSeconds; std::isfinite(s) && s > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(s, 86400.0) * 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(std::min(s, 86400.0) * 1000)));
 
   HttpHeaders headers = t.request.headers;
   SetBody(t, headers);
@@ -428,6 +429,11 @@ void PostFailure(RequestId id, HttpResult result, std::string error) {
 void RegisterCredentials(const HttpRequest& request) {
   std::string authorization = FindHeader(request.headers, "Authorization");
   if (!authorization.empty()) Log::RegisterSecret(authorization);
+  // The credential after the scheme ("Bearer <token>") is the secret itself, logged alone or not.
+  size_t credentialAt = authorization.find(' ');
+  if (credentialAt != std::string::npos) credentialAt = authorization.find_first_not_of(' ', credentialAt);
+  if (credentialAt != std::string::npos && authorization.size() - credentialAt >= kMinSecretLength)
+    Log::RegisterSecret(authorization.substr(credentialAt));
   size_t q = request.url.find('?');
   if (q == std::string::npos) return;
   std::string query = request.url.substr(q + 1, request.url.find('#', q) - q - 1);

@@ -36,7 +36,11 @@ int HexValue(char c) {
 }  // namespace
 
 std::string EscapeQueryComponent(std::string_view text) { return Escape(text, false); }
-std::string EscapePathSegment(std::string_view text) { return Escape(text, false); }
+std::string EscapePathSegment(std::string_view text) {
+  // "." and ".." would be resolved as dot-segments and move the request out of its folder.
+  if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+  return Escape(text, false);
+}
 std::string EscapeURL(std::string_view text) { return Escape(text, true); }
 
 std::string UnEscapeURL(std::string_view text) {

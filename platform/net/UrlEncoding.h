@@ -9,7 +9,8 @@ namespace engine::net {
 
 // A query key or value: space becomes %20.
 std::string EscapeQueryComponent(std::string_view text);
-// One segment of a path: "/" is escaped too, so a name can never add a segment.
+// One segment of a path: "/" is escaped too, so a name can never add a segment, and a name "." or
+// ".." is escaped whole, so it never leaves the folder it is put in.
 std::string EscapePathSegment(std::string_view text);
 // Form style: space becomes "+".
 std::string EscapeURL(std::string_view text);

@@ -107,6 +107,7 @@ bool FieldsRegistry::Register(ComponentTest test, Describe describe) {
 }
 
 void FieldsRegistry::Visit(Component& c, FieldVisitor& v) {
+  if (dynamic_cast<Serializable*>(&c)) return;  // it lists its own fields
   EnsureEngineFields();
   auto descriptions = Descriptions();  // a description may register another
   for (const auto& d : descriptions)

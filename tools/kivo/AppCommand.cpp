@@ -1,7 +1,9 @@
 // kivo app: starts the app headless and drives it by commands, one a line, from standard input or
 // a script file. The frame loop runs on the virtual clock (frames of 1/60 s) unless --realtime asks
 // for the real one. Commands: frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens,
-// dump [PATH], log, quit. A bad command or path prints an error and the shell goes on.
+// dump [PATH], log, web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit. The web
+// commands play the page side of the newest web view. A bad command or path prints an error and
+// the shell goes on.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/ui/driver/UiDriver.h"
+#include "platform/web/WebViewDriver.h"
 #include "tools/kivo/Commands.h"
 
 namespace kivo {
@@ -59,8 +62,9 @@ class AppShell {
     if (command == "screens") return Screens(), true;
     if (command == "dump") return Dump(rest), true;
     if (command == "log") return PrintLog(), true;
+    if (command == "web") return Web(rest), true;
     Error("unknown command \"" + command + "\" (frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens, "
-          "dump [PATH], log, quit)");
+          "dump [PATH], log, web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit)");
     return true;
   }
 
@@ -176,6 +180,43 @@ class AppShell {
       return out;
     }
     return {};
+  }
+
+  // The page side of the newest web view. Cookies are not printed: they carry sign-in tokens.
+  void Web(const std::string& arg) {
+    using engine::web::WebViewDriver;
+    size_t space = arg.find(' ');
+    std::string action = arg.substr(0, space), text = space == std::string::npos ? "" : arg.substr(space + 1);
+    if (action == "result") {
+      size_t split = text.find(' ');
+      if (text.empty() || split == std::string::npos) return Error("web result takes a script fragment and a payload");
+      return WebViewDriver::SetScriptResult(text.substr(0, split), text.substr(split + 1));
+    }
+    engine::web::WebView* view = WebViewDriver::current();
+    if (action.empty()) {
+      if (!view) {
+        out_ << "web view: none\n";
+        return;
+      }
+      out_ << "web view: " << (view->visible() ? "shown " : "hidden ") << view->url() << "\n";
+      for (const auto& load : WebViewDriver::loads())
+        if (load.view.Get() == view) out_ << "load: " << load.url << "\n";
+      for (const auto& script : WebViewDriver::scripts())
+        if (script.view.Get() == view) out_ << "script: " << script.script << "\n";
+      return;
+    }
+    if (action != "send" && action != "raw" && action != "close")
+      return Error("web takes send URL, raw TEXT, result FRAGMENT PAYLOAD or close");
+    if (!view) return Error("no web view is open");
+    if (action == "close") {
+      out_ << "close: " << (WebViewDriver::RequestClose(view) ? "allowed" : "refused") << "\n";
+    } else if (text.empty()) {
+      Error("web " + action + " takes a text");
+    } else if (action == "send") {
+      WebViewDriver::SendMessageUrl(text, view);
+    } else {
+      WebViewDriver::SendRawMessage(text, view);
+    }
   }
 
   void PrintLog() {

@@ -46,6 +46,16 @@ TEST_F(SingletonTest, ManagersSurviveASceneSwap) {
   EXPECT_NE(engine::GameObject::Find("Managers"), nullptr);
 }
 
+TEST_F(SingletonTest, AManagersObjectPlacedInTheSceneIsUsedAndMadeToSurvive) {
+  engine::GameObject* placed = engine::GameObject::Create("Managers");
+  AlphaManager* alpha = AlphaManager::Instance();
+  EXPECT_EQ(alpha->transform()->parent(), placed->transform());
+  engine::SceneManager::ReplaceScenes("Lobby", [](engine::Scene&) {});
+  engine::Loop::Tick(0.02);
+  EXPECT_EQ(AlphaManager::Instance(), alpha);
+  EXPECT_EQ(engine::GameObject::Find("Managers"), placed);
+}
+
 TEST_F(SingletonTest, InstanceFoundInASceneIsTakenAndReplacedAfterTheSceneGoes) {
   engine::GameObject* placed = engine::GameObject::Create("Placed");
   AlphaManager* found = placed->AddComponent<AlphaManager>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/framework/tests/ScreenTestSupport.h"
+#include "platform/core/device/Application.h"
 #include "platform/core/device/Input.h"
 #include "platform/core/device/Screen.h"
 
@@ -234,6 +235,51 @@ TEST_F(ScreenTest, AReusablePageReopenedFromThePageStackLeavesIt) {
   EXPECT_TRUE(Manager().CurrentPage()->Canvas()->enabled());
 }
 
+// The new page is current before its OnOpen runs, so a page its OnOpen opens at once (a pooled one
+// arrives in the same call) covers it instead of being lost beneath it.
+TEST_F(ScreenTest, APageOpenedFromOnOpenCoversTheOpeningPage) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(B, {.name = "B", .reuse = true});
+  templates->Add(C, {.name = "C", .reuse = true});
+  for (FRAME_KEY pooled : {C, B}) {
+    Manager().OpenPageAsync(A, {}).Forget();
+    Settle();
+    Manager().OpenPageAsync(pooled, {}).Forget();
+    Settle();
+    Manager().CloseAllFrames();
+  }
+  Manager().PooledInstanceOf(B)->OnOpen = [](const engine::Args&) {
+    UIManager::Instance()->OpenPageAsync(C, {}).Forget();
+  };
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  Manager().OpenPageAsync(B, {}).Forget();
+  Settle();
+  EXPECT_EQ(Names(Manager().PageStack()), (Lines{"A", "B"}));
+  EXPECT_EQ(NameOf(Manager().CurrentPage()), "C");
+}
+
+TEST_F(ScreenTest, APopupDestroyedByTheClosingOneIsNotRefreshed) {
+  templates->Add(A, {.name = "A"});
+  templates->Add(P, {.name = "P"});
+  templates->Add(Q, {.name = "Q"});
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPopupAsync(P, {}).Forget();
+  Manager().OpenPopupAsync(Q, {}).Forget();
+  Settle();
+  Frame* p = Manager().PopupStack().front();
+  Frame* q = Manager().PopupStack().back();
+  q->OnClose = [close = q->OnClose, p] {
+    close();
+    engine::Object::Destroy(p->gameObject());
+  };
+  Journal().clear();
+  Manager().CloseFrame(true);
+  Settle();
+  EXPECT_EQ(ControllerCalls(), (Lines{"Q.OnClose", "A.OnRefresh"}));
+  EXPECT_TRUE(Manager().PopupStack().empty());
+}
+
 TEST_F(ScreenTest, ANonReusableKeyOpenedOverItselfMakesASecondInstance) {
   templates->Add(A, {.name = "A"});
   Manager().OpenPageAsync(A, {}).Forget();
@@ -294,6 +340,22 @@ TEST_F(ScreenTest, TheDragThresholdIsHalfACentimetreInWholePixels) {
   engine::Screen::SetDpi(320);
   EXPECT_EQ(Manager().dragThreshold(), 62);
   EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 62);
+}
+
+// ---- pause and resume ----
+
+TEST_F(ScreenTest, APauseRestoresTheKeptOrientationAndAResumeKeepsTheOneInForce) {
+  using engine::ScreenOrientation;
+  UIManager& manager = Manager();
+  engine::Screen::SetOrientation(ScreenOrientation::PORTRAIT);
+  engine::Application::SimulatePause(true);
+  EXPECT_EQ(engine::Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT) << "landscape-left at first";
+  engine::Screen::SetOrientation(ScreenOrientation::LANDSCAPE_RIGHT);
+  engine::Application::SimulatePause(false);
+  EXPECT_EQ(manager.screenOrientation, ScreenOrientation::LANDSCAPE_RIGHT);
+  engine::Screen::SetOrientation(ScreenOrientation::PORTRAIT);
+  engine::Application::SimulatePause(true);
+  EXPECT_EQ(engine::Screen::orientation(), ScreenOrientation::LANDSCAPE_RIGHT);
 }
 
 // ---- the frame list ----

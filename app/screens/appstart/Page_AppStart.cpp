@@ -1,6 +1,8 @@
 #include "app/screens/appstart/Page_AppStart.h"
 
 #include "platform/core/log/Log.h"
+#include "platform/ui/text/Text.h"
+#include "platform/ui/widgets/Button.h"
 
 namespace KIVO {
 namespace {
@@ -20,13 +22,14 @@ void Page_AppStart::Initialize() {
   txt_progress = Child(transform(), "txt_progress");
   slider_progress = Child(transform(), "slider_progress");
   engine::Ref<Page_AppStart> self(this);
-  app_start_widgets::OnClick(btn_touchToStart.Get(), [self] {
-    if (self && self->OnClickTapToStart) self->OnClickTapToStart();
-  });
+  if (engine::Button* button = btn_touchToStart ? btn_touchToStart->GetComponent<engine::Button>() : nullptr)
+    button->onClick.AddListener([self] {
+      if (self && self->OnClickTapToStart) self->OnClickTapToStart();
+    });
 }
 
 void Page_AppStart::SetVersionText(const std::string& version) {
-  app_start_widgets::SetText(txt_version.Get(), "v" + version);
+  if (engine::Text* label = txt_version ? txt_version->GetComponent<engine::Text>() : nullptr) label->text = "v" + version;
 }
 
 }  // namespace KIVO

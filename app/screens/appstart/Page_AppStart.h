@@ -13,7 +13,7 @@ namespace KIVO {
 
 class Page_AppStart : public Frame {
  public:
-  // The widgets' objects; their widget calls live in AppStartWidgets.cpp.
+  // The widgets' objects, bound by child path.
   engine::Ref<engine::GameObject> btn_touchToStart;
   engine::Ref<engine::GameObject> txt_version;
   engine::Ref<engine::GameObject> txt_progress;
@@ -26,12 +26,5 @@ class Page_AppStart : public Frame {
 };
 
 KIVO_COMPONENT(Page_AppStart);
-
-// Widget calls kept in their own file: the UI widgets' event type and the template fields' event
-// type cannot yet be seen by one file together.
-namespace app_start_widgets {
-void OnClick(engine::GameObject* button, std::function<void()> fn);
-void SetText(engine::GameObject* label, const std::string& text);
-}  // namespace app_start_widgets
 
 }  // namespace KIVO

@@ -84,6 +84,20 @@ TEST_F(Startup, TheAppStartPageOpensOnceALateFrameListArrives) {
   EXPECT_EQ(UIManager::Instance()->KeyOf(page), FRAME_KEY::PAGE_APP_START);
 }
 
+TEST_F(Startup, WithoutTheSettingsObjectThePageGetsNone) {
+  engine::SceneManager::ReplaceScenes("Title", [](engine::Scene&) {
+    engine::GameObject::Create("MainCanvas")->AddComponent<engine::Canvas>();
+    engine::GameObject::Create("AppInitializer")->AddComponent<Core::AppInitializer>();
+  });
+  Settle();
+  Frame* page = UIManager::Instance()->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  const engine::Args& args = ControllerOf(page)->lastArgs;
+  ASSERT_EQ(args.Size(), 1);
+  EXPECT_TRUE(args.IsNull(0));
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
+}
+
 TEST_F(Startup, TheTitleCameraFitsTheScreenRatio) {
   struct Case {
     int width, height;

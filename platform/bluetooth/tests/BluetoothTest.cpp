@@ -148,9 +148,7 @@ TEST_F(BluetoothTest, LEPeerWithoutTheCharacteristicNeverReportsItAndLateCallbac
   auto onCharacteristic = [&](const std::string&, const std::string&, const std::string& ch) { c.characteristics.push_back(ch); };
   BluetoothLE::ConnectToPeripheral("N1", nullptr, nullptr, onCharacteristic, nullptr);
   Loop::RunFrames(3);
-  EXPECT_EQ(std::count_if(c.characteristics.begin(), c.characteristics.end(),
-                          [](const std::string& ch) { return IsEqualUUID(ch, "FFE1"); }),
-            0);
+  EXPECT_TRUE(c.characteristics.empty()) << "a peer without FFE1 never calls onCharacteristic";
 
   BluetoothSimulator::AddBoard("Kit", "A1");
   c.characteristics.clear();

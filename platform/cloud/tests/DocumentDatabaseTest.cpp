@@ -67,6 +67,8 @@ TEST_F(DocumentDatabaseTest, GeneratedIdIsTwentyAlphanumericsAndRecordsRoundTrip
   DocumentReference ref = Collection("learningNote").Document();
   ASSERT_EQ(ref.Id().size(), 20u);
   for (char c : ref.Id()) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
+  Random::InitState(7);
+  EXPECT_EQ(Collection("learningNote").Document().Id(), ref.Id()) << "ids are drawn from the seeded source";
   Note note{ref.Id(), "unit-1", 4, {10, 20}};
   ASSERT_FALSE(Finish(ref.SetAsync(note)).IsFaulted());
   auto stored = Cloud::documents();

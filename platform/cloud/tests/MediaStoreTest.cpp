@@ -104,5 +104,25 @@ TEST_F(MediaStoreTest, InjectedFailureKeepsTheOldFile) {
   EXPECT_TRUE(Finish(MediaStore::Fetch("notes/missing.jpg")).IsFaulted());
 }
 
+TEST_F(MediaStoreTest, InjectedDelaysHoldTheUploadBack) {
+  struct Case {
+    const char* name;
+    int frames, ms;
+    int framesBefore;  // 20 ms frames that must pass with the upload still out
+  } cases[] = {{"frames", 4, 0, 4}, {"milliseconds", 0, 1000, 49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cloud::ClearInjections();
+    Cloud::InjectDelayFrames(CloudOperation::MEDIA_UPLOAD, c.frames);
+    Cloud::InjectDelayMs(CloudOperation::MEDIA_UPLOAD, c.ms);
+    Run run;
+    MediaStore::UploadPhoto({1, 2, 3}, std::string("notes/") + c.name + ".bin", nullptr, End(run));
+    Loop::RunFrames(c.framesBefore, 0.02);
+    EXPECT_FALSE(run.ended);
+    ASSERT_TRUE(Loop::RunUntil([&] { return run.ended; }, 5, 0.02));
+    EXPECT_FALSE(run.error.has_value());
+  }
+}
+
 }  // namespace
 }  // namespace engine::cloud

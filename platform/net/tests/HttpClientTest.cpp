@@ -3,11 +3,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "platform/core/log/Log.h"
@@ -93,6 +95,61 @@ TEST_F(HttpClientTest, EveryMethodCarriesItsBodyAndHeadersInOrder) {
   }
 }
 
+// The server library groups headers by name, so the order on the wire is read from a plain socket.
+TEST_F(HttpClientTest, HeadersGoOnTheWireInListOrderWithTheFormTypeInPlace) {
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length), 0);
+  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/wire";
+
+  std::optional<HttpResponse> got;
+  HttpClient::Start({HttpMethod::POST, url,
+                     {{"X-B", "1"}, {"Content-Type", "application/json"}, {"X-A", "2"}, {"X-B", "3"}},
+                     Form{{{"k", "v"}}, {}}},
+                    [&](HttpResponse r) { got = std::move(r); });
+  // The worker connects on its own thread; these real-time bounds only matter when it never does.
+  pollfd ready{listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the client never connected";
+  int connection = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(connection, 0);
+  std::string wire;
+  auto complete = [&] {
+    size_t end = wire.find("\r\n\r\n");
+    return end != std::string::npos && wire.size() >= end + 4 + 3;  // the body "k=v"
+  };
+  char buffer[4096];
+  while (!complete()) {
+    pollfd in{connection, POLLIN, 0};
+    ASSERT_EQ(::poll(&in, 1, 10000), 1) << "the request stopped short: " << wire;
+    ssize_t n = ::read(connection, buffer, sizeof buffer);
+    ASSERT_GT(n, 0) << wire;
+    wire.append(buffer, static_cast<size_t>(n));
+  }
+  std::string reply = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(::write(connection, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  ::close(connection);
+  ::close(listener);
+  ASSERT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, 300));
+  EXPECT_EQ(got->status, 204);
+
+  std::vector<std::string> lines;
+  std::istringstream head(wire.substr(0, wire.find("\r\n\r\n")));
+  for (std::string line; std::getline(head, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("X-") || line.starts_with("Content-Type")) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"X-B: 1", "Content-Type: application/x-www-form-urlencoded", "X-A: 2",
+                                             "X-B: 3"}));
+  EXPECT_TRUE(wire.starts_with("POST /wire HTTP/1.1\r\n")) << wire;
+  EXPECT_TRUE(wire.ends_with("\r\n\r\nk=v")) << wire;
+}
+
 TEST_F(HttpClientTest, FormsAreUrlEncodedUnlessAFileOrALongValueMakesThemMultipart) {
   std::string png("\x89PNG\r\n\x1a\n\0\0binary", 16);
   struct Case {
@@ -152,6 +209,7 @@ TEST_F(HttpClientTest, RequestLogShowsAuthorizationOnlyHashed) {
   EXPECT_EQ(logged, LoopbackServer::HashSecret("Bearer secret-token-1"));
   EXPECT_EQ(logged.find("secret-token-1"), std::string::npos);
   EXPECT_EQ(Log::Redact("header Bearer secret-token-1"), "header ***");
+  EXPECT_EQ(Log::Redact("stored secret-token-1"), "stored ***") << "the token alone is masked too";
 
   Exchange({HttpMethod::GET, Url("/echo?access_token=long-access-token-1&n=1"), {}, {}});
   EXPECT_EQ(Log::Redact("GET /echo?access_token=long-access-token-1&n=1"), "GET /echo?access_token=***&n=1");
@@ -179,6 +237,9 @@ TEST_F(HttpClientTest, FailuresEndInTheirOwnStates) {
   server.Delay("GET", "/slow", 3000);
   HttpResponse slow = Exchange({HttpMethod::GET, Url("/slow"), {}, {}, 1}, 200);
   EXPECT_EQ(slow.result, HttpResult::PROCESSING_TIMEOUT);
+  HttpResult tiny = Exchange({HttpMethod::GET, Url("/slow"), {}, {}, 0.0004}, 200).result;
+  EXPECT_TRUE(tiny == HttpResult::CONNECTION_TIMEOUT || tiny == HttpResult::PROCESSING_TIMEOUT)
+      << "a limit under a millisecond is still a limit, got " << ToString(tiny);
 
   server.Route("GET", "/drop", [](const ReceivedRequest&) { return Reply{}; });
   server.DropConnection("GET", "/drop");

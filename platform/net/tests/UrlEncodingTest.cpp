@@ -8,6 +8,10 @@ namespace {
 TEST(UrlEncoding, EncodersDifferOnlyInSpaceAndAllEscapeSlash) {
   EXPECT_EQ(EscapeQueryComponent("a b/c?d=e&f"), "a%20b%2Fc%3Fd%3De%26f");
   EXPECT_EQ(EscapePathSegment("../x y"), "..%2Fx%20y");
+  EXPECT_EQ(EscapePathSegment(".."), "%2E%2E");
+  EXPECT_EQ(EscapePathSegment("."), "%2E");
+  EXPECT_EQ(EscapePathSegment("..."), "...");
+  EXPECT_EQ(EscapePathSegment("a.ino.hex"), "a.ino.hex");
   EXPECT_EQ(EscapeURL("a b+c"), "a+b%2Bc");
   EXPECT_EQ(EscapeURL("-_.~AZaz09"), "-_.~AZaz09");
   EXPECT_EQ(EscapeURL("\xED\x95\x9C"), "%ED%95%9C");

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas/CameraView.h"
 #include "platform/ui/canvas/Layout.h"
 #include "platform/ui/text/Text.h"
+#include "platform/world/camera/Camera.h"
 
 namespace engine {
 
@@ -129,6 +130,27 @@ float CanvasGroup::EffectiveAlpha(const GameObject* obj) {
   float alpha = 1;
   ForEachGroup(obj, [&](const CanvasGroup& g) { alpha *= g.alpha; });
   return alpha;
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+  v.Field("renderMode", renderMode);
+  v.Field("worldCamera", worldCamera);
+  v.Field("planeDistance", planeDistance);
+  v.Field("scaleFactor", scaleFactor_);
+}
+
+void CanvasScaler::Fields(FieldVisitor& v) {
+  v.Field("uiScaleMode", uiScaleMode);
+  v.Field("referenceResolution", referenceResolution);
+  v.Field("matchWidthOrHeight", matchWidthOrHeight);
+  v.Field("scaleFactor", scaleFactor);
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+  v.Field("alpha", alpha);
+  v.Field("blocksRaycasts", blocksRaycasts);
+  v.Field("interactable", interactable);
+  v.Field("ignoreParentGroups", ignoreParentGroups);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Ref.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class RectTransform;
 
 enum class RenderMode { SCREEN_SPACE_OVERLAY = 0, SCREEN_SPACE_CAMERA = 1 };
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public Serializable {
  public:
   RenderMode renderMode = RenderMode::SCREEN_SPACE_OVERLAY;
   // The camera of a SCREEN_SPACE_CAMERA canvas; without one the canvas behaves as an overlay.
@@ -38,6 +39,7 @@ class Canvas : public Behaviour {
   static void ForceUpdateCanvases();
 
   void Awake() override;
+  void Fields(FieldVisitor& v) override;
 
  private:
   friend class CanvasLayoutPass;
@@ -46,7 +48,7 @@ class Canvas : public Behaviour {
 };
 
 // Scales a root canvas with the screen: scale = 2^lerp(log2(W / refW), log2(H / refH), match).
-class CanvasScaler : public Behaviour {
+class CanvasScaler : public Behaviour, public Serializable {
  public:
   enum class ScaleMode { CONSTANT_PIXEL_SIZE = 0, SCALE_WITH_SCREEN_SIZE = 1 };
 
@@ -56,10 +58,11 @@ class CanvasScaler : public Behaviour {
   float scaleFactor = 1;  // CONSTANT_PIXEL_SIZE
 
   float ScaleFor(float screenWidth, float screenHeight) const;
+  void Fields(FieldVisitor& v) override;
 };
 
 // Alpha, ray-cast blocking and interactability for a subtree; groups nest until one ignores its parents.
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public Serializable {
  public:
   float alpha = 1;
   bool blocksRaycasts = true;
@@ -70,6 +73,7 @@ class CanvasGroup : public Behaviour {
   static bool AllowsRaycasts(const GameObject* obj);
   static bool AllowsInteraction(const GameObject* obj);
   static float EffectiveAlpha(const GameObject* obj);
+  void Fields(FieldVisitor& v) override;
 };
 
 KIVO_COMPONENT(Canvas);

@@ -256,4 +256,55 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   UpdateTexts(rect);
 }
 
+void LayoutElement::Fields(FieldVisitor& v) {
+  v.Field("ignoreLayout", ignoreLayout);
+  v.Field("minWidth", minWidth);
+  v.Field("minHeight", minHeight);
+  v.Field("preferredWidth", preferredWidth);
+  v.Field("preferredHeight", preferredHeight);
+  v.Field("flexibleWidth", flexibleWidth);
+  v.Field("flexibleHeight", flexibleHeight);
+}
+
+void RectOffset::Fields(FieldVisitor& v) {
+  v.Field("left", left);
+  v.Field("right", right);
+  v.Field("top", top);
+  v.Field("bottom", bottom);
+}
+
+void LayoutGroup::Fields(FieldVisitor& v) {
+  v.Field("padding", padding);
+  v.Field("childAlignment", childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
+  LayoutGroup::Fields(v);
+  v.Field("spacing", spacing);
+  v.Field("childControlWidth", childControlWidth);
+  v.Field("childControlHeight", childControlHeight);
+  v.Field("childScaleWidth", childScaleWidth);
+  v.Field("childScaleHeight", childScaleHeight);
+  v.Field("childForceExpandWidth", childForceExpandWidth);
+  v.Field("childForceExpandHeight", childForceExpandHeight);
+}
+
+void GridLayoutGroup::Fields(FieldVisitor& v) {
+  LayoutGroup::Fields(v);
+  v.Field("cellSize", cellSize);
+  v.Field("spacing", spacing);
+  v.Field("constraint", constraint);
+  v.Field("constraintCount", constraintCount);
+}
+
+void ContentSizeFitter::Fields(FieldVisitor& v) {
+  v.Field("horizontalFit", horizontalFit);
+  v.Field("verticalFit", verticalFit);
+}
+
+void AspectRatioFitter::Fields(FieldVisitor& v) {
+  v.Field("aspectMode", aspectMode);
+  v.Field("aspectRatio", aspectRatio);
+}
+
 }  // namespace engine

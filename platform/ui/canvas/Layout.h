@@ -8,24 +8,27 @@
 #include "platform/core/math/Vector.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
 class RectTransform;
 
 // What a box asks of its layout group; a negative value leaves that size to the box's other parts.
-class LayoutElement : public Behaviour {
+class LayoutElement : public Behaviour, public Serializable {
  public:
   bool ignoreLayout = false;
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
   float flexibleWidth = -1, flexibleHeight = -1;
+  void Fields(FieldVisitor& v) override;
 };
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
+  void Fields(FieldVisitor& v);
 };
 
 enum class TextAnchor {
@@ -33,7 +36,7 @@ enum class TextAnchor {
   LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
 };
 
-class LayoutGroup : public Behaviour {
+class LayoutGroup : public Behaviour, public Serializable {
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UPPER_LEFT;
@@ -42,6 +45,7 @@ class LayoutGroup : public Behaviour {
   virtual Vector3 CalculateSizes(int axis) const = 0;
   // Places the children along axis inside the group's current rect.
   virtual void SetChildren(int axis) = 0;
+  void Fields(FieldVisitor& v) override;
 
  protected:
   float AlignmentOnAxis(int axis) const;
@@ -57,6 +61,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   Vector3 CalculateSizes(int axis) const override;
   void SetChildren(int axis) override;
+  void Fields(FieldVisitor& v) override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -87,25 +92,28 @@ class GridLayoutGroup : public LayoutGroup {
 
   Vector3 CalculateSizes(int axis) const override;
   void SetChildren(int axis) override;
+  void Fields(FieldVisitor& v) override;
 
  private:
   int Columns(int childCount) const;
 };
 
 // Sizes its own box to what the box asks for.
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter : public Behaviour, public Serializable {
  public:
   enum class FitMode { UNCONSTRAINED = 0, MIN_SIZE = 1, PREFERRED_SIZE = 2 };
   FitMode horizontalFit = FitMode::UNCONSTRAINED;
   FitMode verticalFit = FitMode::UNCONSTRAINED;
+  void Fields(FieldVisitor& v) override;
 };
 
 // Keeps its box at aspectRatio (width ÷ height).
-class AspectRatioFitter : public Behaviour {
+class AspectRatioFitter : public Behaviour, public Serializable {
  public:
   enum class AspectMode { NONE = 0, WIDTH_CONTROLS_HEIGHT, HEIGHT_CONTROLS_WIDTH, FIT_IN_PARENT, ENVELOPE_PARENT };
   AspectMode aspectMode = AspectMode::NONE;
   float aspectRatio = 1;
+  void Fields(FieldVisitor& v) override;
 };
 
 class LayoutRebuilder {

@@ -14,7 +14,11 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/ScrollRect.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace engine::ui {
 namespace {
@@ -73,8 +77,19 @@ std::string Annotate(const GameObject* obj) {
   std::string out;
   auto interactable = [](const Selectable& s) { return s.IsInteractable() ? "" : " disabled"; };
   if (const auto* b = obj->GetComponent<Button>()) out += fmt::format(" [Button{}]", interactable(*b));
+  if (const auto* t = obj->GetComponent<Toggle>())
+    out += fmt::format(" [Toggle {}{}]", t->isOn() ? "on" : "off", interactable(*t));
+  if (const auto* s = obj->GetComponent<Slider>()) out += fmt::format(" [Slider {:g}{}]", s->value(), interactable(*s));
+  if (const auto* d = obj->GetComponent<Dropdown>()) {
+    const std::string option = d->options.empty() ? "" : d->options[static_cast<size_t>(d->value())].text;
+    out += fmt::format(" [Dropdown {} \"{}\"{}]", d->value(), option, interactable(*d));
+  }
   if (const auto* f = obj->GetComponent<InputField>())
     out += fmt::format(" [InputField{}{}]", f->isFocused() ? " focused" : "", interactable(*f));
+  if (const auto* r = obj->GetComponent<ScrollRect>()) {
+    const Vector2 p = r->normalizedPosition();
+    out += fmt::format(" [ScrollRect {:.2f} {:.2f}]", p.x, p.y);
+  }
   if (const auto* t = obj->GetComponent<Text>(); t && t->enabled()) out += fmt::format(" \"{}\"", t->renderedText());
   return out;
 }

@@ -34,7 +34,10 @@ Result Type(std::string_view path, std::string_view text, bool submit = false);
 // The back key: Escape is released for one frame (the next).
 void Back();
 // The active widget tree of every root canvas, one object per line, indented two spaces a level:
-// name, then the widget's state in brackets and its shown text in quotes.
+// name, then the widget's state in brackets and its shown text in quotes. States: [Button],
+// [Toggle on|off], [Slider value], [Dropdown value "option"], [InputField focused?] and
+// [ScrollRect x y] (the normalized position, two decimals); " disabled" marks a widget that is
+// not interactable.
 std::string Dump();
 
 // The active object at path; null with the failure in error.

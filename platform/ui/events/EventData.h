@@ -9,12 +9,12 @@
 namespace engine {
 
 class Camera;
-class Raycaster;
 
 struct RaycastResult {
   Ref<GameObject> gameObject;
-  Raycaster* module = nullptr;  // null for canvas hits
-  Camera* camera = nullptr;     // the camera of the hit (null for an overlay canvas)
+  // The component of the Raycaster that made the hit (none for canvas hits).
+  Ref<Object> module;
+  Ref<Camera> camera;  // the camera of the hit (none for an overlay canvas)
   float distance = 0;
   Vector3 worldPosition;
   Vector3 worldNormal;
@@ -43,9 +43,9 @@ class PointerEventData : public BaseEventData {
   Ref<GameObject> pointerDrag;
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
-  // The camera of the press hit: null for an overlay canvas. Borrowed: read it during the event.
-  Camera* pressEventCamera = nullptr;
-  Camera* enterEventCamera = nullptr;
+  // The camera of the press hit: none for an overlay canvas.
+  Ref<Camera> pressEventCamera;
+  Ref<Camera> enterEventCamera;
   bool dragging = false;
   bool eligibleForClick = false;
   int clickCount = 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/events/ExecuteEvents.h"
 #include "platform/ui/events/Raycaster.h"
 #include "platform/ui/graphics/Graphic.h"
+#include "platform/world/camera/Camera.h"
 
 namespace engine {
 namespace {
@@ -56,7 +57,7 @@ void CollectHits(const Transform* t, Vector2 point, const Camera* cam, std::vect
     if (!IsTarget(*g, point, cam)) continue;
     RaycastResult hit;
     hit.gameObject = Ref<GameObject>(g->gameObject());
-    hit.camera = const_cast<Camera*>(cam);
+    hit.camera = Ref<Camera>(const_cast<Camera*>(cam));
     hit.screenPosition = point;
     hit.worldPosition = RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), point, cam)
                             .value_or(Vector3(point));
@@ -124,7 +125,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
   for (Raycaster* r : GetRegistry().raycasters) {
     const size_t first = others.size();
     r->Raycast(eventData, others);
-    for (size_t i = first; i < others.size(); ++i) others[i].module = r;
+    for (size_t i = first; i < others.size(); ++i) others[i].module = Ref<Object>(dynamic_cast<Object*>(r));
   }
   std::stable_sort(others.begin(), others.end(),
                    [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });

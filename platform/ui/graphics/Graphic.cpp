@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/objects/RectTransform.h"
 #include "platform/device/image/Texture2D.h"
@@ -41,5 +42,45 @@ bool Image::IsRaycastLocationValid(Vector2 localPoint) const {
   const float alpha = pixels[static_cast<size_t>(py) * tex.width() + px].a / 255.0f;
   return alpha >= alphaHitTestMinimumThreshold;
 }
+
+void Graphic::Fields(FieldVisitor& v) {
+  v.Field("color", color);
+  v.Field("raycastTarget", raycastTarget);
+  v.Field("material", material);
+}
+
+void Image::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v.Field("sprite", sprite);
+  v.Field("type", type);
+  v.Field("fillAmount", fillAmount_);
+  v.Field("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
+}
+
+void RawImage::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v.Field("texture", texture);
+}
+
+void RoundedImage::Fields(FieldVisitor& v) {
+  Image::Fields(v);
+  std::vector<float> radii(cornerRadii.begin(), cornerRadii.end());
+  v.Field("cornerRadii", radii);
+  if (v.IsReading())
+    for (size_t i = 0; i < cornerRadii.size(); ++i) cornerRadii[i] = i < radii.size() ? radii[i] : 0;
+  v.Field("borderWidth", borderWidth);
+  v.Field("borderColor", borderColor);
+}
+
+void DropShadow::Fields(FieldVisitor& v) {
+  v.Field("inset", inset);
+  v.Field("size", size);
+  v.Field("spread", spread);
+  v.Field("offsetAngle", offsetAngle);
+  v.Field("offsetDistance", offsetDistance);
+  v.Field("color", color);
+}
+
+void Mask::Fields(FieldVisitor& v) { v.Field("showMaskGraphic", showMaskGraphic); }
 
 }  // namespace engine

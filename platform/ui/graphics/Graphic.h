@@ -14,6 +14,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/device/render/Material.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class Canvas;
 class RectTransform;
 class Texture2D;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public Serializable {
  public:
   Color color = Color::white;
   bool raycastTarget = true;
@@ -35,6 +36,7 @@ class Graphic : public Behaviour {
   // A ray cast that reached this graphic's box at localPoint (in its rect's space) still passes
   // here; images with an alpha threshold refuse their transparent parts.
   virtual bool IsRaycastLocationValid(Vector2 localPoint) const;
+  void Fields(FieldVisitor& v) override;
 };
 
 class Image : public Graphic {
@@ -53,6 +55,8 @@ class Image : public Graphic {
 
   // The sprite's alpha at the point (the colour's alpha without a sprite).
   bool IsRaycastLocationValid(Vector2 localPoint) const override;
+  void Fields(FieldVisitor& v) override;
+  void OnAfterDeserialize() override { SetFillAmount(fillAmount_); }
 
  private:
   float fillAmount_ = 1;
@@ -61,6 +65,7 @@ class Image : public Graphic {
 class RawImage : public Graphic {
  public:
   std::shared_ptr<Texture2D> texture;
+  void Fields(FieldVisitor& v) override;
 };
 
 // An image with rounded corners and a border; corners bottom-left, top-left, top-right, bottom-right.
@@ -69,9 +74,10 @@ class RoundedImage : public Image {
   std::array<float, 4> cornerRadii{};
   float borderWidth = 0;
   Color borderColor = Color::black;
+  void Fields(FieldVisitor& v) override;
 };
 
-class DropShadow : public Behaviour {
+class DropShadow : public Behaviour, public Serializable {
  public:
   bool inset = false;
   float size = 0;
@@ -79,12 +85,14 @@ class DropShadow : public Behaviour {
   float offsetAngle = 0;  // degrees
   float offsetDistance = 0;
   Color color{0, 0, 0, 0};
+  void Fields(FieldVisitor& v) override;
 };
 
 // Clips ray casts of everything below it to its own box.
-class Mask : public Behaviour {
+class Mask : public Behaviour, public Serializable {
  public:
   bool showMaskGraphic = true;
+  void Fields(FieldVisitor& v) override;
 };
 
 KIVO_COMPONENT(Image);

@@ -77,4 +77,19 @@ int Text::FindIntersectingLink(Vector2 screenPoint, const Camera* cam) const {
   return -1;
 }
 
+void Text::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v.Field("text", text);
+  v.Field("font", font);
+  v.Field("fontMaterial", fontMaterial);
+  v.Field("fontSize", fontSize);
+  v.Field("fontStyle", fontStyle);
+  v.Field("enableAutoSizing", enableAutoSizing);
+  v.Field("fontSizeMin", fontSizeMin);
+  v.Field("fontSizeMax", fontSizeMax);
+  v.Field("overflowMode", overflowMode);
+  v.Field("enableWordWrapping", enableWordWrapping);
+  v.Field("richText", richText);
+}
+
 }  // namespace engine

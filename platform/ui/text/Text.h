@@ -54,6 +54,8 @@ class Text : public Graphic {
   int linkCount() const;
   std::string GetLinkID(int index) const;  // empty when out of range
 
+  void Fields(FieldVisitor& v) override;
+
  private:
   std::string rendered_;
 };

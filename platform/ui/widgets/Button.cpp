@@ -15,4 +15,9 @@ void Button::Press() {
   onClick.Invoke();
 }
 
+void Button::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("onClick", onClick);
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@ class Button : public Selectable, public IPointerClick, public ISubmit {
 
   void OnPointerClick(PointerEventData& eventData) override;
   void OnSubmit(BaseEventData& eventData) override;
+  void Fields(FieldVisitor& v) override;
 
  protected:
   void Press();

@@ -66,4 +66,16 @@ void InputField::OnEnable() {
   ForceLabelUpdate();
 }
 
+void InputField::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("text", text_);
+  v.Field("placeholder", placeholder);
+  v.Field("textComponent", textComponent);
+  v.Field("contentType", contentType);
+  v.Field("onValueChanged", onValueChanged);
+  v.Field("onEndEdit", onEndEdit);
+  v.Field("onSelect", onSelect);
+  v.Field("onSubmit", onSubmit);
+}
+
 }  // namespace engine

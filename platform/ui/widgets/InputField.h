@@ -46,6 +46,7 @@ class InputField : public Selectable, public IPointerClick, public ISubmit {
   void OnSelect(BaseEventData& eventData) override;
   void OnDeselect(BaseEventData& eventData) override;
   void OnEnable() override;
+  void Fields(FieldVisitor& v) override;
 
  private:
   std::string text_;

@@ -142,7 +142,7 @@ void ScrollRect::Notify() {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!IsLeft(eventData) || !isActiveAndEnabled() || !content) return;
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, eventData.pressEventCamera,
+  RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, eventData.pressEventCamera.Get(),
                                                            pointerStart_);
   contentStart_ = content->anchoredPosition;
   dragging_ = true;
@@ -152,7 +152,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   if (!dragging_ || !IsLeft(eventData) || !isActiveAndEnabled() || !content) return;
   Vector2 local;
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
-                                                                eventData.pressEventCamera, local))
+                                                                eventData.pressEventCamera.Get(), local))
     return;
   Vector2 position = contentStart_ + (local - pointerStart_);
   const Vector2 offset = CalculateOffset(position - content->anchoredPosition);
@@ -197,6 +197,20 @@ void ScrollRect::LateUpdate() {
     velocity = Vector2::Lerp(velocity, frameVelocity, dt * 10);
   }
   Notify();
+}
+
+void ScrollRect::Fields(FieldVisitor& v) {
+  v.Field("content", content);
+  v.Field("viewport", viewport);
+  v.Field("horizontal", horizontal);
+  v.Field("vertical", vertical);
+  v.Field("movementType", movementType);
+  v.Field("inertia", inertia);
+  v.Field("decelerationRate", decelerationRate);
+  v.Field("elasticity", elasticity);
+  v.Field("horizontalScrollbar", horizontalScrollbar);
+  v.Field("verticalScrollbar", verticalScrollbar);
+  v.Field("onValueChanged", onValueChanged);
 }
 
 }  // namespace engine

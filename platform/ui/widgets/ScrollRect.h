@@ -10,13 +10,14 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Ref.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
 class RectTransform;
 class Scrollbar;
 
-class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEndDrag {
+class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEndDrag, public Serializable {
  public:
   enum class MovementType { UNRESTRICTED = 0, ELASTIC = 1, CLAMPED = 2 };
 
@@ -43,6 +44,7 @@ class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEn
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
   void LateUpdate() override;
+  void Fields(FieldVisitor& v) override;
 
  private:
   struct Bounds {

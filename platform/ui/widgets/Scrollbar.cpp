@@ -14,4 +14,16 @@ void Scrollbar::Set(float v, bool notify) {
 
 void Scrollbar::SetSize(float v) { size_ = std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f); }
 
+void Scrollbar::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("value", value_);
+  v.Field("size", size_);
+  v.Field("onValueChanged", onValueChanged);
+}
+
+void Scrollbar::OnAfterDeserialize() {
+  value_ = std::isnan(value_) ? 0 : std::clamp(value_, 0.0f, 1.0f);
+  SetSize(size_);
+}
+
 }  // namespace engine

@@ -16,6 +16,8 @@ class Scrollbar : public Selectable {
   void SetValueWithoutNotify(float v) { Set(v, false); }
   float size() const { return size_; }
   void SetSize(float v);
+  void Fields(FieldVisitor& v) override;
+  void OnAfterDeserialize() override;
 
  private:
   void Set(float v, bool notify);

@@ -96,4 +96,20 @@ void Selectable::DoStateTransition(SelectionState state, bool /*instant*/) {
   g->tint = Color(c.r * colors.colorMultiplier, c.g * colors.colorMultiplier, c.b * colors.colorMultiplier, c.a);
 }
 
+void ColorBlock::Fields(FieldVisitor& v) {
+  v.Field("normalColor", normalColor);
+  v.Field("highlightedColor", highlightedColor);
+  v.Field("pressedColor", pressedColor);
+  v.Field("selectedColor", selectedColor);
+  v.Field("disabledColor", disabledColor);
+  v.Field("colorMultiplier", colorMultiplier);
+  v.Field("fadeDuration", fadeDuration);
+}
+
+void Selectable::Fields(FieldVisitor& v) {
+  v.Field("interactable", interactable_);
+  v.Field("colors", colors);
+  v.Field("targetGraphic", targetGraphic);
+}
+
 }  // namespace engine

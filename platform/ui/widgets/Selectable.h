@@ -8,6 +8,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Ref.h"
+#include "platform/templates/Fields.h"
 #include "platform/ui/events/Handlers.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;
+  void Fields(FieldVisitor& v);
 };
 
 enum class SelectionState { NORMAL = 0, HIGHLIGHTED = 1, PRESSED = 2, SELECTED = 3, DISABLED = 4 };
@@ -32,7 +34,8 @@ class Selectable : public Behaviour,
                    public IPointerEnter,
                    public IPointerExit,
                    public ISelect,
-                   public IDeselect {
+                   public IDeselect,
+                   public Serializable {
  public:
   ColorBlock colors;
   Ref<Graphic> targetGraphic;
@@ -53,6 +56,7 @@ class Selectable : public Behaviour,
   void OnDeselect(BaseEventData& eventData) override;
   void OnEnable() override;
   void OnDisable() override;
+  void Fields(FieldVisitor& v) override;
 
  protected:
   virtual void DoStateTransition(SelectionState state, bool instant);

@@ -49,7 +49,7 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateFromPointer(const PointerEventData& eventData) {
   const auto* rt = dynamic_cast<const RectTransform*>(transform());
   Vector2 local;
-  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, eventData.pressEventCamera, local))
+  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, eventData.pressEventCamera.Get(), local))
     return;
   const Rect r = rt->rect();
   const bool horizontal = direction == Direction::LEFT_TO_RIGHT || direction == Direction::RIGHT_TO_LEFT;
@@ -70,5 +70,19 @@ void Slider::OnDrag(PointerEventData& eventData) {
   if (eventData.button != PointerEventData::InputButton::LEFT || !IsActive() || !IsInteractable()) return;
   UpdateFromPointer(eventData);
 }
+
+void Slider::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("minValue", minValue);
+  v.Field("maxValue", maxValue);
+  v.Field("wholeNumbers", wholeNumbers);
+  v.Field("direction", direction);
+  v.Field("fillRect", fillRect);
+  v.Field("handleRect", handleRect);
+  v.Field("value", value_);
+  v.Field("onValueChanged", onValueChanged);
+}
+
+void Slider::OnAfterDeserialize() { SetValueWithoutNotify(value_); }
 
 }  // namespace engine

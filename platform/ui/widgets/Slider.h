@@ -29,6 +29,8 @@ class Slider : public Selectable, public IDrag {
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
+  void Fields(FieldVisitor& v) override;
+  void OnAfterDeserialize() override;
 
  private:
   float Clamp(float v) const;

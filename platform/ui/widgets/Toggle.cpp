@@ -62,4 +62,18 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 
 bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
 
+void Toggle::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("isOn", isOn_);
+  v.Field("graphic", graphic);
+  Ref<ToggleGroup> g = group_;
+  v.Field("group", g);
+  if (v.IsReading() && !(g == group_)) SetGroup(g.Get());
+  v.Field("onValueChanged", onValueChanged);
+  if (v.IsReading())
+    if (Graphic* mark = graphic.Get()) mark->SetEnabled(isOn_);
+}
+
+void ToggleGroup::Fields(FieldVisitor& v) { v.Field("allowSwitchOff", allowSwitchOff); }
+
 }  // namespace engine

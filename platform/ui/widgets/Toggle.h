@@ -26,6 +26,7 @@ class Toggle : public Selectable, public IPointerClick, public ISubmit {
   void OnPointerClick(PointerEventData& eventData) override;
   void OnSubmit(BaseEventData& eventData) override;
   void OnDestroy() override;
+  void Fields(FieldVisitor& v) override;
 
  private:
   void Set(bool value, bool notify);
@@ -33,7 +34,7 @@ class Toggle : public Selectable, public IPointerClick, public ISubmit {
   Ref<ToggleGroup> group_;
 };
 
-class ToggleGroup : public Behaviour {
+class ToggleGroup : public Behaviour, public Serializable {
  public:
   bool allowSwitchOff = false;
 
@@ -41,6 +42,7 @@ class ToggleGroup : public Behaviour {
   void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
   std::vector<Toggle*> ActiveToggles() const;
   bool AnyTogglesOn() const;
+  void Fields(FieldVisitor& v) override;
 
  private:
   friend class Toggle;

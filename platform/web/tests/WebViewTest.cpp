@@ -42,10 +42,15 @@ TEST_F(WebViewTest, MessageSchemeNavigationBecomesAMessageOnALaterFrameAndIsNotL
   ASSERT_EQ(WebViewDriver::loads().size(), 1u);
 
   WebViewDriver::SendMessage("close", {});
+  std::map<std::string, std::string> args{{"code", "a b&c=d+e/%"}, {"empty", ""}, {"\xED\x95\x9C key", "\xED\x95\x9C"}};
+  WebViewDriver::SendMessage("simulate", args);
   Loop::Tick(0.02);
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[2].Path, "close");
   EXPECT_TRUE(got[2].Args.empty());
+  EXPECT_EQ(got[3].Path, "simulate");
+  EXPECT_EQ(got[3].Args, args) << "arguments arrive exactly as sent";
+  EXPECT_EQ(WebViewDriver::loads().size(), 1u) << "no message is loaded";
 }
 
 TEST_F(WebViewTest, RawModeDeliversTheWholeText) {

@@ -27,7 +27,7 @@ bool CanvasHitAt(Vector2 point) {
   probe.position = point;
   std::vector<RaycastResult> hits;
   events->RaycastAll(probe, hits);
-  return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& h) { return h.module == nullptr; });
+  return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& h) { return !h.module && !h.module.IsDestroyed(); });
 }
 
 struct LastTap {
@@ -38,7 +38,6 @@ struct LastTap {
 struct TouchState {
   int holders = 0;
   TouchSettings settings;
-  TouchService::GuiHitTest guiHitTest = &CanvasHitAt;
   std::map<int, std::unique_ptr<Finger>> pool;  // by index; never freed before a reset
   std::vector<Finger*> down;                    // press order
   std::map<int, LastTap> lastTaps;
@@ -93,7 +92,7 @@ Finger* Press(const Touchscreen::Touch& touch) {
   const LastTap& last = s.lastTaps[touch.id];
   f.tapCount = Now() - last.time <= s.settings.multiTapSeconds ? last.count : 0;
   f.startScreenPosition = f.lastScreenPosition = f.screenPosition = touch.position;
-  f.startedOverGui = f.isOverGui = s.guiHitTest(touch.position);
+  f.startedOverGui = f.isOverGui = CanvasHitAt(touch.position);
   Record(f);
   s.down.push_back(&f);
   return &f;
@@ -104,7 +103,7 @@ void Move(Finger& f, Vector2 position) {
   f.lastScreenPosition = f.screenPosition;
   f.screenPosition = position;
   f.age += Time::unscaledDeltaTime();
-  f.isOverGui = State().guiHitTest(position);
+  f.isOverGui = CanvasHitAt(position);
   Record(f);
 }
 
@@ -194,8 +193,6 @@ float TouchService::ScalingFactor() {
   float dpi = Screen::dpi();
   return dpi > 0 ? State().settings.referenceDpi / dpi : 1;
 }
-
-void TouchService::SetGuiHitTest(GuiHitTest test) { State().guiHitTest = test ? test : &CanvasHitAt; }
 
 std::vector<Finger*> TouchService::GetFingers(bool ignoreStartedOverGui, bool ignoreIsOverGui, int requiredCount) {
   std::vector<Finger*> out;

@@ -58,10 +58,6 @@ class TouchService {
   // The centre's movement in world units, at view depth `depth` from camera (main when null).
   static Vector3 GetWorldDelta(const std::vector<Finger*>& fingers, float depth, Camera* camera = nullptr);
 
-  // Over-UI test of a screen point; by default any canvas hit of the current event system.
-  using GuiHitTest = bool (*)(Vector2 screenPoint);
-  static void SetGuiHitTest(GuiHitTest test);
-
   // Raised while the service runs, during input dispatch: a press, a lift, and a tap (before its
   // lift). Loop::Reset removes the listeners.
   static inline Event<Finger*> OnFingerDown;

@@ -16,7 +16,6 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, eventMask)) {
     RaycastResult result;
     result.gameObject = hit.gameObject();
-    result.module = this;
     result.camera = camera;
     result.distance = hit.distance;
     result.worldPosition = hit.point;

@@ -58,6 +58,25 @@ TEST(KivoApp, LogPrintsTheEngineLogSinceTheLastCall) {
   EXPECT_EQ(r.out.find("Initialized ResourceManager"), r.out.rfind("Initialized ResourceManager"));
 }
 
+TEST(KivoApp, WebCommandsPlayThePageSideAndRefuseWithoutAView) {
+  auto r = RunApp("web\\nweb send kivo://language?key=en\\nweb raw token=x\\nweb close\\nweb result onlyfragment\\n"
+                  "web result saveButton saved\\nweb bogus\\nscreens\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("web view: none\n"), std::string::npos) << r.out;
+  size_t refused = 0;
+  for (size_t at = r.out.find("error: no web view is open"); at != std::string::npos;
+       at = r.out.find("error: no web view is open", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 3u) << "send, raw and close need a view: " << r.out;
+  EXPECT_NE(r.out.find("error: web result takes a script fragment and a payload"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: web takes send URL, raw TEXT, result FRAGMENT PAYLOAD or close"), std::string::npos)
+      << r.out;
+  size_t errors = 0;
+  for (size_t at = r.out.find("error: "); at != std::string::npos; at = r.out.find("error: ", at + 1)) ++errors;
+  EXPECT_EQ(errors, 5u) << "a script rule needs no view: " << r.out;
+  EXPECT_NE(r.out.find("pages:"), std::string::npos) << "the shell went on";
+}
+
 TEST(KivoApp, AMissingScriptIsRefused) {
   auto r = RunApp("", "--script /nonexistent/script.txt");
   EXPECT_EQ(r.status, 2);

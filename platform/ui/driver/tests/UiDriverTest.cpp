@@ -5,7 +5,11 @@
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/ScrollRect.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace engine::testing {
 namespace {
@@ -97,6 +101,19 @@ TEST_F(UiDriverTest, BackReleasesEscapeForOneFrame) {
 
 TEST_F(UiDriverTest, DumpShowsActiveTreeWithTextsAndStates) {
   button->SetInteractable(false);
+  auto* toggle = MakeImageBox("Toggle_Sound", page, {80, 80}, {-800, 400})->gameObject()->AddComponent<Toggle>();
+  toggle->SetIsOn(true);
+  MakeImageBox("Toggle_Music", page, {80, 80}, {-700, 400})->gameObject()->AddComponent<Toggle>()->SetInteractable(false);
+  auto* slider = MakeImageBox("Slider_Speed", page, {300, 40}, {-500, 400})->gameObject()->AddComponent<Slider>();
+  slider->maxValue = 10;
+  slider->SetValue(2.5f);
+  auto* dropdown = MakeImageBox("Dropdown_Board", page, {300, 60}, {500, 400})->gameObject()->AddComponent<Dropdown>();
+  dropdown->options = {{"Uno", nullptr}, {"Nano", nullptr}};
+  dropdown->SetValue(1);
+  RectTransform* view = MakeImageBox("Scroll_List", page, {200, 200}, {700, -300});
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->content = MakeBox("Content", view, {200, 600});
+  scroll->SetVerticalNormalizedPosition(0.25f);
   const char* expected =
       "Canvas\n"
       "  Page\n"
@@ -104,7 +121,13 @@ TEST_F(UiDriverTest, DumpShowsActiveTreeWithTextsAndStates) {
       "    Button_OK [Button disabled]\n"
       "      Label \"OK\"\n"
       "    Input [InputField]\n"
-      "      Text \"\"\n";
+      "      Text \"\"\n"
+      "    Toggle_Sound [Toggle on]\n"
+      "    Toggle_Music [Toggle off disabled]\n"
+      "    Slider_Speed [Slider 2.5]\n"
+      "    Dropdown_Board [Dropdown 1 \"Nano\"]\n"
+      "    Scroll_List [ScrollRect 0.00 0.25]\n"
+      "      Content\n";
   EXPECT_EQ(ui::Dump(), expected);
   canvas->SetEnabled(false);
   EXPECT_EQ(ui::Dump(), "Canvas [Canvas off]\n");

@@ -8,6 +8,8 @@
 #include "platform/ui/events/ExecuteEvents.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/world/camera/Camera.h"
 
 namespace engine::testing {
 namespace {
@@ -37,6 +39,19 @@ class Recorder : public Behaviour,
   }
   void OnEndDrag(PointerEventData& e) override { Note("EndDrag", e); }
   void OnDrop(PointerEventData& e) override { Note("Drop", e); }
+
+ private:
+  void Note(const char* what, const PointerEventData& e) {
+    Journal().push_back(fmt::format("{}.{}({})", gameObject()->name, what, static_cast<int>(e.button)));
+  }
+};
+
+// Takes presses and clicks only, so a drag that starts on it goes to a parent.
+class PressRecorder : public Behaviour, public IPointerDown, public IPointerUp, public IPointerClick {
+ public:
+  void OnPointerDown(PointerEventData& e) override { Note("PointerDown", e); }
+  void OnPointerUp(PointerEventData& e) override { Note("PointerUp", e); }
+  void OnPointerClick(PointerEventData& e) override { Note("Click", e); }
 
  private:
   void Note(const char* what, const PointerEventData& e) {
@@ -104,6 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {Step::UP, CENTRE + Vector2(80, 0)}},
                {"Target.Enter", "Target.PointerDown(0)", "Target.BeginDrag(0)", "Target.Drag(40,0)",
                 "Target.PointerUp(0)", "Target.Drop(0)", "Target.EndDrag(0)"}},
+        Script{"DragTakenByAParentReleasesThePressTargetWhenItBegins",
+               [](RectTransform& t) { MakeImageBox("Knob", &t, {50, 50})->gameObject()->AddComponent<PressRecorder>(); },
+               {{Step::DOWN, CENTRE},
+                {Step::MOVE, CENTRE + Vector2(40, 0)},
+                {Step::MOVE, CENTRE + Vector2(80, 0)},
+                {Step::UP, CENTRE + Vector2(80, 0)}},
+               {"Target.Enter", "Knob.PointerDown(0)", "Target.BeginDrag(0)", "Knob.PointerUp(0)", "Target.Drag(40,0)",
+                "Target.Drop(0)", "Target.EndDrag(0)"}},
         Script{"BlocksRaycastsOffPassesThrough",
                [](RectTransform& t) { t.gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
                {{Step::DOWN, CENTRE}, {Step::UP, CENTRE}},
@@ -178,6 +201,39 @@ TEST_F(RaycastOrderTest, PressesRouteToNearestHandlerAmongParents) {
   Frame();
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Button.Enter", "Button.PointerDown(0)", "Button.PointerUp(0)",
                                                  "Button.Click(0)"}));
+}
+
+// Notes the press camera each handler sees.
+class CameraProbe : public Behaviour, public IPointerDown, public IDrag {
+ public:
+  std::vector<const Camera*> seen;
+  void OnPointerDown(PointerEventData& e) override { seen.push_back(e.pressEventCamera.Get()); }
+  void OnDrag(PointerEventData& e) override { seen.push_back(e.pressEventCamera.Get()); }
+};
+
+TEST_F(RaycastOrderTest, APressCameraDestroyedMidDragIsNoLongerUsed) {
+  eventSystem->pixelDragThreshold = 10;
+  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  canvas->renderMode = RenderMode::SCREEN_SPACE_CAMERA;
+  canvas->worldCamera = cam;
+  RectTransform* box = MakeImageBox("Slider", root(), {400, 40});
+  auto* slider = box->gameObject()->AddComponent<Slider>();
+  auto* probe = box->gameObject()->AddComponent<CameraProbe>();
+  Canvas::ForceUpdateCanvases();
+  Input::InjectMousePosition(CENTRE);
+  Input::InjectMouseButton(0, true);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+  Object::Destroy(cam->gameObject());
+  Frame();
+  Frame();  // the layout pass makes the canvas an overlay again
+  // The canvas is an overlay now: the same pixels, read without the camera.
+  Input::InjectMousePosition(CENTRE + Vector2(100, 0));
+  Frame();
+  Input::InjectMouseButton(0, false);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+  EXPECT_EQ(probe->seen, (std::vector<const Camera*>{cam, nullptr}));
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/events/EventSystem.h"
+#include "platform/ui/graphics/Graphic.h"
 #include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/TouchService.h"
 #include "platform/world/gestures/Touchscreen.h"
@@ -140,8 +144,15 @@ TEST_F(TouchServiceTest, EventsComeDownThenTapThenUp) {
 }
 
 TEST_F(TouchServiceTest, FingersStartedOverTheUiAreFilteredOut) {
-  // A button in the lower-left corner.
-  TouchService::SetGuiHitTest([](Vector2 p) { return p.x < 200 && p.y < 100; });
+  // A button in the lower-left corner of an overlay canvas.
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  auto* button = GameObject::Create("Button", canvas)->AddComponent<RectTransform>();
+  button->anchorMin = button->anchorMax = button->pivot = Vector2::zero;
+  button->sizeDelta = {200, 100};
+  button->gameObject()->AddComponent<Image>();
+  Canvas::ForceUpdateCanvases();
   Touchscreen::Press(0, {50, 50});
   Touchscreen::Press(1, {800, 600});
   Frame();
