@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "tools/kivo/tests/RunKivo.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using kivo_test::Outcome;
 
 // Runs `kivo app` with the commands on standard input, from the source folder so the assets are found.
 Outcome RunApp(const std::string& commands, const std::string& args = "") {
-  std::string command = "cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
-                        std::string(KIVO_BINARY) + " app " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome outcome{-1, ""};
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), n);
-  int raw = pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
+  return kivo_test::RunShell("cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
+                             std::string(KIVO_BINARY) + " app " + args);
 }
 
 TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
