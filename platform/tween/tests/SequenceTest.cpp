@@ -1,4 +1,5 @@
 // Sequences, conflicting tweens on one property and tweens whose target is destroyed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,38 @@ TEST_F(SequenceTimeline, AppendJoinInsertAndCallbacksRunOnTime) {
   EXPECT_FLOAT_EQ(c, 1);
   EXPECT_EQ(rec.events, (std::vector<std::string>{"a-start@1", "cb@3", "b-end@5", "a-end@10", "c-start@10", "i-start@15",
                                                   "i-end@20", "last@20", "seq-end@20"}));
+}
+
+TEST_F(SequenceTimeline, KillOrCompleteMidwayRunsTheRestOfTheCallbacksOnlyWhenCompleting) {
+  struct Case {
+    const char* name;
+    std::function<void(Sequence&)> stop;
+    std::vector<std::string> after;  // the callbacks the stop itself runs, in timeline order
+    float b;
+  };
+  const std::vector<Case> cases = {
+      {"Kill(false)", [](Sequence& s) { s.Kill(false); }, {}, 0},
+      {"Kill(true)", [](Sequence& s) { s.Kill(true); }, {"a-end@5", "cb@5", "b-start@5", "b-end@5", "seq-end@5"}, 1},
+      {"Complete", [](Sequence& s) { s.Complete(); }, {"a-end@5", "cb@5", "b-start@5", "b-end@5", "seq-end@5"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loop::Reset();
+    Recorder rec;
+    float a = 0, b = 0;
+    Sequence seq = Sequence::Create();
+    seq.Append(Linear(a, 1, 0.1f).OnStart(rec.Note("a-start")).OnComplete(rec.Note("a-end")));
+    seq.AppendCallback(rec.Note("cb"));
+    seq.Append(Linear(b, 1, 0.1f).OnStart(rec.Note("b-start")).OnComplete(rec.Note("b-end")));
+    seq.OnComplete(rec.Note("seq-end"));
+    Loop::RunFrames(5, kFrame);
+    rec.events.clear();
+    c.stop(seq);
+    Loop::RunFrames(30, kFrame);
+    EXPECT_EQ(rec.events, c.after);
+    EXPECT_FLOAT_EQ(b, c.b);
+    EXPECT_FALSE(seq.IsActive());
+  }
 }
 
 TEST_F(SequenceTimeline, IntervalsShiftTheTimeline) {

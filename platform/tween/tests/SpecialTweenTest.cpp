@@ -1,4 +1,6 @@
 // Rotations, paths, shakes and punches.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/math/Mathf.h"
@@ -13,22 +15,36 @@ namespace {
 
 using SpecialTweens = TweenTest;
 
+// The gap between two angles in degrees, whatever turn each is written in.
+float AngleGap(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.0f);
+  return std::min(d, 360 - d);
+}
+
 struct RotateCase {
   RotateMode mode;
-  float midwayY;  // after half the time, linear
+  float fromY, toY;
+  float quarterY;  // after a quarter of the time, linear: tells the direction apart
+  float midwayY;   // after half the time
 };
 
 TEST_F(SpecialTweens, RotateModesPickTheirWayRound) {
-  for (const RotateCase& c : {RotateCase{RotateMode::FAST, 0}, RotateCase{RotateMode::FAST_BEYOND_360, 180}}) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
+  // 350 -> 10: FAST turns +20, FAST_BEYOND_360 -340; 10 -> 350: -20 and +340.
+  for (const RotateCase& c : {RotateCase{RotateMode::FAST, 350, 10, 355, 0},
+                              RotateCase{RotateMode::FAST_BEYOND_360, 350, 10, 265, 180},
+                              RotateCase{RotateMode::FAST, 10, 350, 5, 0},
+                              RotateCase{RotateMode::FAST_BEYOND_360, 10, 350, 95, 180}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " from " + std::to_string(c.fromY));
     Loop::Reset();
     Transform* t = GameObject::Create("Horn")->transform();
-    t->SetLocalEulerAngles({0, 350, 0});
-    tween::LocalRotate(t, {0, 10, 0}, 1.0f, c.mode).SetEase(Ease::LINEAR);
+    t->SetLocalEulerAngles({0, c.fromY, 0});
+    tween::LocalRotate(t, {0, c.toY, 0}, 1.0f, c.mode).SetEase(Ease::LINEAR);
+    Loop::RunFrames(25, 0.01);
+    EXPECT_NEAR(AngleGap(t->localEulerAngles().y, c.quarterY), 0, 1e-2);
+    Loop::RunFrames(25, 0.01);
+    EXPECT_NEAR(AngleGap(t->localEulerAngles().y, c.midwayY), 0, 1e-2);
     Loop::RunFrames(50, 0.01);
-    EXPECT_NEAR(t->localEulerAngles().y, c.midwayY, 1e-2);
-    Loop::RunFrames(50, 0.01);
-    EXPECT_NEAR(t->localEulerAngles().y, 10, 1e-2);
+    EXPECT_NEAR(AngleGap(t->localEulerAngles().y, c.toY), 0, 1e-2);
   }
 }
 
