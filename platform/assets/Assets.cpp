@@ -93,7 +93,8 @@ std::vector<const CatalogueEntry*> Missing(std::string_view label) {
 class Download : public std::enable_shared_from_this<Download> {
  public:
   std::shared_ptr<AssetOperation> op;
-  std::vector<const CatalogueEntry*> files;
+  // Copies: the catalogue may be replaced (or reset) while a source still delivers.
+  std::vector<CatalogueEntry> files;
   std::vector<std::pair<fs::path, fs::path>> arrived;  // temporary, final
   std::string what;                                    // "label 'X'" or "address 'X'"
   std::function<void()> onSuccess;
@@ -101,7 +102,7 @@ class Download : public std::enable_shared_from_this<Download> {
   size_t next = 0;
 
   void Start() {
-    for (const auto* e : files) total += e->size;
+    for (const auto& e : files) total += e.size;
     op->Report(0, total);
     Store().inFlight.push_back(shared_from_this());
     FetchNext();
@@ -113,7 +114,7 @@ class Download : public std::enable_shared_from_this<Download> {
  private:
   void FetchNext() {
     if (next == files.size()) return Commit();
-    const CatalogueEntry* e = files[next];
+    const CatalogueEntry* e = &files[next];
     auto final = CachedPath(*e);
     StoreState& s = Store();
     if (!final) return Abandon("the file name " + e->file + " leaves the cache folder");
@@ -176,7 +177,7 @@ void StartDownload(std::shared_ptr<AssetOperation> op, std::vector<const Catalog
                    std::function<void()> onSuccess) {
   auto d = std::make_shared<Download>();
   d->op = std::move(op);
-  d->files = std::move(files);
+  for (const CatalogueEntry* e : files) d->files.push_back(*e);
   d->what = std::move(what);
   d->onSuccess = std::move(onSuccess);
   d->Start();

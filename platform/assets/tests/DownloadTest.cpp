@@ -117,6 +117,21 @@ TEST_F(LabelDownloads, ReplacingTheSourceFailsADownloadInFlight) {
   }
 }
 
+// A download keeps its own copy of the files it fetches: a catalogue replaced meanwhile is never read
+// through the old entries (the sanitizer build catches such a read).
+TEST_F(LabelDownloads, ReplacingTheCatalogueMidDownloadKeepsTheFilesItFetches) {
+  Assets::SetContentSource(std::make_shared<DirectoryContentSource>(dir / "remote", 100));
+  DownloadHandle handle = Assets::DownloadDependenciesAsync("Default");
+  Loop::Tick(0.016);
+  ASSERT_FALSE(handle.IsDone());
+  Catalogue other;
+  other.Add({"Other/Thing", "TextAsset", "other.txt", false, 0, {"Other"}});
+  Assets::SetCatalogue(std::move(other));
+  ASSERT_TRUE(Loop::RunUntil([&] { return handle.IsDone(); }, 50));
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::SUCCEEDED);
+  EXPECT_EQ(handle.GetDownloadStatus().downloaded, 1000);
+}
+
 TEST_F(LabelDownloads, NothingToDownloadSucceedsAndAutoReleases) {
   Assets::SetContentSource(std::make_shared<DirectoryContentSource>(dir / "remote"));
   DownloadHandle handle = Assets::DownloadDependenciesAsync("Local-only", true);
