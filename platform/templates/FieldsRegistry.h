@@ -1,4 +1,4 @@
-// Serialised fields of component types that do not list their own (engine widgets and renderers):
+// Serialised fields of component types that do not list their own (the engine's renderers):
 // a description registered for a type applies to it and to every type derived from it, so an Image
 // reads the fields of Graphic and then its own. Templates and copies use these besides
 // Serializable::Fields. Owners of a component type may register theirs the same way, from its header:
@@ -24,7 +24,6 @@ class FieldsRegistry {
   }
   // Every description that applies to c, in registration order (the engine's own first).
   static void Visit(Component& c, FieldVisitor& v);
-  static bool Describes(const Component& c);
 };
 
 }  // namespace engine
