@@ -39,7 +39,7 @@ inline std::vector<std::string> ControllerCalls() {
 }
 
 // How a probe screen is made: its name in the journal and the template's flags.
-struct ProbeSpec {
+struct ProbeScreen {
   std::string name;
   bool reuse = false;
   bool animation = false;
@@ -115,18 +115,18 @@ class ScriptedTemplates final : public FrameTemplates {
   enum class FrameList { AT_ONCE, LATE, FAILING };
 
   std::shared_ptr<Common::UI::FrameData> frameData = std::make_shared<Common::UI::FrameData>();
-  std::map<std::string, ProbeSpec> templates;  // by address
+  std::map<std::string, ProbeScreen> templates;  // by address
   FrameList frameList = FrameList::AT_ONCE;
   engine::TaskCompletionSource<std::shared_ptr<const Common::UI::FrameData>> lateFrameList;
   int instantiateFrames = 0;  // frames each instantiation takes
   int instantiations = 0;
 
   // Lists the key with a template at "Screens/<name>".
-  void Add(FRAME_KEY key, ProbeSpec spec) {
-    std::string address = "Screens/" + spec.name;
+  void Add(FRAME_KEY key, ProbeScreen probe) {
+    std::string address = "Screens/" + probe.name;
     frameData->keyList.emplace_back(ToString(key));
     frameData->frameList.push_back(address);
-    templates[address] = std::move(spec);
+    templates[address] = std::move(probe);
   }
 
   engine::Task<std::shared_ptr<const Common::UI::FrameData>> LoadFrameData() override {
@@ -147,21 +147,21 @@ class ScriptedTemplates final : public FrameTemplates {
     auto it = templates.find(address);
     if (it == templates.end()) throw std::runtime_error("no template at " + address);
     ++instantiations;
-    const ProbeSpec& spec = it->second;
+    const ProbeScreen& probe = it->second;
     engine::GameObject* root =
-        engine::GameObject::Create(spec.name + "(Clone)", parent ? parent->gameObject() : nullptr);
+        engine::GameObject::Create(probe.name + "(Clone)", parent ? parent->gameObject() : nullptr);
     root->AddComponent<engine::Canvas>();
     auto* view = root->AddComponent<ProbeFrame>();
-    view->probeName = spec.name;
-    view->isReuse = spec.reuse;
-    view->isAnimation = spec.animation;
-    view->isRefresh = spec.refresh;
-    if (spec.controller) {
+    view->probeName = probe.name;
+    view->isReuse = probe.reuse;
+    view->isAnimation = probe.animation;
+    view->isRefresh = probe.refresh;
+    if (probe.controller) {
       auto* controller = root->AddComponent<ProbeController>();
-      controller->backAction = spec.backAction;
-      controller->throwOnOpen = spec.throwOnOpen;
+      controller->backAction = probe.backAction;
+      controller->throwOnOpen = probe.throwOnOpen;
     }
-    if (spec.model) root->AddComponent<ProbeModel>();
+    if (probe.model) root->AddComponent<ProbeModel>();
     co_return engine::Ref<engine::GameObject>(root);
   }
 };
