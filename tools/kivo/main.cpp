@@ -1,5 +1,6 @@
 // kivo: the device shell. Runs the app headless and the developer tools behind it.
 #include <iostream>
+#include <string>
 
 #include "tools/kivo/Commands.h"
 
@@ -21,7 +22,13 @@ int main(int argc, char** argv) {
     std::cout << app.help("", CLI::AppFormatMode::All);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "kivo: " << e.what() << "\n\n" << app.help();
+    // A word that names no subcommand reads as a missing one; say which word it was.
+    const bool unknownWord =
+        argc > 1 && argv[1][0] != '-' &&
+        app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty();
+    std::cerr << "kivo: " << (unknownWord ? "unknown command \"" + std::string(argv[1]) + "\"" : std::string(e.what()))
+              << "\n\n"
+              << app.help();
     return 2;
   }
   return result.exitCode;

@@ -21,6 +21,12 @@ TEST(KivoCli, VersionPrintsNumber) {
   EXPECT_EQ(r.out.rfind("kivo ", 0), 0u);
 }
 
+TEST(KivoCli, UnknownCommandIsNamed) {
+  auto r = RunKivo("no-such-command");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("kivo: unknown command \"no-such-command\""), std::string::npos) << r.out;
+}
+
 TEST(KivoCli, BadArgumentsPrintUsageAndExitTwo) {
   for (const char* args : {"no-such-command", "", "version --bogus"}) {
     SCOPED_TRACE(args);
