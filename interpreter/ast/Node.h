@@ -4,10 +4,12 @@
 // Every node prints itself back as C-like text (String), which function values and tracing use.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace CppInterpreter {
 
@@ -84,5 +86,12 @@ const T& As(const Node& node) {
 inline int32_t HeightOf(const Node* node) { return node ? node->Height() : 0; }
 // String of an optional child: empty when it is absent.
 inline std::u16string StringOf(const Node* node) { return node ? node->String() : std::u16string(); }
+// Height of the tallest of a list of children: 0 for none.
+template <typename Ptr>
+int32_t TallestOf(const std::vector<Ptr>& nodes) {
+  int32_t tallest = 0;
+  for (const auto& node : nodes) tallest = std::max(tallest, HeightOf(node.get()));
+  return tallest;
+}
 
 }  // namespace CppInterpreter

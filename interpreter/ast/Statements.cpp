@@ -7,13 +7,6 @@ namespace CppInterpreter {
 namespace {
 
 template <typename Ptr>
-int32_t TallestOf(const std::vector<Ptr>& nodes) {
-  int32_t tallest = 0;
-  for (const auto& node : nodes) tallest = std::max(tallest, HeightOf(node.get()));
-  return tallest;
-}
-
-template <typename Ptr>
 std::u16string Concatenated(const std::vector<Ptr>& nodes) {
   std::u16string text;
   for (const auto& node : nodes) text += StringOf(node.get());
