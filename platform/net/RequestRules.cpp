@@ -27,7 +27,8 @@ std::optional<Origin> OriginOf(const std::string& url) {
   CURLU* parsed = curl_url();
   std::optional<Origin> out;
   if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
-    out = Origin{Part(parsed, CURLUPART_SCHEME), Part(parsed, CURLUPART_HOST), Part(parsed, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+    out = Origin{Part(parsed, CURLUPART_SCHEME), Part(parsed, CURLUPART_HOST),
+                 Part(parsed, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
   if (out) {
     for (char& c : out->host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
