@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
