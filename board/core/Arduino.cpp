@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "board/core/BoardFailure.h"
@@ -112,57 +113,38 @@ void Arduino::LogWiringError(const std::string& what) const {
   engine::Log::Error(fmt::format("Simulation.Arduino on \"{}\": {}", gameObject()->name, what));
 }
 
-void Arduino::BuildDigitalMap() {
-  digitalModules_.clear();
-  digitalPinModes_.clear();
-  for (size_t i = 0; i < digitalModulePairs.size(); ++i) {
-    const DigitalModulePair& pair = digitalModulePairs[i];
-    const std::string entry = fmt::format("digitalModulePairs[{}] (pin {})", i, pair.pinNumber);
-    engine::GameObject* object = pair.digitalModule.Get();
-    if (!object) {
+// One pin map from its wiring list, in list order; a bad entry is logged and skipped.
+template <class M, class Pair>
+void Arduino::BuildMap(const std::vector<Pair>& pairs, engine::Ref<engine::GameObject> Pair::*object,
+                       std::map<int, Wired<M>>& map, const Names& names) {
+  map.clear();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& pair = pairs[i];
+    const std::string entry = fmt::format("{}[{}] ({} {})", names.list, i, names.key, pair.pinNumber);
+    engine::GameObject* go = (pair.*object).Get();
+    if (!go) {
       LogWiringError(entry + " has no object; skipped");
       continue;
     }
-    auto* module = object->GetComponent<IDigitalModule>();
+    M* module = go->GetComponent<M>();
     if (!module) {
-      LogWiringError(fmt::format("{}: \"{}\" has no digital module; skipped", entry, object->name));
+      LogWiringError(fmt::format("{}: \"{}\" has no {} module; skipped", entry, go->name, names.kind));
       continue;
     }
-    if (digitalModules_.contains(pair.pinNumber)) {
-      LogWiringError(entry + " lists the pin again; the first entry is kept");
+    if (map.contains(pair.pinNumber)) {
+      LogWiringError(fmt::format("{} lists the {} again; the first entry is kept", entry, names.key));
       continue;
     }
-    digitalModules_[pair.pinNumber] = Wire(module);
-    digitalPinModes_[pair.pinNumber] = PIN_MODE::INPUT;
-  }
-}
-
-void Arduino::BuildAnalogMap() {
-  analogModules_.clear();
-  for (size_t i = 0; i < analogModulePairs.size(); ++i) {
-    const AnalogModulePair& pair = analogModulePairs[i];
-    const std::string entry = fmt::format("analogModulePairs[{}] (index {})", i, pair.pinNumber);
-    engine::GameObject* object = pair.analogModule.Get();
-    if (!object) {
-      LogWiringError(entry + " has no object; skipped");
-      continue;
-    }
-    auto* module = object->GetComponent<IAnalogModule>();
-    if (!module) {
-      LogWiringError(fmt::format("{}: \"{}\" has no analog module; skipped", entry, object->name));
-      continue;
-    }
-    if (analogModules_.contains(pair.pinNumber)) {
-      LogWiringError(entry + " lists the index again; the first entry is kept");
-      continue;
-    }
-    analogModules_[pair.pinNumber] = Wire(module);
+    map[pair.pinNumber] = Wire(module);
   }
 }
 
 void Arduino::Initialize() {
-  BuildDigitalMap();
-  BuildAnalogMap();
+  BuildMap(digitalModulePairs, &DigitalModulePair::digitalModule, digitalModules_,
+           {"digitalModulePairs", "pin", "digital"});
+  BuildMap(analogModulePairs, &AnalogModulePair::analogModule, analogModules_, {"analogModulePairs", "index", "analog"});
+  digitalPinModes_.clear();
+  for (const auto& [pin, wired] : digitalModules_) digitalPinModes_[pin] = PIN_MODE::INPUT;
   Stop(true);
 }
 
