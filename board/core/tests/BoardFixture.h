@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "board/BoardComponents.h"
 #include "board/core/Arduino.h"
 #include "board/core/BoardModelBuilder.h"
 #include "board/core/tests/ProbeModules.h"
