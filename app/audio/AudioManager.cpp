@@ -39,6 +39,27 @@ engine::Task<std::shared_ptr<engine::AudioClip>> LoadClip(std::string address) {
   co_return co_await load;
 }
 
+// Loads each entry's clip in table order, one at a time, into the manager's table. A type the table
+// already holds keeps its clip (logged) and the rest still loads. False once the manager is gone.
+template <class Type>
+engine::Task<bool> AddClips(engine::Ref<AudioManager> self, std::map<Type, std::string> entries,
+                            std::map<Type, std::shared_ptr<engine::AudioClip>> AudioManager::*table,
+                            std::string container) {
+  for (const auto& [type, address] : entries) {
+    if (!self) co_return false;
+    if ((self.Get()->*table).contains(type)) {
+      engine::Log::Warning("Audio container " + container + " maps sound type " +
+                           std::to_string(static_cast<int>(type)) + " again; the first clip is kept");
+      continue;
+    }
+    engine::Task<std::shared_ptr<engine::AudioClip>> clip = LoadClip(address);
+    std::shared_ptr<engine::AudioClip> loaded = co_await clip;
+    if (!self) co_return false;
+    (self.Get()->*table).emplace(type, loaded);
+  }
+  co_return static_cast<bool>(self);
+}
+
 }  // namespace
 
 const char* AudioManager::ContainerAddress(Contents content) {
@@ -98,18 +119,10 @@ engine::Task<> AudioManager::LoadClipsNow(Contents content) {
     uiClipContainer = container;
   }
   std::shared_ptr<AudioBase::AudioContainer> uiSet = uiClipContainer;
-  for (const auto& [type, address] : uiSet->bgmClip.map) {
-    engine::Task<std::shared_ptr<engine::AudioClip>> clip = LoadClip(address);
-    auto loaded = co_await clip;
-    if (!self) co_return;
-    BgmContainers.emplace(type, loaded);
-  }
-  for (const auto& [type, address] : uiSet->sfxClip.map) {
-    engine::Task<std::shared_ptr<engine::AudioClip>> clip = LoadClip(address);
-    auto loaded = co_await clip;
-    if (!self) co_return;
-    SfxContainers.emplace(type, loaded);
-  }
+  engine::Task<bool> uiMusic = AddClips(self, uiSet->bgmClip.map, &AudioManager::BgmContainers, UI_CONTAINER);
+  if (!co_await uiMusic) co_return;
+  engine::Task<bool> uiEffects = AddClips(self, uiSet->sfxClip.map, &AudioManager::SfxContainers, UI_CONTAINER);
+  if (!co_await uiEffects) co_return;
 
   std::string address = ContainerAddress(content);
   if (address.empty()) co_return;
@@ -117,31 +130,10 @@ engine::Task<> AudioManager::LoadClipsNow(Contents content) {
   std::shared_ptr<AudioBase::AudioContainer> contentSet = co_await set;
   if (!self) co_return;
   elseClips = contentSet;
-  // A type the UI set already maps keeps the UI clip; the rest of the set still loads.
-  auto warnRepeated = [&address](int type) {
-    engine::Log::Warning("Audio container " + address + " maps sound type " + std::to_string(type) +
-                         " again; the first clip is kept");
-  };
-  for (const auto& [type, clipAddress] : contentSet->bgmClip.map) {
-    if (BgmContainers.contains(type)) {
-      warnRepeated(static_cast<int>(type));
-      continue;
-    }
-    engine::Task<std::shared_ptr<engine::AudioClip>> clip = LoadClip(clipAddress);
-    auto loaded = co_await clip;
-    if (!self) co_return;
-    BgmContainers.emplace(type, loaded);
-  }
-  for (const auto& [type, clipAddress] : contentSet->sfxClip.map) {
-    if (SfxContainers.contains(type)) {
-      warnRepeated(static_cast<int>(type));
-      continue;
-    }
-    engine::Task<std::shared_ptr<engine::AudioClip>> clip = LoadClip(clipAddress);
-    auto loaded = co_await clip;
-    if (!self) co_return;
-    SfxContainers.emplace(type, loaded);
-  }
+  engine::Task<bool> music = AddClips(self, contentSet->bgmClip.map, &AudioManager::BgmContainers, address);
+  if (!co_await music) co_return;
+  engine::Task<bool> effects = AddClips(self, contentSet->sfxClip.map, &AudioManager::SfxContainers, address);
+  co_await effects;
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::SfxClipOf(UI_SFX_TYPE type) const {
