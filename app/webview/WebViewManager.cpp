@@ -49,7 +49,7 @@ void WebViewManager::OpenWebView(const std::string& url, engine::RectTransform* 
   view->SetContentInsetNever();
   view->SetReferenceRect(rect);
   view->SetCalloutEnabled(false);
-  currentOnMessageReceived_ = std::move(onMessageReceived);
+  currentOnMessageReceived = std::move(onMessageReceived);
   engine::Ref<WebViewManager> self(this);
   view->onMessageReceived.AddListener([self](engine::web::WebView* from, engine::web::Message message) {
     if (self) self->OnMessage(from, message);
@@ -84,7 +84,7 @@ void WebViewManager::AddOnShouldClose(std::function<bool(engine::web::WebView*)>
 }
 
 void WebViewManager::SetOnMessageReceived(MessageHandler onMessageReceived) {
-  currentOnMessageReceived_ = std::move(onMessageReceived);
+  currentOnMessageReceived = std::move(onMessageReceived);
 }
 
 bool WebViewManager::IsTrustedPage(const std::string& pageUrl) const {
@@ -106,7 +106,7 @@ void WebViewManager::OnMessage(engine::web::WebView* view, const engine::web::Me
     return;
   }
   if (message.Path == "language") SwitchLanguage(message);
-  if (currentOnMessageReceived_) currentOnMessageReceived_(view, message);
+  if (currentOnMessageReceived) currentOnMessageReceived(view, message);
 }
 
 void WebViewManager::SwitchLanguage(const engine::web::Message& message) {

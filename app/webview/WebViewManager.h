@@ -30,6 +30,8 @@ class WebViewManager : public SingletonMono<WebViewManager> {
   // pages may send messages besides the page that OpenWebView loaded.
   std::string userAgentMarker = DEFAULT_USER_AGENT_MARKER;
   std::vector<std::string> webAppBases;
+  // The hosting screen's handler; a host may assign it to claim the messages of the existing view.
+  MessageHandler currentOnMessageReceived;
 
   WebViewManager();
 
@@ -63,7 +65,6 @@ class WebViewManager : public SingletonMono<WebViewManager> {
 
   engine::Ref<engine::web::WebView> webView_;
   std::string currentUrl_;
-  MessageHandler currentOnMessageReceived_;
 };
 
 KIVO_COMPONENT(WebViewManager);

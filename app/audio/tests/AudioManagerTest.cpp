@@ -8,6 +8,8 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/resources/ResourceManager.h"
+#include "app/startup/TitleScene.h"
+#include "fmt/format.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
@@ -289,6 +291,29 @@ TEST(ShippedSounds, EverySetLoadsAndTheUISetHasTheStartSounds) {
     EXPECT_TRUE(manager->SfxContainers.contains(SFX::UI_CLICK_BACK));
   }
   EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+  engine::Loop::Reset();
+}
+
+// What a person meets after start-up: the live audio sources in creation order, in the shell's
+// read-out form, with the stored mute text of an earlier run.
+TEST(AudioAtStartUp, TheStoredSfxMuteReachesTheEffectChannelOnly) {
+  for (const char* stored : {"True", "true"}) {
+    SCOPED_TRACE(stored);
+    engine::Log::SetConsoleEnabled(false);
+    engine::Loop::Reset();
+    engine::Prefs::SetString("SfxMute", stored);
+    Core::StartApp();
+    engine::Loop::RunFrames(2);
+    std::vector<std::string> lines;
+    for (const engine::AudioSource* source : engine::GameObject::FindObjectsOfType<engine::AudioSource>())
+      lines.push_back(fmt::format("{} volume {} mute {} loop {} playing {} clip {}", source->gameObject()->name,
+                                  source->volume, source->mute ? "on" : "off", source->loop ? "on" : "off",
+                                  source->isPlaying() ? "on" : "off",
+                                  source->clip() ? source->clip()->name : std::string("none")));
+    std::string sfxMute = std::string(stored) == "True" ? "on" : "off";
+    EXPECT_EQ(lines, (std::vector<std::string>{"SFXPlayer volume 0.8 mute " + sfxMute + " loop off playing off clip none",
+                                               "BGMPlayer volume 0.3 mute off loop on playing off clip none"}));
+  }
   engine::Loop::Reset();
 }
 
