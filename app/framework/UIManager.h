@@ -22,6 +22,7 @@
 #include "platform/core/objects/Ref.h"
 #include "platform/core/tasks/Task.h"
 #include "platform/core/values/Args.h"
+#include "platform/tween/Tween.h"
 
 namespace KIVO {
 
@@ -86,11 +87,23 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Task<> LoadFrameList();
   engine::Task<FrameRef> ObtainInstance(FRAME_KEY key);
   engine::Task<FrameRef> CreateInstance(FRAME_KEY key);
+  // A screen whose close animation plays; for a page, also the page its close reveals.
+  struct Closing {
+    FrameRef frame;
+    engine::Sequence animation;
+    FrameRef previous;
+    bool isRefreshPrevious = false;
+  };
+
   void ShowPage(Frame* page, const engine::Args& objects);
   void ClosePage(bool isRefreshPrevious);
-  void FinishClosingPage(FrameRef previous, bool isRefreshPrevious);
+  void FinishClosingPage(FrameRef closing, FrameRef previous, bool isRefreshPrevious);
+  void CancelClosing(Frame* frame);
+  void CancelPageClosing();
+  void CompletePageClosing();
   void ClosePopup(bool isRefreshPrevious);
   void CloseLikePopup(FrameRef frame);
+  void OpenOnStack(std::vector<FrameRef>& stack, const FrameRef& frame, const engine::Args& objects, bool animate);
   void ReuseOrDestroy(Frame* frame);
   void DropDestroyed();
   static bool IsLive(const FrameRef& frame);
@@ -107,6 +120,8 @@ class UIManager : public SingletonMono<UIManager> {
   std::vector<FrameRef> popupStack_;
   std::vector<FrameRef> toastStack_;
   FrameRef currentPage_;
+  std::optional<Closing> pageClosing_;
+  std::vector<Closing> popupsClosing_;  // popups and toasts
   FrameRef loadingPopup_;
   bool isTaskRunning_ = false;
   int dragThreshold_ = 0;
