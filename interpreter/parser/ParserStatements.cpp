@@ -1,6 +1,7 @@
 // The statement, directive and control-structure rules of the parser. Every statement rule leaves
 // the current token on the last token of its statement, usually the ";" or the closing "}".
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "interpreter/lexer/Utf16.h"
@@ -217,7 +218,8 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
     NextToken();
     return parameters;
   }
-  std::unordered_set<std::u16string> names;  // a long list is checked in linear time
+  // A long list is checked in linear time; the names stay in the parameters' own nodes.
+  std::unordered_set<std::u16string_view> names;
   auto add = [&](TokenType type, bool isConst) {
     auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, isConst);
     if (!names.insert(name->value).second) {
