@@ -99,18 +99,21 @@ std::u16string Sketch(int lines) {
   return ToUtf16(text);
 }
 
+// One parse of the text, which must have no errors; the tree is gone when it returns.
+void ParseOnce(benchmark::State& state, const std::u16string& text) {
+  Tokenizer tokenizer;
+  ClassNameLinker linker(tokenizer);
+  Parser parser(Lexer(text, tokenizer), &linker);
+  auto statements = parser.ParseProgram();
+  if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());
+  benchmark::DoNotOptimize(statements.data());
+}
+
 void BM_ParseTypicalSketch(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   const int lines = 5000;
   std::u16string text = Sketch(lines);
-  for (auto _ : state) {
-    Tokenizer tokenizer;
-    ClassNameLinker linker(tokenizer);
-    Parser parser(Lexer(text, tokenizer), &linker);
-    auto statements = parser.ParseProgram();
-    if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());
-    benchmark::DoNotOptimize(statements.data());
-  }
+  for (auto _ : state) ParseOnce(state, text);
   state.counters["lines_per_second"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                            benchmark::Counter::kIsRate);
 }
@@ -127,14 +130,7 @@ void BM_ParseFourMiBOfAssignments(benchmark::State& state) {
   for (auto _ : state) {
     size_t before = heap::live.load();
     heap::peak = before;
-    {
-      Tokenizer tokenizer;
-      ClassNameLinker linker(tokenizer);
-      Parser parser(Lexer(text, tokenizer), &linker);
-      auto parsed = parser.ParseProgram();
-      if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());
-      benchmark::DoNotOptimize(parsed.data());
-    }
+    ParseOnce(state, text);
     peakBytes = std::max(peakBytes, static_cast<double>(heap::peak.load() - before));
   }
   state.counters["peak_heap_MiB"] = peakBytes / (1024 * 1024);
