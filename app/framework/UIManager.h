@@ -2,7 +2,8 @@
 // templates under the main canvas ("MainCanvas") and keeping reusable ones in a pool. It holds the
 // page, popup and toast stacks and the current page, sends the back key to the current page and
 // prepares the loading overlay of pages that load data. A scene singleton; main thread only. Opens
-// are tasks that callers start and do not await (.Forget()).
+// are tasks that callers start and do not await (.Forget()). A reusable screen is on its stack at
+// most once, and what a close animation finishes acts only on the screen that started closing.
 #pragma once
 
 #include <functional>
