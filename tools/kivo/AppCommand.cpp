@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/framework/UIManager.h"
 #include "app/startup/TitleScene.h"
 #include "platform/assets/Assets.h"
@@ -63,13 +65,17 @@ class AppShell {
     if (command == "dump") return Dump(rest), true;
     if (command == "log") return PrintLog(), true;
     if (command == "web") return Web(rest), true;
-    Error("unknown command \"" + command + "\" (frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens, "
+    // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
+    Error("unknown command " + Quoted(command) + " (frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens, "
           "dump [PATH], log, web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit)");
     return true;
   }
 
  private:
   void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
+  static std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   void Report(const engine::ui::Result& result) {
     if (!result) Error(result.message);
   }
@@ -235,8 +241,10 @@ class AppShell {
 int RunApp(bool realtime, const std::string& scriptPath) {
   std::ifstream script;
   if (!scriptPath.empty()) {
-    script.open(scriptPath);
-    if (!script) {
+    std::error_code error;
+    // A directory opens as a stream on some systems and then reads as empty.
+    if (!std::filesystem::is_directory(scriptPath, error)) script.open(scriptPath);
+    if (!script.is_open() || !script) {
       std::cerr << "kivo app: cannot read the script " << scriptPath << "\n";
       return 2;
     }

@@ -55,7 +55,8 @@ class HeaderNameLinker : public LibraryLinker {
   std::set<std::u16string> linked_;
 };
 
-bool ReadSketch(const std::string& path, std::string& text, std::string& problem) {
+// The file as UTF-16; the UTF-8 bytes are let go at once, as they are not needed during the parse.
+bool ReadSketch(const std::string& path, std::u16string& code, std::string& problem) {
   std::error_code error;
   auto size = std::filesystem::file_size(path, error);
   if (error) {
@@ -73,24 +74,27 @@ bool ReadSketch(const std::string& path, std::string& text, std::string& problem
     problem = "cannot read the file";
     return false;
   }
-  text = content.str();
+  code = ToUtf16(std::move(content).str());
   return true;
 }
 
 int ParseFile(const std::string& path) {
-  std::string text;
+  std::u16string code;
   std::string problem;
-  if (!ReadSketch(path, text, problem)) {
+  if (!ReadSketch(path, code, problem)) {
     std::cerr << "kivo parse: " << path << ": " << problem << "\n";
     return 2;
   }
   engine::Log::SetConsoleEnabled(false);  // parse errors go to standard error once, below
   Tokenizer tokenizer;
   HeaderNameLinker linker(tokenizer);
-  Parser parser(Lexer(ToUtf16(text), tokenizer), &linker);
+  Parser parser(Lexer(std::move(code), tokenizer), &linker);
   std::string failure;
   try {
-    std::cout << ToUtf8(Program(parser.ParseProgram()).String()) << "\n";
+    std::vector<StatementPtr> statements = parser.ParseProgram();
+    // A program prints as its statements joined; written one by one, the whole text is never held.
+    for (const StatementPtr& statement : statements) std::cout << ToUtf8(statement->String());
+    std::cout << "\n";
   } catch (const std::exception& e) {
     failure = e.what();
   }

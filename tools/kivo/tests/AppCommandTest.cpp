@@ -64,10 +64,20 @@ TEST(KivoApp, WebCommandsPlayThePageSideAndRefuseWithoutAView) {
   EXPECT_NE(r.out.find("pages:"), std::string::npos) << "the shell went on";
 }
 
-TEST(KivoApp, AMissingScriptIsRefused) {
-  auto r = RunApp("", "--script /nonexistent/script.txt");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("cannot read the script"), std::string::npos);
+TEST(KivoApp, AMissingScriptOrADirectoryIsRefused) {
+  for (const std::string& path : {std::string("/nonexistent/script.txt"), std::string(KIVO_SOURCE_DIR) + "/tools"}) {
+    SCOPED_TRACE(path);
+    auto r = RunApp("", "--script " + path);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "kivo app: cannot read the script " + path + "\n");
+  }
+}
+
+TEST(KivoApp, AnUnknownCommandIsEchoedWithItsControlBytesEscaped) {
+  auto r = RunApp("\\033[2J\\007bogus\\nquit\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("error: unknown command \"\\u001b[2J\\u0007bogus\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no raw escape byte reaches the terminal";
 }
 
 }  // namespace
