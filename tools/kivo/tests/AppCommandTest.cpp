@@ -7,13 +7,7 @@
 
 namespace {
 
-using kivo_test::Outcome;
-
-// Runs `kivo app` with the commands on standard input, from the source folder so the assets are found.
-Outcome RunApp(const std::string& commands, const std::string& args = "") {
-  return kivo_test::RunShell("cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
-                             std::string(KIVO_BINARY) + " app " + args);
-}
+using kivo_test::RunApp;
 
 TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
   auto r = RunApp("tap Nowhere/Button_X\\nbogus 3\\nframes x\\ntype OnlyAPath\\nscreens\\nquit\\nscreens\\n");
