@@ -130,7 +130,7 @@ std::optional<std::vector<std::string>> SplitArguments(const std::string& text) 
 
 class AppShell {
  public:
-  AppShell(bool realtime, std::ostream& out) : realtime_(realtime), out_(out) {}
+  AppShell(bool realtime, std::ostream& device) : realtime_(realtime), device_(device) {}
 
   void UseServer(FixtureServer* server) { server_ = server; }
 
@@ -153,17 +153,19 @@ class AppShell {
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
     if (realtime_) engine::Loop::SetClock(std::make_shared<engine::RealClock>());
     // The app's requests to the device, printed as they happen.
-    engine::Application::SetUrlHandler([this](const std::string& url) { out_ << "open url: " << engine::Log::Redact(url) << "\n"; });
+    engine::Application::SetUrlHandler([this](const std::string& url) { out_ << "open url: " << url << "\n"; });
     engine::Application::SetQuitHandler([this] {
       out_ << "app quit\n";
       quit_ = true;
     });
     KIVO::Core::StartApp();
     RunFrames(1);
+    Flush();
   }
 
   // Runs one command line; false once the shell should stop.
   bool Run(const std::string& line) {
+    if (quit_) return false;
     std::istringstream words(line);
     std::string command;
     if (!(words >> command) || command[0] == '#') return true;
@@ -171,6 +173,7 @@ class AppShell {
     std::getline(words >> std::ws, rest);
     if (command == "quit") return false;
     Dispatch(command, rest);
+    Flush();
     return !quit_;
   }
 
@@ -197,8 +200,12 @@ class AppShell {
     Error("unknown command \"" + command + "\" (" + COMMANDS + ")");
   }
 
-  // Error lines never show a registered secret.
-  void Error(const std::string& message) { out_ << "error: " << engine::Log::Redact(message) << "\n"; }
+  // What a command printed reaches the device with every registered secret masked.
+  void Flush() {
+    device_ << engine::Log::Redact(out_.str()) << std::flush;
+    out_.str("");
+  }
+  void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
   void Report(const engine::ui::Result& result) {
     if (!result) Error(result.message);
   }
@@ -381,7 +388,7 @@ class AppShell {
   void PrintPref(const std::string& key) {
     std::optional<engine::PrefType> type = engine::Prefs::Store().TypeOf(key);
     if (!type) {
-      out_ << engine::Log::Redact(key) << ": none\n";
+      out_ << key << ": none\n";
       return;
     }
     std::string shown;
@@ -400,7 +407,7 @@ class AppShell {
         break;
       }
     }
-    out_ << engine::Log::Redact(key + " = " + shown) << "\n";
+    out_ << key << " = " << shown << "\n";
   }
 
   // The page side of the newest web view. Cookies are not printed: they carry sign-in tokens.
@@ -449,7 +456,8 @@ class AppShell {
   }
 
   bool realtime_;
-  std::ostream& out_;
+  std::ostream& device_;
+  std::ostringstream out_;
   engine::LogCapture log_;
   FixtureServer* server_ = nullptr;
   bool quit_ = false;
