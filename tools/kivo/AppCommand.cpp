@@ -590,6 +590,7 @@ int RunApp(const AppOptions& options) {
     engine::Assets::SetContentSource(std::make_shared<engine::HttpContentSource>(server->baseUrl()));
     if (!server->realtime().empty()) engine::cloud::RealtimeDatabase::LoadFixture(server->realtime());
     shell.UseServer(server.get());
+    engine::Log::Info("The content server " + server->baseUrl() + " serves " + options.server);
   }
   shell.Start();
   for (std::string line; std::getline(in, line);)

@@ -1,6 +1,9 @@
 // kivo app as a learner's device: saved state across runs (and a kill), start-up preferences, the
 // fixture server, and the commands that later screens are checked with.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -129,6 +132,57 @@ TEST(KivoAppServer, TheSignedInRoadReachesTheLandedStartUpAndNeverShowsTheToken)
   EXPECT_NE(r.out.find("error: \"***\" not found"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[info] Initialized NetworkManager"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("learner-token"), std::string::npos) << r.out;
+}
+
+// One HTTP/1.0 GET to the loopback port with the given Authorization header; the reply's status line.
+std::string Get(int port, const std::string& path, const std::string& authorization) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string reply;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n";
+    if (!authorization.empty()) request += "Authorization: " + authorization + "\r\n";
+    request += "\r\n";
+    if (send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  return reply;
+}
+
+TEST(KivoAppServer, TheLearnerRouteAnswersOnlyItsBearerAndServerListsTheRequestsMasked) {
+  TempDir home;
+  AppChild app({"--server", LEARNER}, home / "xdg");
+  ASSERT_TRUE(app.Send("log"));
+  ASSERT_TRUE(app.ReadUntil(" serves ", 20000)) << app.out();
+  const std::string marker = "The content server http://127.0.0.1:";
+  const size_t at = app.out().find(marker);
+  ASSERT_NE(at, std::string::npos) << app.out();
+  const int port = std::stoi(app.out().substr(at + marker.size()));
+  const std::string learner = Get(port, "/user/users", "Bearer learner-token");
+  EXPECT_EQ(learner.rfind("HTTP/1.1 200", 0), 0u) << learner;
+  EXPECT_NE(learner.find(R"("nickName":"learner1")"), std::string::npos) << learner;
+  EXPECT_NE(learner.find(R"("department":{"createdAt":"2026-03-02T09:00:00Z","id":7)"), std::string::npos) << learner;
+  EXPECT_NE(learner.find(R"("id":1001)"), std::string::npos) << learner;
+  const std::string stranger = Get(port, "/user/users", "Bearer someone-else");
+  EXPECT_EQ(stranger.rfind("HTTP/1.1 401", 0), 0u) << stranger;
+  EXPECT_NE(stranger.find(R"({"success": false})"), std::string::npos) << stranger;
+  EXPECT_EQ(Get(port, "/user/users", "").rfind("HTTP/1.1 401", 0), 0u);
+  EXPECT_EQ(Get(port, "/nowhere?token=learner-token", "").rfind("HTTP/1.1 404", 0), 0u);
+  ASSERT_TRUE(app.Send("server"));
+  ASSERT_TRUE(app.Send("server"));
+  ASSERT_TRUE(app.Send("pref Done=1"));
+  ASSERT_TRUE(app.ReadUntil("Done = 1\n", 20000)) << app.out();
+  const std::string out = app.out().substr(app.out().find(" serves "));
+  EXPECT_NE(out.find("\nGET /user/users 200\nGET /user/users 401\nGET /user/users 401\nGET /nowhere 404\nDone = 1\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(app.out().find("learner-token"), std::string::npos) << app.out();
 }
 
 // A copy of the app's assets with a probe scene that only the content server holds, so `scene` takes
