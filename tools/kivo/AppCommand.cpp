@@ -258,14 +258,17 @@ class AppShell {
     Report(engine::ui::Type(arg.substr(0, space), arg.substr(space + 1)));
   }
 
+  // A path with spaces is written as a "quoted text".
   void Drag(const std::string& arg) {
-    std::istringstream in(arg);
-    std::string from, to, hold, extra;
-    in >> from >> to >> hold >> extra;
+    std::optional<std::vector<std::string>> words = SplitArguments(arg);
     double seconds = 0;
-    if (to.empty() || !extra.empty() || (!hold.empty() && !ReadNumber(hold, seconds)))
+    if (!words || words->size() < 2 || words->size() > 3 || (words->size() == 3 && !ReadNumber((*words)[2], seconds)))
       return Error("drag takes two paths and a hold in seconds (default 0)");
-    Report(engine::ui::DragBetween(from, to, seconds));
+    auto path = [](const std::string& word) {
+      std::optional<engine::Box> text = word.front() == '"' ? ParseValue(word) : std::nullopt;
+      return text ? text->Get<std::string>().value_or(word) : word;
+    };
+    Report(engine::ui::DragBetween(path((*words)[0]), path((*words)[1]), seconds));
   }
 
   void Open(const std::string& arg) {

@@ -229,8 +229,11 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "  FingerPad [Toggle off]\n"
        "error: \"ProbeCanvas/Card(Clone)[2]\" not found\nCard(Clone) [Toggle on]\n"},
       {"drag holds, moves and lets go over the target",
-       probe + "drag ProbeCanvas/Slider SliderEnd 0.5\ndump Slider\ndrag Slider Nowhere\ndrag Slider\n",
-       "Slider [Slider 1]\nerror: \"Nowhere\" not found\nerror: drag takes two paths and a hold in seconds (default 0)\n"},
+       probe + "drag ProbeCanvas/Slider SliderEnd 0.5\ndump Slider\ndrag \"Slider\" \"Drop Zone\"\ndrag Slider\n"
+               "drag Slider SliderEnd long\n",
+       "Slider [Slider 1]\nerror: \"Drop Zone\" not found\n"
+       "error: drag takes two paths and a hold in seconds (default 0)\n"
+       "error: drag takes two paths and a hold in seconds (default 0)\n"},
       {"touch taps a world object through the pointer ray casts",
        probe + "touch Cube\ndump Cube\ntouch Nowhere\n", "Cube [Toggle on]\nerror: \"Nowhere\" not found\n"},
       {"fingers plays a multi-finger script",
