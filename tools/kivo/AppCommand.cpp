@@ -137,7 +137,8 @@ class AppShell {
   // Opens the saved state in the data folder; on failure one error is logged and memory serves.
   void OpenSavedState(const fs::path& dataDir, bool usable) {
     engine::Log::SetConsoleEnabled(false);
-    if (!usable || !engine::Prefs::Open(dataDir / "prefs.db") || !engine::cloud::Cloud::OpenStore(dataDir / "cloud.db")) {
+    if (!usable || !engine::Prefs::Open(dataDir / "prefs.db") ||
+        !engine::cloud::Cloud::OpenStore(dataDir / "cloud.db")) {
       engine::Prefs::UseInMemory();
       engine::cloud::Cloud::CloseStore();
       engine::Log::Error("The data folder " + dataDir.string() + " cannot hold the saved state; it is kept in memory");
@@ -340,13 +341,14 @@ class AppShell {
   // Every audio source in creation order, then the calls made of them since the last sounds.
   void Sounds() {
     std::vector<engine::AudioSource*> sources = engine::GameObject::FindObjectsOfType<engine::AudioSource>(true);
-    std::sort(sources.begin(), sources.end(),
-              [](const engine::AudioSource* a, const engine::AudioSource* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(sources.begin(), sources.end(), [](const engine::AudioSource* a, const engine::AudioSource* b) {
+      return a->GetInstanceID() < b->GetInstanceID();
+    });
     auto onOff = [](bool on) { return on ? "on" : "off"; };
     for (const engine::AudioSource* s : sources) {
       out_ << s->gameObject()->name << " volume " << s->volume << " mute " << onOff(s->mute) << " loop "
-           << onOff(s->loop) << " playing " << onOff(s->isPlaying()) << " clip " << (s->clip() ? s->clip()->name : "none")
-           << "\n";
+           << onOff(s->loop) << " playing " << onOff(s->isPlaying()) << " clip "
+           << (s->clip() ? s->clip()->name : "none") << "\n";
     }
     for (const engine::AudioCall& call : engine::AudioRecorder::Calls())
       out_ << call.source << " " << call.operation << " " << (call.clip.empty() ? "none" : call.clip) << "\n";
@@ -482,7 +484,8 @@ struct PrefArg {
 
 // Reads KEY=VALUE arguments of one kind; false with the problem printed. A value is never echoed:
 // it may be a token.
-bool ReadPrefArgs(const std::vector<std::string>& args, const char* flag, engine::Box::Kind kind, std::vector<PrefArg>& out) {
+bool ReadPrefArgs(const std::vector<std::string>& args, const char* flag, engine::Box::Kind kind,
+                  std::vector<PrefArg>& out) {
   for (const std::string& arg : args) {
     size_t equals = arg.find('=');
     if (equals == 0 || equals == std::string::npos) {

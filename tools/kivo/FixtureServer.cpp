@@ -86,18 +86,21 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
       route.bearer = entry["bearer"].get<std::string>();
     }
     if (entry.contains("status")) {
-      if (!entry["status"].is_number_integer() || entry["status"].get<int>() < 100 || entry["status"].get<int>() > 599) {
+      if (!entry["status"].is_number_integer() || entry["status"].get<int>() < 100 ||
+          entry["status"].get<int>() > 599) {
         error = where + ": \"status\" must be an HTTP status from 100 to 599";
         return nullptr;
       }
       route.status = entry["status"].get<int>();
     }
-    if (entry.contains("body")) route.body = entry["body"].is_string() ? entry["body"].get<std::string>() : entry["body"].dump();
+    if (entry.contains("body"))
+      route.body = entry["body"].is_string() ? entry["body"].get<std::string>() : entry["body"].dump();
     server->routes_.push_back(std::move(route));
   }
   const fs::path realtimeFile = dir / "realtime.json";
   if (fs::exists(realtimeFile)) {
-    if (!ReadText(realtimeFile, server->realtime_) || !nlohmann::json::parse(server->realtime_, nullptr, false).is_object()) {
+    if (!ReadText(realtimeFile, server->realtime_) ||
+        !nlohmann::json::parse(server->realtime_, nullptr, false).is_object()) {
       error = realtimeFile.string() + " is not a JSON object";
       return nullptr;
     }

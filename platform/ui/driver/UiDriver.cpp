@@ -68,22 +68,21 @@ std::vector<Step> Steps(std::string_view path) {
   return steps;
 }
 
-// The active objects of t's name among its siblings before t, or -1 when t is inactive.
+// The active objects of t's name among its siblings (or the roots) before t, or -1 when t is inactive.
 int ActiveRank(const Transform* t) {
   if (!t->gameObject()->activeSelf()) return -1;
-  const Transform* parent = t->parent();
+  const std::string& name = t->gameObject()->name;
+  auto counts = [&name](const Transform* other) {
+    return other->gameObject()->name == name && other->gameObject()->activeSelf() ? 1 : 0;
+  };
   int rank = 0;
-  if (!parent) {
-    for (Transform* other : GameObject::FindObjectsOfType<Transform>(true)) {
-      if (other == t) return rank;
-      if (!other->parent() && other->gameObject()->name == t->gameObject()->name && other->gameObject()->activeSelf()) ++rank;
-    }
+  if (const Transform* parent = t->parent()) {
+    for (int i = 0; i < parent->childCount() && parent->GetChild(i) != t; ++i) rank += counts(parent->GetChild(i));
     return rank;
   }
-  for (int i = 0; i < parent->childCount(); ++i) {
-    const Transform* other = parent->GetChild(i);
-    if (other == t) return rank;
-    if (other->gameObject()->name == t->gameObject()->name && other->gameObject()->activeSelf()) ++rank;
+  for (const Transform* other : GameObject::FindObjectsOfType<Transform>(true)) {
+    if (other == t) break;
+    if (!other->parent()) rank += counts(other);
   }
   return rank;
 }

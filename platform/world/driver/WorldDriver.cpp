@@ -211,8 +211,9 @@ Result DragBetween(std::string_view from, std::string_view to, double holdSecond
   Vector2 start, end;
   if (Result r = ScreenPointOf(from, start); !r) return r;
   if (Result r = ScreenPointOf(to, end); !r) return r;
-  if (!(holdSeconds >= 0) || holdSeconds > MAX_FRAMES_PER_COMMAND * FRAME_SECONDS)
-    return Fail("the hold must be 0 to " + std::to_string(static_cast<int>(MAX_FRAMES_PER_COMMAND * FRAME_SECONDS)) + " seconds");
+  const double maxHold = MAX_FRAMES_PER_COMMAND * FRAME_SECONDS;
+  if (!(holdSeconds >= 0) || holdSeconds > maxHold)
+    return Fail("the hold must be 0 to " + std::to_string(static_cast<int>(maxHold)) + " seconds");
   steps = std::max(1, steps);
   int id = 0;
   while (State().down.contains(id)) ++id;

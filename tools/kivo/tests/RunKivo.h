@@ -79,8 +79,8 @@ inline Outcome RunApp(std::string commands, const std::string& args = "", const 
   for (size_t at = commands.find("\\n"); at != std::string::npos; at = commands.find("\\n", at + 1))
     commands.replace(at, 2, "\n");
   std::string input = home.Write("commands.txt", commands);
-  return RunShell("cd '" + std::string(KIVO_SOURCE_DIR) + "' && " + AppEnvironment(home, args) + env + std::string(KIVO_BINARY) +
-                  " app " + args + " < '" + input + "'");
+  return RunShell("cd '" + std::string(KIVO_SOURCE_DIR) + "' && " + AppEnvironment(home, args) + env +
+                  std::string(KIVO_BINARY) + " app " + args + " < '" + input + "'");
 }
 
 // A `kivo app` that the test talks to line by line and may kill, for what a crash leaves behind.

@@ -37,12 +37,14 @@ int ModeOf(const fs::path& path) {
 TEST(KivoAppState, TwoRunsOnOneDataFolderShareTheLearnersState) {
   TempDir home;
   const std::string data = home / "device";
-  auto first = RunApp("pref notShowDate\npref SelectedCourseId=12\npref Volume=0.5\n",
-                      "--data-dir '" + data + "' --pref notShowDate=2026-12-26 --pref-int ClearState1=3 --pref-float Speed=1.5");
+  auto first =
+      RunApp("pref notShowDate\npref SelectedCourseId=12\npref Volume=0.5\n",
+             "--data-dir '" + data + "' --pref notShowDate=2026-12-26 --pref-int ClearState1=3 --pref-float Speed=1.5");
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, "notShowDate = \"2026-12-26\"\nSelectedCourseId = 12\nVolume = 0.5\n");
-  auto second = RunApp("pref notShowDate\npref ClearState1\npref Speed\npref SelectedCourseId\npref Volume\npref Nothing\n",
-                       "--data-dir '" + data + "'");
+  auto second =
+      RunApp("pref notShowDate\npref ClearState1\npref Speed\npref SelectedCourseId\npref Volume\npref Nothing\n",
+             "--data-dir '" + data + "'");
   EXPECT_EQ(second.out,
             "notShowDate = \"2026-12-26\"\nClearState1 = 3\nSpeed = 1.5\nSelectedCourseId = 12\nVolume = 0.5\n"
             "Nothing: none\n");
@@ -104,14 +106,16 @@ TEST(KivoAppState, BadStartArgumentsExitTwoWithAnErrorLineThatShowsNoSecret) {
       {"--pref-int UserToken=learner-token", "error: --pref-int UserToken= takes a whole number"},
       {"--pref-int ClearState1=3.5", "error: --pref-int ClearState1= takes a whole number"},
       {"--pref-float Speed=fast", "error: --pref-float Speed= takes a number"},
-      {"--data-dir '" + home / "missing/device" + "'", "error: --data-dir " + home / "missing/device" + " cannot be created"},
+      {"--data-dir '" + home / "missing/device" + "'",
+       "error: --data-dir " + home / "missing/device" + " cannot be created"},
       {"--data-dir '" + aFile + "'", "error: --data-dir " + aFile + " is not a folder"},
       {"--server '" + noRoutes + "'", "error: --server cannot read " + noRoutes + "/routes.json"},
       {"--server '" + home / "broken" + "'", "error: --server " + notJson + " is not a JSON array of routes"},
       {"--server '" + home / "badentry" + "'", "route 1 needs a \"method\" and a \"path\" text"},
       {"--server '" + home / "badregex" + "'", "route 1: \"path\" is not a regular expression"},
       {"--server '" + home / "badstatus" + "'", "route 1: \"status\" must be an HTTP status from 100 to 599"},
-      {"--server '" + home / "badrealtime" + "'", "error: --server " + home / "badrealtime/realtime.json" + " is not a JSON object"},
+      {"--server '" + home / "badrealtime" + "'",
+       "error: --server " + home / "badrealtime/realtime.json" + " is not a JSON object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -127,7 +131,8 @@ TEST(KivoAppServer, TheSignedInRoadReachesTheLandedStartUpAndNeverShowsTheToken)
   auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\nscreens\npref UserToken\ntype learner-token x\nserver\nlog\n",
                   "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=2026-12-26");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("UserToken = \"***\"\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("error: \"***\" not found"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[info] Initialized NetworkManager"), std::string::npos) << r.out;
@@ -193,9 +198,11 @@ class KivoAppCommands : public ::testing::Test {
     fs::copy(fs::path(KIVO_SOURCE_DIR) / "assets", home.path() / "assets", fs::copy_options::recursive);
     const std::string scene = Slurp(fs::path(KIVO_SOURCE_DIR) / "tools/kivo/tests/fixtures/ShellProbe.json");
     std::string catalogue = Slurp(home.path() / "assets/catalogue.json");
-    catalogue.replace(catalogue.find("[") + 1, 0,
-                      "\n  {\"address\": \"Scenes/ShellProbe\", \"type\": \"Scene\", \"file\": \"Scenes/ShellProbe.json\", "
-                      "\"remote\": true, \"size\": " + std::to_string(scene.size()) + ", \"labels\": [\"Probe\"]},");
+    catalogue.replace(
+        catalogue.find("[") + 1, 0,
+        "\n  {\"address\": \"Scenes/ShellProbe\", \"type\": \"Scene\", \"file\": \"Scenes/ShellProbe.json\", "
+        "\"remote\": true, \"size\": " +
+            std::to_string(scene.size()) + ", \"labels\": [\"Probe\"]},");
     home.Write("assets/catalogue.json", catalogue);
     home.Write("server/files/Scenes/ShellProbe.json", scene);
     home.Write("server/routes.json", Slurp(LEARNER + "/routes.json"));
@@ -220,7 +227,8 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "open PAGE_APP_START \"open\n",
        "pages: PAGE_APP_START PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"
        "error: open takes a screen key (such as PAGE_APP_START), not \"NOPE\"\n"
-       "error: open: bad argument 1.2.3 (a \"quoted text\", a whole number, a number with a point, true, false or none)\n"
+       "error: open: bad argument 1.2.3 (a \"quoted text\", a whole number, a number with a point, true, false or "
+       "none)\n"
        "error: open: a quoted text is not closed\n"},
       {"sibling index paths name the n-th active copy",
        probe + "tap ProbeCanvas/Card(Clone)[1]\ndump ProbeCanvas\ntap ProbeCanvas/Card(Clone)[2]\ntap Card(Clone)\n"
@@ -234,8 +242,8 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "Slider [Slider 1]\nerror: \"Drop Zone\" not found\n"
        "error: drag takes two paths and a hold in seconds (default 0)\n"
        "error: drag takes two paths and a hold in seconds (default 0)\n"},
-      {"touch taps a world object through the pointer ray casts",
-       probe + "touch Cube\ndump Cube\ntouch Nowhere\n", "Cube [Toggle on]\nerror: \"Nowhere\" not found\n"},
+      {"touch taps a world object through the pointer ray casts", probe + "touch Cube\ndump Cube\ntouch Nowhere\n",
+       "Cube [Toggle on]\nerror: \"Nowhere\" not found\n"},
       {"fingers plays a multi-finger script",
        probe + "fingers down 0 960 240; frame; up 0; frame\ndump FingerPad\nfingers up 5\n",
        "FingerPad [Toggle on]\nerror: Fingers: line 1: finger 5 is not down\n"},
@@ -243,7 +251,8 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "server\n" + probe + "server\nscreens\nserver\nscene Scenes/Nowhere\nscene\n",
        "GET /Scenes/ShellProbe.json 200\npages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"
        "error: No asset at address 'Scenes/Nowhere'\nerror: scene takes a scene address\n"},
-      {"network switches the device's reachability", "network\nnetwork off\nnetwork\nnetwork on\nnetwork\nnetwork maybe\n",
+      {"network switches the device's reachability",
+       "network\nnetwork off\nnetwork\nnetwork on\nnetwork\nnetwork maybe\n",
        "network on\nnetwork off\nnetwork on\nerror: network takes on or off\n"},
       {"sounds lists the live audio sources", probe + "sounds\nsounds\n",
        "Speaker volume 1 mute off loop off playing off clip none\n"
