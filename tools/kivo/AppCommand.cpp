@@ -134,17 +134,20 @@ class AppShell {
 
   void UseServer(FixtureServer* server) { server_ = server; }
 
-  // Opens the saved state in the data folder; on failure one error is logged and memory serves.
+  // Opens the saved state in the data folder. A store that cannot be opened there is kept in memory
+  // for the run, with one error logged; a file that is not a store is left as it is.
   void OpenSavedState(const fs::path& dataDir, bool usable) {
     engine::Log::SetConsoleEnabled(false);
-    if (!usable || !engine::Prefs::Open(dataDir / "prefs.db") ||
-        !engine::cloud::Cloud::OpenStore(dataDir / "cloud.db")) {
-      engine::Prefs::UseInMemory();
-      engine::cloud::Cloud::CloseStore();
-      engine::Log::Error("The data folder " + dataDir.string() + " cannot hold the saved state; it is kept in memory");
-      return;
+    const bool prefs = usable && engine::Prefs::Open(dataDir / "prefs.db");
+    const bool cloud = usable && engine::cloud::Cloud::OpenStore(dataDir / "cloud.db");
+    if (!prefs || !cloud) {
+      const char* what = !prefs && !cloud ? "the preferences and the cloud store"
+                         : !prefs         ? "the preferences"
+                                          : "the cloud store";
+      engine::Log::Error(std::string("This run keeps ") + what + " in memory: the data folder " + dataDir.string() +
+                         " cannot hold them");
     }
-    engine::Gallery::SetStorageFolder(dataDir / "gallery");
+    if (usable) engine::Gallery::SetStorageFolder(dataDir / "gallery");
   }
 
   void Start() {

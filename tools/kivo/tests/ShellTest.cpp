@@ -62,12 +62,22 @@ TEST(KivoAppState, WithoutADataDirTheUserDataFolderKeepsTheState) {
   EXPECT_EQ(RunApp("pref Count\n").out, "Count: none\n") << "each run the tests start gets a fresh folder";
 }
 
-TEST(KivoAppState, AnUnusableUserDataFolderFallsBackToMemoryWithOneError) {
+TEST(KivoAppState, AnUnusableDataFolderFallsBackToMemoryWithOneErrorAndKeepsWhatItHolds) {
   TempDir home;
   home.Write("xdg", "a file where the folder would be");
   auto r = RunApp("pref Count=4\nlog\n", "", "XDG_DATA_HOME='" + home / "xdg" + "' ");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Count = 4\n[error] The data folder "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Count = 4\n[error] This run keeps the preferences and the cloud store in memory"),
+            std::string::npos)
+      << r.out;
+
+  const std::string data = home / "device";
+  const std::string notADatabase = home.Write("device/prefs.db", std::string(4096, 'x'));
+  auto broken = RunApp("pref Count=4\nlog\n", "--data-dir '" + data + "'");
+  EXPECT_EQ(broken.status, 0);
+  EXPECT_NE(broken.out.find("[error] This run keeps the preferences in memory"), std::string::npos) << broken.out;
+  EXPECT_EQ(Slurp(notADatabase), std::string(4096, 'x')) << "the file is left as it is";
+  EXPECT_TRUE(fs::exists(data + "/cloud.db")) << "the cloud store is still saved";
 }
 
 TEST(KivoAppState, AKillMidScriptLosesNoAcknowledgedPreference) {
