@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -218,8 +219,14 @@ class KivoAppCommands : public ::testing::Test {
     home.Write("server/routes.json", Slurp(LEARNER + "/routes.json"));
   }
 
+  // The run's output with the server's port and folder written as PORT and SERVER.
   kivo_test::Outcome Run(const std::string& script) {
-    return RunApp(script, "--server '" + home / "server" + "'", "KIVO_ASSETS='" + home / "assets" + "' ");
+    kivo_test::Outcome r =
+        RunApp(script, "--server '" + home / "server" + "'", "KIVO_ASSETS='" + home / "assets" + "' ");
+    r.out = std::regex_replace(r.out, std::regex("http://127\\.0\\.0\\.1:[0-9]+"), "http://127.0.0.1:PORT");
+    for (size_t at; (at = r.out.find(home / "server")) != std::string::npos;)
+      r.out.replace(at, (home / "server").size(), "SERVER");
+    return r;
   }
 
   TempDir home;
@@ -240,6 +247,13 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "error: open: bad argument 1.2.3 (a \"quoted text\", a whole number, a number with a point, true, false or "
        "none)\n"
        "error: open: a quoted text is not closed\n"},
+      {"open sends popup keys to the popup stack and the toast key to the toast stack",
+       "frames 5\nlog\nopen POPUP_NOTICE \"x\" 2\nopen POPUP_TOAST \"hi\" 0\nlog\n",
+       "[info] The content server http://127.0.0.1:PORT serves SERVER\n"
+       "[info] Initialized ResourceManager\n[info] Initialized FirebaseManager\n[info] Initialized AudioManager\n"
+       "[info] Initialized UserManager\n[info] Initialized NetworkManager\n"
+       "[error] Cannot open POPUP_NOTICE: the key is not in the frame list\n"
+       "[error] Cannot open POPUP_TOAST: the key is not in the frame list\n"},
       {"sibling index paths name the n-th active copy",
        probe + "tap ProbeCanvas/Card(Clone)[1]\ndump ProbeCanvas\ntap ProbeCanvas/Card(Clone)[2]\ntap Card(Clone)\n"
                "dump Card(Clone)[0]\n",
