@@ -17,5 +17,16 @@ TEST(SharedTables, IrregularNumbersAreKept) {
   EXPECT_EQ(Const::ANONYMOUS, "anonymous");
 }
 
+TEST(SharedTables, BaseAddressesFollowTheContentServerWhileOneStandsIn) {
+  EXPECT_EQ(Path::BlockEditorUrl(), Path::BLOCK_EDITOR_URL);
+  Path::SetServerBaseUrl("http://127.0.0.1:4711");
+  EXPECT_EQ(Path::BlockEditorUrl(), "http://127.0.0.1:4711/");
+  EXPECT_EQ(Path::CompiledFileDownloadUrl(), "http://127.0.0.1:4711/");
+  Path::SetServerBaseUrl("http://127.0.0.1:4711/");
+  EXPECT_EQ(Path::Resolve("https://example.invalid/api/"), "http://127.0.0.1:4711/");
+  Path::SetServerBaseUrl("");
+  EXPECT_EQ(Path::CompiledFileDownloadUrl(), Path::COMPILED_FILE_DOWNLOAD_URL);
+}
+
 }  // namespace
 }  // namespace KIVO
