@@ -30,6 +30,7 @@
 #include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"
 #include "app/screens/Screens.h"
+#include "circuits/CircuitsComponents.h"
 #include "platform/Components.h"
 #include "app/startup/TitleScene.h"
 #include "platform/assets/Assets.h"
