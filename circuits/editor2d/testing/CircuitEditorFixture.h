@@ -53,6 +53,8 @@ class CircuitEditorTest : public ::testing::Test {
   }
   void TearDown() override { engine::Loop::Reset(); }
 
+ public:
+
   static void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) engine::Loop::Tick(0.02);
   }
