@@ -1,4 +1,5 @@
-// The registry, and the field lists of engine components that do not list their own (the renderers).
+// The registry, and the field lists of engine components that do not list their own (the renderers and
+// the 2D colliders).
 #include "platform/templates/FieldsRegistry.h"
 
 #include <vector>

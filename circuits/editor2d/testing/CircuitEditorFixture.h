@@ -36,6 +36,7 @@ class CircuitEditorTest : public ::testing::Test {
     engine::Loop::Reset();
     engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/assets");
     engine::Random::InitState(32);
+    engine::LogCapture log;
     engine::GameObject* root = engine::GameObject::Create("CircuitView");
     for (const char* group : {"SelectedComponent", "DeSelectedComponents", "RemovedComponents", "CreatedLines"})
       engine::GameObject::Create(group, root);
@@ -50,6 +51,12 @@ class CircuitEditorTest : public ::testing::Test {
     breadboard = PlaceBoard("Parts/Breadboard", "Breadboard", {5, 0, 0});
     partList = engine::GameObject::Create("PartList");
     partList->SetActive(false);
+    for (const char* kind : {"Bluetooth", "Button", "Buzzer", "DCMotor", "DHTSensor", "DotMatrix", "IRSensor", "LCD",
+                             "LED", "Neopixel", "Photoresistor", "Resistor", "RGBLED", "ServoMotor", "SoundSensor",
+                             "UltrasonicSensor"})
+      PartTemplate(kind);
+    // Every template loads whole: no unknown component, field or asset.
+    ASSERT_EQ(log.Count(engine::LogLevel::ERROR) + log.Count(engine::LogLevel::WARNING), 0u) << log.Texts().front();
   }
   void TearDown() override { engine::Loop::Reset(); }
 
