@@ -29,48 +29,34 @@ void CircuitController::ExecuteCommand(std::shared_ptr<CircuitControlCommand> co
   // Nothing else reaches the stacks while it runs, so pushing it once it has run is the same as before.
   _nextCommands.clear();
   Entry entry{std::move(command), {}, {}};
-  RunExecute(entry);
+  Run(entry, true);
   _previousCommands.push_back(std::move(entry));
 }
 
-void CircuitController::OnClickUndoButton() {
-  if (_previousCommands.empty() || _recording) return;
-  Entry entry = std::move(_previousCommands.back());
-  _previousCommands.pop_back();
-  RunUndo(entry);
-  _nextCommands.push_back(std::move(entry));
+void CircuitController::OnClickUndoButton() { Replay(_previousCommands, _nextCommands, false); }
+
+void CircuitController::OnClickRedoButton() { Replay(_nextCommands, _previousCommands, true); }
+
+// Pops the top of one stack, runs it that way and pushes that same command on the other.
+void CircuitController::Replay(std::vector<Entry>& from, std::vector<Entry>& to, bool forwards) {
+  if (from.empty() || _recording) return;
+  Entry entry = std::move(from.back());
+  from.pop_back();
+  Run(entry, forwards);
+  to.push_back(std::move(entry));
 }
 
-void CircuitController::OnClickRedoButton() {
-  if (_nextCommands.empty() || _recording) return;
-  Entry entry = std::move(_nextCommands.back());
-  _nextCommands.pop_back();
-  RunExecute(entry);
-  _previousCommands.push_back(std::move(entry));
-}
-
-void CircuitController::UndoAll(std::vector<std::shared_ptr<CircuitControlCommand>>& issued) {
-  for (auto it = issued.rbegin(); it != issued.rend(); ++it) (*it)->Undo();
-  issued.clear();
-}
-
-// Forwards: first take back what the last undo issued, then run the command, recording what it issues.
-void CircuitController::RunExecute(Entry& entry) {
-  UndoAll(entry.issuedByUndo);
-  entry.issuedByExecute.clear();
+// What the command issued when it last ran the other way is taken back first (inner first); what it
+// issues now is recorded with it.
+void CircuitController::Run(Entry& entry, bool forwards) {
+  auto& earlier = forwards ? entry.issuedByUndo : entry.issuedByExecute;
+  auto& now = forwards ? entry.issuedByExecute : entry.issuedByUndo;
+  for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) (*it)->Undo();
+  earlier.clear();
+  now.clear();
   _circuitControlInvoker.SetCurrentCommand(entry.command);
-  _recording = &entry.issuedByExecute;
-  _circuitControlInvoker.ExecuteCommand();
-  _recording = nullptr;
-}
-
-// Backwards: what the command issued is undone first (inner first), then the command itself.
-void CircuitController::RunUndo(Entry& entry) {
-  UndoAll(entry.issuedByExecute);
-  entry.issuedByUndo.clear();
-  _circuitControlInvoker.SetCurrentCommand(entry.command);
-  _recording = &entry.issuedByUndo;
-  _circuitControlInvoker.UndoCommand();
+  _recording = &now;
+  forwards ? _circuitControlInvoker.ExecuteCommand() : _circuitControlInvoker.UndoCommand();
   _recording = nullptr;
 }
 

@@ -70,9 +70,8 @@ class CircuitController {
     std::shared_ptr<CircuitControlCommand> command;
     std::vector<std::shared_ptr<CircuitControlCommand>> issuedByExecute, issuedByUndo;
   };
-  void RunExecute(Entry& entry);
-  void RunUndo(Entry& entry);
-  static void UndoAll(std::vector<std::shared_ptr<CircuitControlCommand>>& issued);
+  void Replay(std::vector<Entry>& from, std::vector<Entry>& to, bool forwards);
+  void Run(Entry& entry, bool forwards);
 
   CircuitView* _circuitView;
   SimulatorView* _simulatorView;

@@ -107,20 +107,15 @@ void JumperWire::ResetRemovedLineAndPoint(JumperWirePoint* point, JumperWireLine
   if (line) line->transform()->SetParent(_Transform_Lines);
 }
 
-void JumperWire::SetStartPointPosition() {
-  if (!_startPin || !_startPoint) return;
-  const engine::Vector3 p = _startPin->transform()->position();
-  _startPoint->cachedPosition = p;
-  _startPoint->transform()->SetPosition(p);
-  _startPoint->OnDragPointAction.Invoke(p);
-}
+void JumperWire::SetStartPointPosition() { PutPointOnPin(_startPoint, _startPin); }
+void JumperWire::SetEndPointPosition() { PutPointOnPin(_endPoint, _endPin); }
 
-void JumperWire::SetEndPointPosition() {
-  if (!_endPin || !_endPoint) return;
-  const engine::Vector3 p = _endPin->transform()->position();
-  _endPoint->cachedPosition = p;
-  _endPoint->transform()->SetPosition(p);
-  _endPoint->OnDragPointAction.Invoke(p);
+void JumperWire::PutPointOnPin(JumperWirePoint* point, const Pin* pin) {
+  if (!pin || !point) return;
+  const engine::Vector3 p = pin->transform()->position();
+  point->cachedPosition = p;
+  point->transform()->SetPosition(p);
+  point->OnDragPointAction.Invoke(p);
 }
 
 void JumperWire::SetLineColor() {

@@ -77,6 +77,7 @@ class JumperWire : public engine::Behaviour, public engine::Serializable {
 
  private:
   JumperWirePoint* NewPoint();
+  static void PutPointOnPin(JumperWirePoint* point, const Pin* pin);
   void ChangePinToOther(End end, JumperWirePoint* point);
 
   Pin* _startPin = nullptr;
