@@ -11,7 +11,6 @@
 #include "platform/device/audio/Audio.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/device/render/Material.h"
-#include "platform/ui/text/Text.h"
 
 namespace engine {
 
@@ -142,12 +141,13 @@ std::shared_ptr<void> LoadMaterial(const AssetFile& file) {
   return material;
 }
 
-// A font: its name and its own material (metrics are the text layer's fixed ones).
+// A font: its name and its own material (metrics are the text layer's fixed ones). A font file that
+// names no shader gets the engine's default text shader.
 std::shared_ptr<void> LoadFont(const AssetFile& file) {
   Json doc = ParseJson(file);
   auto font = std::make_shared<FontAsset>();
   font->name = doc.value("name", file.path.stem().string());
-  font->material = std::make_shared<Material>(doc.value("shader", std::string("TextMeshPro/Distance Field")));
+  font->material = std::make_shared<Material>(doc.value("shader", std::string(FontAsset::DEFAULT_SHADER)));
   font->material->name = font->name + " Material";
   return font;
 }

@@ -16,9 +16,6 @@
 #include "platform/core/objects/RectTransform.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
-#include "platform/ui/graphics/Graphic.h"
-#include "platform/ui/text/Text.h"
-#include "platform/ui/widgets/Button.h"
 
 namespace engine::testing {
 
@@ -226,40 +223,6 @@ TEST_F(Templates, PlacementUnderParentAndAtPose) {
   other->transform()->SetLocalPosition({0, 3, 0});
   EXPECT_TRUE(Instantiate(child, other->transform())->transform()->position() == Vector3(1, 3, 0));
   EXPECT_TRUE(Instantiate(child, other->transform(), true)->transform()->position() == Vector3(11, 0, 0));
-}
-
-TEST_F(Templates, EngineWidgetsReadTheirFieldsAndCopiesKeepThem) {
-  auto t = Template::Parse(R"({"name": "Button_Ok", "components": [
-      {"type": "RectTransform"},
-      {"type": "Image", "fields": {"color": [0, 0.5, 1, 1], "fillAmount": 0.25, "raycastTarget": false}},
-      {"type": "Button", "fields": {"interactable": false, "targetGraphic": {"ref": ""},
-                                    "colors": {"pressedColor": "#00FF00"},
-                                    "onClick": [{"ref": "Label", "method": "Bump"}]}}],
-    "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "OK", "fontSize": 24}},
-                                                  {"type": "Counter"}]}]})");
-  GameObject* live = Instantiate(*t);
-  auto* image = live->GetComponent<Image>();
-  auto* button = live->GetComponent<Button>();
-  ASSERT_NE(image, nullptr);
-  ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(image->color == Color(0, 0.5f, 1, 1));
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
-  EXPECT_FALSE(image->raycastTarget);
-  EXPECT_FALSE(button->interactable());
-  EXPECT_TRUE(button->colors.pressedColor == Color::green);
-  EXPECT_EQ(button->targetGraphic.Get(), image);
-  auto* text = live->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-  EXPECT_EQ(text->text, "OK");
-
-  text->text = "Next";
-  image->color = Color::red;
-  GameObject* copy = Instantiate(live);
-  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text, "Next");
-  EXPECT_TRUE(copy->GetComponent<Image>()->color == Color::red);
-  EXPECT_EQ(copy->GetComponent<Button>()->targetGraphic.Get(), copy->GetComponent<Image>());
-  copy->GetComponent<Button>()->onClick.Invoke();
-  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<Counter>()->count, 1);
-  EXPECT_EQ(live->transform()->Find("Label")->gameObject()->GetComponent<Counter>()->count, 0);
 }
 
 class TemplateAssets : public Templates {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
 #include "platform/ui/events/ExecuteEvents.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/events/Raycaster.h"
 #include "platform/ui/graphics/Graphic.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/device/Input.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/ui/events/Input.h"
 
 namespace engine {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/ui/events/Input.h"
 #include "platform/world/gestures/Touchscreen.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/Touchscreen.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/ui/events/Input.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Physics.h"
 #include "platform/world/physics2d/Collider2D.h"

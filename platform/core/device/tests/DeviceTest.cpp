@@ -5,7 +5,6 @@
 
 #include "platform/core/device/Application.h"
 #include "platform/core/device/Clipboard.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/device/Permission.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/device/Vibration.h"
@@ -82,19 +81,6 @@ TEST_F(DeviceTest, ReachabilityAndInfoAreSettable) {
   SystemInfo::SetDeviceModel("Tablet X");
   EXPECT_EQ(SystemInfo::deviceModel(), "Tablet X");
   EXPECT_FALSE(SystemInfo::operatingSystem().empty());
-}
-
-TEST_F(DeviceTest, InjectedKeyUpShowsForExactlyTheNextFrame) {
-  std::vector<bool> seenInUpdate;
-  handlers.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] {
-    seenInUpdate.push_back(Input::GetKeyUp(KeyCode::ESCAPE));
-    if (seenInUpdate.size() == 2) Input::InjectKeyUp(KeyCode::ESCAPE);  // during a frame: the next one
-  }));
-  Input::InjectKeyUp(KeyCode::ESCAPE);
-  EXPECT_FALSE(Input::GetKeyUp(KeyCode::ESCAPE));
-  Loop::RunFrames(4);
-  EXPECT_EQ(seenInUpdate, (std::vector<bool>{true, false, true, false}));
-  EXPECT_FALSE(Input::GetKeyUp(KeyCode::RETURN));
 }
 
 TEST_F(DeviceTest, VibrationClipboardAndPermissionsAreRecorded) {

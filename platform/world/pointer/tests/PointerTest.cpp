@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/ui/events/Handlers.h"
 #include "platform/ui/testing/UiTestSupport.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"

@@ -1,5 +1,5 @@
 // Projection between world, camera, viewport and screen spaces.
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Injected key releases, moved into view at input dispatch and cleared at the end of the frame.
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 
 #include <set>
 
