@@ -11,7 +11,7 @@
 namespace KIVO {
 namespace {
 
-constexpr const char* kFrameListAddress = "Common/asset_frameList";
+constexpr const char* FRAME_LIST_ADDRESS = "Common/asset_frameList";
 
 // The asset store: the frame list as a data asset, screens as templates. A template is kept once
 // loaded, so later opens of the same screen only instantiate it.
@@ -19,7 +19,7 @@ class StoreTemplates final : public FrameTemplates {
  public:
   engine::Task<std::shared_ptr<const Common::UI::FrameData>> LoadFrameData() override {
     engine::Task<std::shared_ptr<Common::UI::FrameData>> loading =
-        engine::Assets::LoadAssetAsync<Common::UI::FrameData>(kFrameListAddress).Task();
+        engine::Assets::LoadAssetAsync<Common::UI::FrameData>(FRAME_LIST_ADDRESS).Task();
     std::shared_ptr<Common::UI::FrameData> data = co_await loading;
     co_return data;
   }

@@ -85,7 +85,7 @@ KIVO_DATA_ASSET(SoundTable);
 
 namespace {
 
-constexpr const char* kButton = R"({
+constexpr const char* BUTTON = R"({
   "name": "Button", "layer": 5, "tag": "Ui",
   "components": [
     {"type": "RectTransform", "fields": {"anchoredPosition": [10, 20], "sizeDelta": [200, 60]}},
@@ -110,7 +110,7 @@ class Templates : public ::testing::Test {
 };
 
 TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   ASSERT_NE(button, nullptr);
   GameObject* parent = GameObject::Create("Canvas");
   GameObject::Create("Existing", parent);
@@ -144,7 +144,7 @@ TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) 
 }
 
 TEST_F(Templates, AwakeAndOnEnableRunBeforeReturnAndStartNextFrame) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   Instantiate(*button);
   // Fields are in before Awake; the inactive child has not awoken.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
@@ -154,7 +154,7 @@ TEST_F(Templates, AwakeAndOnEnableRunBeforeReturnAndStartNextFrame) {
 
 TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {
   LogCapture log;
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   Instantiate(*button);
   EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
   EXPECT_TRUE(log.Contains("Unknown component type in template Button: NoSuchWidget"));
@@ -168,7 +168,7 @@ TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {
 }
 
 TEST_F(Templates, PersistentListenersResolveAtInstantiationAndSurviveRemoveAll) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   GameObject* a = Instantiate(*button);
   auto* root = a->GetComponent<Counter>();
   auto* label = a->transform()->Find("Label")->gameObject()->GetComponent<Counter>();
@@ -184,7 +184,7 @@ TEST_F(Templates, PersistentListenersResolveAtInstantiationAndSurviveRemoveAll) 
 }
 
 TEST_F(Templates, LiveCopyTakesCurrentStateAndKeepsExternalReferences) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   GameObject* outside = GameObject::Create("Outside");
   GameObject* live = Instantiate(*button);
   auto* counter = live->GetComponent<Counter>();

@@ -38,7 +38,7 @@ KIVO_COMPONENT(ItemProbe);
 
 namespace {
 
-constexpr const char* kPopup = R"({
+constexpr const char* POPUP = R"({
   "name": "Popup",
   "components": [
     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -117,7 +117,7 @@ class TemplateFieldsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     canvasObject->SetActive(false);  // the popup is the only canvas
-    popupTemplate = Template::Parse(kPopup);
+    popupTemplate = Template::Parse(POPUP);
     ASSERT_NE(popupTemplate, nullptr);
     popup = Instantiate(*popupTemplate);
     Canvas::ForceUpdateCanvases();
