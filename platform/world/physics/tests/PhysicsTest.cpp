@@ -278,5 +278,26 @@ TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheOtherSideStillHears) {
   EXPECT_FALSE(capture.Lines().empty());
 }
 
+// Throws from every trigger hook, naming the hook.
+class HookThrower : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider*) override { throw std::runtime_error("enter failed"); }
+  void OnTriggerStay(Collider*) override { throw std::runtime_error("stay failed"); }
+  void OnTriggerExit(Collider*) override { throw std::runtime_error("exit failed"); }
+};
+
+TEST_F(PhysicsTest, AThrowingTriggerHookIsLoggedUnderItsOwnName) {
+  LogCapture capture;
+  BoxCollider* zone = Box("Zone", {0, 0, 0});
+  zone->isTrigger = true;
+  zone->gameObject()->AddComponent<HookThrower>();
+  SphereCollider* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+  Step(2);
+  ball->transform()->SetPosition({5, 0, 0});
+  Step();
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"enter failed\nOnTriggerEnter", "stay failed\nOnTriggerStay",
+                                                        "exit failed\nOnTriggerExit"}));
+}
+
 }  // namespace
 }  // namespace engine

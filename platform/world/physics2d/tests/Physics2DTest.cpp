@@ -113,6 +113,27 @@ TEST_F(Physics2DTest, TriggerPairOpensStaysAndCloses) {
                                                   "Point.Stay(Pin)", "Pin.Exit(Point)"}));
 }
 
+// Throws from every 2D trigger hook, naming the hook.
+class HookThrower2D : public Behaviour {
+ public:
+  void OnTriggerEnter2D(Collider2D*) override { throw std::runtime_error("enter failed"); }
+  void OnTriggerStay2D(Collider2D*) override { throw std::runtime_error("stay failed"); }
+  void OnTriggerExit2D(Collider2D*) override { throw std::runtime_error("exit failed"); }
+};
+
+TEST_F(Physics2DTest, AThrowingTriggerHookIsLoggedUnderItsOwnName) {
+  LogCapture capture;
+  auto* pin = Shape<BoxCollider2D>("Pin", {0, 0});
+  pin->isTrigger = true;
+  pin->gameObject()->AddComponent<HookThrower2D>();
+  auto* point = Shape<CircleCollider2D>("Point", {0, 0});
+  Step(2);
+  point->transform()->SetPosition({5, 0, 0});
+  Step();
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"enter failed\nOnTriggerEnter2D", "stay failed\nOnTriggerStay2D",
+                                                        "exit failed\nOnTriggerExit2D"}));
+}
+
 TEST_F(Physics2DTest, FlatAndSolidShapesNeverMeet) {
   auto* zone = Shape<BoxCollider2D>("Zone", {0, 0});
   zone->isTrigger = true;
