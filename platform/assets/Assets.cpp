@@ -10,6 +10,7 @@
 #include "platform/assets/AssetLoaders.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/device/Application.h"
+#include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 

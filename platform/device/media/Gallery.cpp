@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/Waits.h"
@@ -58,10 +59,9 @@ bool Contains(const std::string_view (&list)[N], std::string_view ext) {
   return std::find(std::begin(list), std::end(list), ext) != std::end(list);
 }
 
-// One plain name: it cannot climb out of, or reach past, the folder it is joined to.
+// One plain name: it stays inside the folder it is joined to and reaches no folder below it.
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return name.size() <= 255 && name.find_first_of("/\\") == std::string_view::npos && StaysInside(name);
 }
 
 std::string NumberedName(std::string_view fileName, int n) {
