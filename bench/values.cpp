@@ -30,7 +30,7 @@ namespace {
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                benchmark::Counter::AVG_ITERATIONS);
+                                                benchmark::Counter::kAvgIterations);
 }
 
 // A sketch's usual shape: a global scope with a few dozen names, a call scope, a loop scope and
