@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/assets/Assets.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
 
@@ -42,13 +42,8 @@ class StoreTemplates final : public FrameTemplates {
 };
 
 std::unique_ptr<FrameTemplates>& Held() {
-  static std::unique_ptr<FrameTemplates> held;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Loop::AddResetHook([] { held.reset(); });
-  }
-  return held;
+  static engine::ResetOnLoop<std::unique_ptr<FrameTemplates>> held;
+  return *held;
 }
 
 }  // namespace

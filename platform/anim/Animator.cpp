@@ -6,6 +6,7 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/Ref.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 // Every animator that awoke, in creation order.
 std::vector<Ref<Animator>>& Animators() {
-  static std::vector<Ref<Animator>> animators;
-  static bool installed = [] {
+  static ResetOnLoop<std::vector<Ref<Animator>>> animators([] {
     Loop::AddPhaseHandler(FramePhase::ANIMATION, phase_order::ANIMATORS, [] {
       std::vector<Ref<Animator>> live = Animators();
       double dt = static_cast<double>(Time::deltaTimeMicros()) * 1e-6;
@@ -26,11 +26,8 @@ std::vector<Ref<Animator>>& Animators() {
       }
       std::erase_if(Animators(), [](const Ref<Animator>& r) { return !r; });
     });
-    Loop::AddResetHook([] { Animators().clear(); });
-    return true;
-  }();
-  (void)installed;
-  return animators;
+  });
+  return *animators;
 }
 
 // A runaway frame (a huge dt on a short clip) still fires at most this many events.

@@ -13,6 +13,7 @@
 #include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
@@ -35,13 +36,8 @@ struct StoreState {
 };
 
 StoreState& Store() {
-  static StoreState state;
-  static bool hooked = [] {
-    Loop::AddResetHook([] { Store() = StoreState{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
+  static ResetOnLoop<StoreState> state;
+  return *state;
 }
 
 fs::path DefaultRoot() {

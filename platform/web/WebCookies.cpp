@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/net/UrlParts.h"
 
 namespace engine::web {
@@ -31,16 +31,9 @@ bool PathMatches(const std::string& path, const std::string& cookiePath) {
   return path.size() == cookiePath.size() || cookiePath.ends_with('/') || path[cookiePath.size()] == '/';
 }
 
-struct CookieState {
-  CookieJar jar;
-  CookieState() {
-    Loop::AddResetHook([this] { jar.Clear(); });
-  }
-};
-
 CookieJar& Store() {
-  static CookieState state;
-  return state.jar;
+  static ResetOnLoop<CookieJar> jar;
+  return *jar;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
@@ -30,9 +30,8 @@ struct ClockState {
 };
 
 ClockState& State() {
-  static ClockState state;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { state = ClockState{}; }), true);
-  return state;
+  static ResetOnLoop<ClockState> state;
+  return *state;
 }
 
 // Days since 1970-01-01 of a civil date, and back (the era-based algorithm for the proleptic

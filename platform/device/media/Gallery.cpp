@@ -13,7 +13,7 @@
 
 #include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/tasks/Waits.h"
 #include "platform/device/image/ImageCodec.h"
 
@@ -36,13 +36,8 @@ struct GalleryState {
 };
 
 GalleryState& State() {
-  static GalleryState state;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { state = GalleryState{}; });
-  }
-  return state;
+  static ResetOnLoop<GalleryState> state;
+  return *state;
 }
 
 std::string LowerExtension(std::string_view path) {

@@ -4,6 +4,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
@@ -21,9 +22,8 @@ struct Registry {
 };
 
 Registry& GetRegistry() {
-  static Registry registry;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { registry = Registry{}; }), true);
-  return registry;
+  static ResetOnLoop<Registry> registry;
+  return *registry;
 }
 
 // ---- canvas ray casts ----

@@ -11,6 +11,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/ui/events/Input.h"
@@ -41,12 +42,8 @@ struct DriverState {
 };
 
 DriverState& State() {
-  static DriverState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = DriverState{}; });
-    return true;
-  }();
-  return state;
+  static ResetOnLoop<DriverState> state;
+  return *state;
 }
 
 void Apply(const Command& c) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
@@ -35,17 +36,12 @@ struct PhysicsState {
 };
 
 PhysicsState& State() {
-  static PhysicsState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] {
-      state = PhysicsState{};
-      Physics::gravity = Physics::DEFAULT_GRAVITY;
-    });
+  static ResetOnLoop<PhysicsState> state([] {
+    Loop::AddResetHook([] { Physics::gravity = Physics::DEFAULT_GRAVITY; });
     Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
                           [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
-    return true;
-  }();
-  return state;
+  });
+  return *state;
 }
 
 PairKey KeyOf(const Collider* a, const Collider* b) {

@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
-#include "platform/world/physics2d/Collider2D.h"
 #include "platform/world/physics/TriggerTracker.h"
+#include "platform/world/physics2d/Collider2D.h"
 #include "platform/world/physics2d/Physics2DWorld.h"
 
 namespace engine {
@@ -26,13 +27,10 @@ struct Physics2DState {
 };
 
 Physics2DState& State() {
-  static Physics2DState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = Physics2DState{}; });
+  static ResetOnLoop<Physics2DState> state([] {
     Loop::AddPhaseHandler(FramePhase::FIXED_STEP, PHYSICS_2D_ORDER, [] { Physics2DWorld::Step(); });
-    return true;
-  }();
-  return state;
+  });
+  return *state;
 }
 
 bool IsLive(const Collider2D* c) { return c && c->isActiveAndEnabled(); }
