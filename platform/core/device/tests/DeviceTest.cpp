@@ -18,11 +18,7 @@ namespace {
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { Loop::Reset(); }
-  void TearDown() override {
-    for (auto id : handlers) Loop::RemovePhaseHandler(id);
-    Loop::Reset();
-  }
-  std::vector<Loop::HandlerId> handlers;
+  void TearDown() override { Loop::Reset(); }
 };
 
 TEST_F(DeviceTest, TurningToPortraitSwapsSizeAtOnce) {

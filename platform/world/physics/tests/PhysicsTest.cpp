@@ -262,22 +262,6 @@ TEST_F(PhysicsTest, NothingStepsAtTimeScaleZero) {
   EXPECT_LT(body->transform()->position().y, 0);
 }
 
-class Thrower : public Behaviour {
- public:
-  void OnTriggerEnter(Collider*) override { throw std::runtime_error("boom"); }
-};
-
-TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheOtherSideStillHears) {
-  LogCapture capture;
-  BoxCollider* zone = Box("Zone", {0, 0, 0});
-  zone->isTrigger = true;
-  zone->gameObject()->AddComponent<Thrower>();
-  Sphere("Ball", {0, 0, 0}, 0.5f)->gameObject()->AddComponent<ContactProbe>();
-  Step();
-  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Ball.Enter(Zone)"}));
-  EXPECT_FALSE(capture.Lines().empty());
-}
-
 // Throws from every trigger hook, naming the hook.
 class HookThrower : public Behaviour {
  public:
@@ -285,6 +269,17 @@ class HookThrower : public Behaviour {
   void OnTriggerStay(Collider*) override { throw std::runtime_error("stay failed"); }
   void OnTriggerExit(Collider*) override { throw std::runtime_error("exit failed"); }
 };
+
+TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheOtherSideStillHears) {
+  LogCapture capture;
+  BoxCollider* zone = Box("Zone", {0, 0, 0});
+  zone->isTrigger = true;
+  zone->gameObject()->AddComponent<HookThrower>();
+  Sphere("Ball", {0, 0, 0}, 0.5f)->gameObject()->AddComponent<ContactProbe>();
+  Step();
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Ball.Enter(Zone)"}));
+  EXPECT_FALSE(capture.Lines().empty());
+}
 
 TEST_F(PhysicsTest, AThrowingTriggerHookIsLoggedUnderItsOwnName) {
   LogCapture capture;
