@@ -1,12 +1,12 @@
 // The culture table and the culture's number and date parsers.
-#include "platform/core/device/Culture.h"
+#include "platform/core/text/Culture.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "platform/core/device/Text.h"
 #include "platform/core/loop/ResetOnLoop.h"
+#include "platform/core/text/TextFormat.h"
 
 namespace engine {
 namespace {
