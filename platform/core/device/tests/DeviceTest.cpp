@@ -69,26 +69,31 @@ TEST_F(DeviceTest, PauseReachesComponentsAndIsRemembered) {
   EXPECT_EQ(listener->seen, (std::vector<bool>{true, false}));
 }
 
-TEST_F(DeviceTest, ReachabilityAndInfoAreSettable) {
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::LOCAL_AREA);
+// What one test sets on the device stand-ins never leaks into the next: a reset starts them again.
+TEST_F(DeviceTest, EveryStandInStartsAgainAtReset) {
+  const std::string mic = "android.permission.RECORD_AUDIO";
   Application::SetInternetReachability(NetworkReachability::NOT_REACHABLE);
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NOT_REACHABLE);
-  EXPECT_FALSE(Application::persistentDataPath().empty());
   SystemInfo::SetDeviceModel("Tablet X");
-  EXPECT_EQ(SystemInfo::deviceModel(), "Tablet X");
+  Clipboard::SetText("error: line 3");
+  Vibration::Vibrate(50);
+  Permission::SetAuthorized(mic, false);
+  Loop::Reset();
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::LOCAL_AREA);
+  EXPECT_NE(SystemInfo::deviceModel(), "Tablet X");
+  EXPECT_EQ(Clipboard::text(), "");
+  EXPECT_TRUE(Vibration::requests().empty());
+  EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));
+  EXPECT_FALSE(Application::persistentDataPath().empty());
   EXPECT_FALSE(SystemInfo::operatingSystem().empty());
 }
 
-TEST_F(DeviceTest, VibrationClipboardAndPermissionsAreRecorded) {
+TEST_F(DeviceTest, VibrationAndPermissionRequestsAreRecordedAndPerformed) {
   std::vector<long> performed;
   Vibration::SetHandler([&](long ms) { performed.push_back(ms); });
   Vibration::Vibrate(50);
   Vibration::Vibrate(200);
   EXPECT_EQ(Vibration::requests(), (std::vector<long>{50, 200}));
   EXPECT_EQ(performed, Vibration::requests());
-
-  Clipboard::SetText("error: line 3");
-  EXPECT_EQ(Clipboard::text(), "error: line 3");
 
   const std::string mic = "android.permission.RECORD_AUDIO";
   EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));
