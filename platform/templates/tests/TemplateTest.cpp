@@ -14,15 +14,11 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/core/testing/Journal.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
 
 namespace engine::testing {
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
 
 class Counter : public Behaviour, public Serializable {
  public:
@@ -51,9 +47,9 @@ class Counter : public Behaviour, public Serializable {
     v.Field("onHit", onHit);
     v.Field("onScore", onScore);
   }
-  void Awake() override { Calls().push_back("Awake " + gameObject()->name + " " + std::to_string(count)); }
-  void OnEnable() override { Calls().push_back("OnEnable " + gameObject()->name); }
-  void Start() override { Calls().push_back("Start " + gameObject()->name); }
+  void Awake() override { Journal().push_back("Awake " + gameObject()->name + " " + std::to_string(count)); }
+  void OnEnable() override { Journal().push_back("OnEnable " + gameObject()->name); }
+  void Start() override { Journal().push_back("Start " + gameObject()->name); }
   void Bump() { ++count; }
   void Add(int n) { count += n; }
 };
@@ -104,7 +100,7 @@ class Templates : public ::testing::Test {
   void SetUp() override {
     Log::SetConsoleEnabled(false);
     Loop::Reset();
-    Calls().clear();
+    Journal().clear();
   }
   void TearDown() override { Loop::Reset(); }
 };
@@ -147,9 +143,9 @@ TEST_F(Templates, AwakeAndOnEnableRunBeforeReturnAndStartNextFrame) {
   auto button = Template::Parse(BUTTON);
   Instantiate(*button);
   // Fields are in before Awake; the inactive child has not awoken.
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
   Loop::Tick(0.016);
-  EXPECT_EQ(Calls().back(), "Start Button(Clone)");
+  EXPECT_EQ(Journal().back(), "Start Button(Clone)");
 }
 
 TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {

@@ -13,13 +13,9 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/testing/Journal.h"
 
 namespace engine::testing {
-
-inline std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class Probe : public Behaviour {
  public:

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/camera/Camera.h"
+#include "platform/core/testing/Journal.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/ui/events/ExecuteEvents.h"
 #include "platform/ui/events/Input.h"
@@ -13,11 +14,6 @@
 
 namespace engine::testing {
 namespace {
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class Recorder : public Behaviour,
                  public IPointerDown,

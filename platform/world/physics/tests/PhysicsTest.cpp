@@ -13,14 +13,13 @@
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Physics.h"
 #include "platform/world/physics/Rigidbody.h"
+#include "platform/world/testing/PhysicsTestSupport.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
+using testing::Journal;
+using testing::TakeJournal;
 
 class ContactProbe : public Behaviour {
  public:
@@ -35,21 +34,8 @@ class ContactProbe : public Behaviour {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testing::PhysicsTestBase {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-
-  // One fixed step per frame.
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) Loop::Tick(0.02);
-  }
-  static std::vector<std::string> TakeJournal() { return std::exchange(Journal(), {}); }
-
   static BoxCollider* Box(const char* name, Vector3 position, Vector3 size = Vector3::one, int layer = 0) {
     GameObject* object = GameObject::Create(name);
     object->layer = layer;

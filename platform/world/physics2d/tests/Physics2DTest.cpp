@@ -11,14 +11,12 @@
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
 #include "platform/world/physics2d/Physics2D.h"
+#include "platform/world/testing/PhysicsTestSupport.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
+using testing::Journal;
 
 class Probe2D : public Behaviour {
  public:
@@ -33,18 +31,8 @@ class Probe2D : public Behaviour {
   }
 };
 
-class Physics2DTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) Loop::Tick(0.02);
-  }
-  template <class T>
+class Physics2DTest : public testing::PhysicsTestBase {
+ protected:  template <class T>
   static T* Shape(const char* name, Vector2 position, int layer = 0) {
     GameObject* object = GameObject::Create(name);
     object->layer = layer;
