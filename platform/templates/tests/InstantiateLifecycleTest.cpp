@@ -12,7 +12,7 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/core/testing/Journal.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/templates/Instantiate.h"
 
 namespace engine::testing {
@@ -58,18 +58,7 @@ void ExpectLastChildNamed(GameObject* parent, GameObject* clone, const std::stri
   EXPECT_EQ(t->GetChild(t->childCount() - 1)->gameObject(), clone);
 }
 
-class InstantiateLifecycle : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override {
-    Loop::Reset();
-    Journal().clear();
-  }
-};
+class InstantiateLifecycle : public JournalTest {};
 
 TEST_F(InstantiateLifecycle, HooksRunInTheDocumentedOrder) {
   // Awake and OnEnable inside the call; Start before the clone's first Update, on the next frame.

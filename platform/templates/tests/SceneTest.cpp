@@ -14,7 +14,7 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/core/testing/Journal.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/templates/SceneAssets.h"
 
 namespace engine::testing {
@@ -28,12 +28,10 @@ KIVO_COMPONENT(SceneProbe);
 
 namespace {
 
-class Scenes : public ::testing::Test {
+class Scenes : public JournalTest {
  protected:
   void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
+    JournalTest::SetUp();
     dir = std::filesystem::path(::testing::TempDir()) / "kivo_scenes" /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
@@ -54,7 +52,7 @@ class Scenes : public ::testing::Test {
     Assets::SetRoot(dir);
   }
   void TearDown() override {
-    Loop::Reset();
+    JournalTest::TearDown();
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }

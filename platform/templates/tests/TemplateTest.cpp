@@ -14,7 +14,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
-#include "platform/core/testing/Journal.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
 
@@ -95,15 +95,7 @@ constexpr const char* BUTTON = R"({
                 "components": [{"type": "Counter", "fields": {"count": 7}}]}]
 })";
 
-class Templates : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-};
+class Templates : public JournalTest {};
 
 TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) {
   auto button = Template::Parse(BUTTON);

@@ -2,23 +2,13 @@
 // and Step runs whole frames of one fixed step (0.02 s) each.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
-#include "platform/core/testing/Journal.h"
+#include "platform/core/testing/JournalTest.h"
 
 namespace engine::testing {
 
-class PhysicsTestBase : public ::testing::Test {
+class PhysicsTestBase : public JournalTest {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-
   static void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) Loop::Tick(0.02);
   }

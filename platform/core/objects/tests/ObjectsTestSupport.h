@@ -13,7 +13,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/core/testing/Journal.h"
+#include "platform/core/testing/JournalTest.h"
 
 namespace engine::testing {
 
@@ -36,23 +36,9 @@ class Probe : public Behaviour {
   void Note(const char* hook) { Journal().push_back(gameObject()->name + "." + hook); }
 };
 
-class ObjectsTest : public ::testing::Test {
+class ObjectsTest : public JournalTest {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override {
-    Loop::Reset();
-    Journal().clear();
-  }
   static void Frame() { Loop::Tick(1.0 / 60); }
-  static std::vector<std::string> TakeJournal() {
-    std::vector<std::string> out;
-    out.swap(Journal());
-    return out;
-  }
 };
 
 }  // namespace engine::testing

@@ -1,36 +1,36 @@
 // Key releases: injected, seen by GetKeyUp for exactly one frame.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/ui/events/Input.h"
 
-namespace engine {
+namespace engine::testing {
 namespace {
 
-class KeyInputTest : public ::testing::Test {
- protected:
-  void SetUp() override { Loop::Reset(); }
-  void TearDown() override {
-    for (auto id : handlers) Loop::RemovePhaseHandler(id);
-    Loop::Reset();
+// Notes in each Update whether the back key was released; in its second frame it injects one.
+class BackKeyProbe : public Behaviour {
+ public:
+  void Update() override {
+    Journal().push_back(Input::GetKeyUp(KeyCode::ESCAPE) ? "up" : "-");
+    if (Journal().size() == 2) Input::InjectKeyUp(KeyCode::ESCAPE);  // during a frame: the next one
   }
-  std::vector<Loop::HandlerId> handlers;
 };
 
+class KeyInputTest : public JournalTest {};
+
 TEST_F(KeyInputTest, InjectedKeyUpShowsForExactlyTheNextFrame) {
-  std::vector<bool> seenInUpdate;
-  handlers.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] {
-    seenInUpdate.push_back(Input::GetKeyUp(KeyCode::ESCAPE));
-    if (seenInUpdate.size() == 2) Input::InjectKeyUp(KeyCode::ESCAPE);  // during a frame: the next one
-  }));
+  GameObject::Create("Probe")->AddComponent<BackKeyProbe>();
   Input::InjectKeyUp(KeyCode::ESCAPE);
   EXPECT_FALSE(Input::GetKeyUp(KeyCode::ESCAPE));
   Loop::RunFrames(4);
-  EXPECT_EQ(seenInUpdate, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"up", "-", "up", "-"}));
   EXPECT_FALSE(Input::GetKeyUp(KeyCode::RETURN));
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::testing
