@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/device/Input.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"

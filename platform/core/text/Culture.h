@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/device/DateTime.h"
+#include "platform/core/text/DateTime.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Ray and plane intersection.
-#include "platform/world/camera/Plane.h"
+#include "platform/camera/Plane.h"
 
 #include <cmath>
 

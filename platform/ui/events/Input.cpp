@@ -1,9 +1,10 @@
 // Injected key releases, moved into view at input dispatch and cleared at the end of the frame.
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 
 #include <set>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 namespace {
@@ -19,17 +20,14 @@ constexpr int TAKE_KEYS_ORDER = -1000;
 constexpr int CLEAR_KEYS_ORDER = 1000000;
 
 InputState& State() {
-  static InputState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = InputState{}; });
+  static ResetOnLoop<InputState> state([] {
     Loop::AddPhaseHandler(FramePhase::INPUT, TAKE_KEYS_ORDER, [] {
-      state.released = std::move(state.pending);
-      state.pending.clear();
+      state->released = std::move(state->pending);
+      state->pending.clear();
     });
-    Loop::AddPhaseHandler(FramePhase::DESTROY, CLEAR_KEYS_ORDER, [] { state.released.clear(); });
-    return true;
-  }();
-  return state;
+    Loop::AddPhaseHandler(FramePhase::DESTROY, CLEAR_KEYS_ORDER, [] { state->released.clear(); });
+  });
+  return *state;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/device/Culture.h"
-#include "platform/core/device/DateTime.h"
-#include "platform/core/device/Text.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/text/Culture.h"
+#include "platform/core/text/DateTime.h"
+#include "platform/core/text/TextFormat.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/core/device/Culture.h"
-#include "platform/core/device/DateTime.h"
+#include "platform/core/text/Culture.h"
+#include "platform/core/text/DateTime.h"
 
 namespace engine::text {
 

@@ -2,8 +2,8 @@
 // points on a floor or a drawing surface.
 #pragma once
 
+#include "platform/camera/Ray.h"
 #include "platform/core/math/Vector.h"
-#include "platform/world/camera/Ray.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // The culture table and the culture's number and date parsers.
-#include "platform/core/device/Culture.h"
+#include "platform/core/text/Culture.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "platform/core/device/Text.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
+#include "platform/core/text/TextFormat.h"
 
 namespace engine {
 namespace {
@@ -41,11 +41,13 @@ const Culture CULTURES[] = {
 
 constexpr std::string_view DEFAULT_CULTURE = "en-US";
 
+struct CultureState {
+  const Culture* current = Culture::Find(DEFAULT_CULTURE);
+};
+
 const Culture*& CurrentPointer() {
-  static const Culture* current = Culture::Find(DEFAULT_CULTURE);
-  [[maybe_unused]] static bool hooked =
-      (Loop::AddResetHook([] { current = Culture::Find(DEFAULT_CULTURE); }), true);
-  return current;
+  static ResetOnLoop<CultureState> state;
+  return state->current;
 }
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -1,12 +1,12 @@
 // Projection between world, camera, viewport and screen spaces.
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/core/device/Screen.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
@@ -25,12 +25,8 @@ float SafeDepth(float depth) {
 
 // Enabled cameras on active objects, in creation order: main() is asked every frame.
 std::vector<Ref<Camera>>& Enabled() {
-  static std::vector<Ref<Camera>> cameras;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { cameras.clear(); });
-    return true;
-  }();
-  return cameras;
+  static ResetOnLoop<std::vector<Ref<Camera>>> cameras;
+  return *cameras;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Number rounding and grouping, and the date pattern language.
-#include "platform/core/device/Text.h"
+#include "platform/core/text/TextFormat.h"
 
 #include <algorithm>
 #include <charconv>

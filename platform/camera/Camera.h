@@ -5,11 +5,11 @@
 // bottom left; their z is the view depth along the camera's forward, not a distance.
 #pragma once
 
+#include "platform/camera/Ray.h"
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Vector.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
-#include "platform/world/camera/Ray.h"
 
 namespace engine {
 

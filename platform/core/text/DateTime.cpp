@@ -1,11 +1,11 @@
 // Calendar arithmetic, the settable clock and ISO date parsing.
-#include "platform/core/device/DateTime.h"
+#include "platform/core/text/DateTime.h"
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
@@ -30,47 +30,16 @@ struct ClockState {
 };
 
 ClockState& State() {
-  static ClockState state;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { state = ClockState{}; }), true);
-  return state;
+  static ResetOnLoop<ClockState> state;
+  return *state;
 }
 
-// Days since 1970-01-01 of a civil date, and back (the era-based algorithm for the proleptic
-// Gregorian calendar).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  unsigned yoe = static_cast<unsigned>(y - era * 400);
-  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+// The day of a tick count; <chrono> reads it in the proleptic Gregorian calendar.
+std::chrono::sys_days DayOf(int64_t ticks) {
+  return std::chrono::sys_days(std::chrono::days(ticks / DateTime::TICKS_PER_DAY - UNIX_EPOCH_DAYS));
 }
 
-struct Civil {
-  int year, month, day;
-};
-
-Civil CivilFromDays(int64_t z) {
-  z += 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  unsigned doe = static_cast<unsigned>(z - era * 146097);
-  unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t y = static_cast<int64_t>(yoe) + era * 400;
-  unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  unsigned mp = (5 * doy + 2) / 153;
-  unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  unsigned m = mp + (mp < 10 ? 3 : -9);
-  return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
-}
-
-Civil CivilOf(int64_t ticks) { return CivilFromDays(ticks / DateTime::TICKS_PER_DAY - UNIX_EPOCH_DAYS); }
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-  static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : DAYS[m - 1];
-}
+std::chrono::year_month_day CivilOf(int64_t ticks) { return DayOf(ticks); }
 
 DateTime SystemUtcNow() {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -108,12 +77,14 @@ DateTime DateTime::FromTicks(int64_t ticks) {
 
 std::optional<DateTime> DateTime::Make(int year, int month, int day, int hour, int minute, int second,
                                        int millisecond) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-    return std::nullopt;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                   std::chrono::day(static_cast<unsigned>(day))};
+  if (!date.ok()) return std::nullopt;  // 30 February, 31 April
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
       millisecond > 999)
     return std::nullopt;
-  int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + UNIX_EPOCH_DAYS;
+  int64_t days = std::chrono::sys_days(date).time_since_epoch().count() + UNIX_EPOCH_DAYS;
   int64_t seconds = hour * 3600 + minute * 60 + second;
   return DateTime(days * TICKS_PER_DAY + seconds * TICKS_PER_SECOND + millisecond * TICKS_PER_MILLISECOND);
 }
@@ -135,15 +106,15 @@ void DateTime::SetUtcNow(std::optional<DateTime> utc) {
   State().fixedAtRealtimeMicros = Time::realtimeMicros();
 }
 
-int DateTime::year() const { return CivilOf(ticks_).year; }
-int DateTime::month() const { return CivilOf(ticks_).month; }
-int DateTime::day() const { return CivilOf(ticks_).day; }
+int DateTime::year() const { return static_cast<int>(CivilOf(ticks_).year()); }
+int DateTime::month() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).month())); }
+int DateTime::day() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).day())); }
 int DateTime::hour() const { return static_cast<int>(ticks_ % TICKS_PER_DAY / (3600 * TICKS_PER_SECOND)); }
 int DateTime::minute() const { return static_cast<int>(ticks_ / (60 * TICKS_PER_SECOND) % 60); }
 int DateTime::second() const { return static_cast<int>(ticks_ / TICKS_PER_SECOND % 60); }
 int DateTime::millisecond() const { return static_cast<int>(ticks_ / TICKS_PER_MILLISECOND % 1000); }
 // 0001-01-01 was a Monday.
-int DateTime::dayOfWeek() const { return static_cast<int>((ticks_ / TICKS_PER_DAY + 1) % 7); }
+int DateTime::dayOfWeek() const { return static_cast<int>(std::chrono::weekday(DayOf(ticks_)).c_encoding()); }
 
 DateTime DateTime::AddSeconds(double seconds) const {
   double ticks = std::round(seconds * TICKS_PER_SECOND);

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "platform/camera/Camera.h"
+#include "platform/camera/Plane.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/world/camera/Camera.h"
-#include "platform/world/camera/Plane.h"
 
 namespace engine {
 namespace {
