@@ -12,14 +12,7 @@
 
 namespace Simulation {
 
-namespace {
-
-int EmissionId() {
-  static const int id = engine::Shader::PropertyToID("_EmissionColor");
-  return id;
-}
-
-}  // namespace
+const int DotMatrixLed::EMISSION_COLOR = engine::Shader::PropertyToID("_EmissionColor");
 
 void DotMatrixLed::Awake() {
   meshRenderer_ = gameObject()->GetComponent<engine::MeshRenderer>();
@@ -28,7 +21,7 @@ void DotMatrixLed::Awake() {
     mat_turnOnInstance_ = std::make_shared<engine::Material>();
     return;
   }
-  emissionColor_ = mat_turnOn->GetColor(EmissionId()) * MAX_EMISSION_INTENSITY;
+  emissionColor_ = mat_turnOn->GetColor(EMISSION_COLOR) * MAX_EMISSION_INTENSITY;
   mat_turnOnInstance_ = std::make_shared<engine::Material>(*mat_turnOn);
 }
 
@@ -42,7 +35,7 @@ void DotMatrixLed::SetBright(int value) {
   // The library's 0 to 15 reach full brightness at 8 already.
   brightness_ = engine::Mathf::Clamp01(static_cast<float>(value) * 0.125f);
   if (mat_turnOnInstance_)
-    mat_turnOnInstance_->SetColor(EmissionId(), engine::Color::Lerp(engine::Color::black, emissionColor_, brightness_));
+    mat_turnOnInstance_->SetColor(EMISSION_COLOR, engine::Color::Lerp(engine::Color::black, emissionColor_, brightness_));
 }
 
 void DotMatrixLed::Fields(engine::FieldVisitor& v) {

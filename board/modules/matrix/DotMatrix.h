@@ -23,6 +23,7 @@ namespace Simulation {
 class DotMatrixLed : public engine::Behaviour, public engine::Serializable {
  public:
   static constexpr float MAX_EMISSION_INTENSITY = 4;
+  static const int EMISSION_COLOR;  // "_EmissionColor"
 
   std::shared_ptr<engine::Material> mat_turnOn;
   std::shared_ptr<engine::Material> mat_turnOff;

@@ -45,6 +45,15 @@ class DotMatrices : public ::testing::Test {
     if (pin >= 0) model->WireDigital(pin, object);
     return matrix;
   }
+  // Matrices chained in order, the first on pin 10.
+  std::vector<DotMatrix*> Chain(int count) {
+    std::vector<DotMatrix*> chain;
+    for (int i = 0; i < count; ++i) {
+      chain.push_back(AddMatrix("M" + std::to_string(i), i == 0 ? 10 : -2));
+      if (i > 0) chain[i - 1]->connectedModule = chain[i];
+    }
+    return chain;
+  }
   Arduino* Build() {
     model->Build();
     model->arduino()->Initialize();
@@ -167,11 +176,8 @@ TEST_F(DotMatrices, ChangesRaiseTheEventOnlyWhenTheShownStateChanges) {
 }
 
 TEST_F(DotMatrices, WalkTheChainByIndex) {
-  DotMatrix* first = AddMatrix("First", 10);
-  DotMatrix* second = AddMatrix("Second");
-  DotMatrix* third = AddMatrix("Third");
-  first->connectedModule = second;
-  second->connectedModule = third;
+  const std::vector<DotMatrix*> chain = Chain(3);
+  DotMatrix *first = chain[0], *second = chain[1], *third = chain[2];
   Build();
   EXPECT_EQ(first->GetDotMatrix(0), first);
   EXPECT_EQ(first->GetDotMatrix(1), second);
@@ -182,9 +188,8 @@ TEST_F(DotMatrices, WalkTheChainByIndex) {
 }
 
 TEST_F(DotMatrices, IndexErrorsFailWithBoardFailure) {
-  DotMatrix* first = AddMatrix("First", 10);
-  DotMatrix* second = AddMatrix("Second");
-  first->connectedModule = second;
+  const std::vector<DotMatrix*> chain = Chain(2);
+  DotMatrix* first = chain[0];
   Build();
   first->SetPowerSaveMode(false);
   for (int index : {2, 3, -1}) {
@@ -216,26 +221,22 @@ TEST_F(DotMatrices, PinReadsAndWritesAreUnsupported) {
 }
 
 TEST_F(DotMatrices, ACyclicChainIsCutAtTheRepeatWhenTheBoardIsInitialised) {
-  DotMatrix* first = AddMatrix("First", 10);
-  DotMatrix* second = AddMatrix("Second");
-  DotMatrix* third = AddMatrix("Third");
-  first->connectedModule = second;
-  second->connectedModule = third;
+  const std::vector<DotMatrix*> chain = Chain(3);
+  DotMatrix *first = chain[0], *second = chain[1], *third = chain[2];
   third->connectedModule = second;
   engine::LogCapture log;
   Build();
   model->arduino()->Stop(false);  // a later reset finds the chain already cut
   ASSERT_EQ(log.Count(engine::LogLevel::ERROR), 1u);
-  EXPECT_TRUE(log.Contains("returns to \"Second\"")) << log.Texts()[0];
+  EXPECT_TRUE(log.Contains("returns to \"M1\"")) << log.Texts()[0];
   EXPECT_EQ(third->GetNextDotMatrix(), nullptr);
   EXPECT_EQ(first->GetDotMatrix(2), third);
   EXPECT_THROW(first->GetDotMatrix(3), BoardFailure);
 }
 
 TEST_F(DotMatrices, AWalkStopsAtARepeatMadeAfterTheCheck) {
-  DotMatrix* first = AddMatrix("First", 10);
-  DotMatrix* second = AddMatrix("Second");
-  first->connectedModule = second;
+  const std::vector<DotMatrix*> chain = Chain(2);
+  DotMatrix *first = chain[0], *second = chain[1];
   Build();
   second->connectedModule = first;
   EXPECT_EQ(first->GetDotMatrix(1), second);
