@@ -34,7 +34,7 @@ class DotMatrixLed : public engine::Behaviour, public engine::Serializable {
   void SetBright(int value);
 
   bool isLedOn() const { return isLedOn_; }
-  // The last t set (1 before any SetBright: the copied material's own emission).
+  // The last t set, 0 before any.
   float brightness() const { return brightness_; }
   engine::Color emissionColor() const { return emissionColor_; }
   const std::shared_ptr<engine::Material>& mat_turnOnInstance() const { return mat_turnOnInstance_; }
@@ -47,7 +47,7 @@ class DotMatrixLed : public engine::Behaviour, public engine::Serializable {
   std::shared_ptr<engine::Material> mat_turnOnInstance_;
   engine::Color emissionColor_{0, 0, 0, 0};
   bool isLedOn_ = false;
-  float brightness_ = 1;
+  float brightness_ = 0;
 };
 SIMULATION_COMPONENT(DotMatrixLed);
 

@@ -13,9 +13,12 @@
 #include "board/core/BoardModelBuilder.h"
 #include "board/robot/Shields.h"
 #include "board/robot/SimulationBot.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
+#include "platform/templates/Instantiate.h"
+#include "platform/templates/Template.h"
 
 namespace Simulation {
 namespace {
@@ -375,6 +378,35 @@ TEST_F(Robots, RaisesTheEventWhenWheelsOrPoseChange) {
   EXPECT_EQ(raised, 2);
   Steps(1);
   EXPECT_EQ(raised, 3);
+}
+
+TEST(RobotTemplate, ARobotFromItsTemplateIsDrivenThroughItsBoard) {
+  engine::Loop::Reset();
+  engine::Log::SetConsoleEnabled(false);
+  engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/board/robot/tests/models");
+  auto asset = engine::Assets::LoadSync("Robots/CompetitionBot", "", typeid(engine::Template));
+  engine::GameObject* root = engine::Instantiate(*std::static_pointer_cast<engine::Template>(asset));
+  auto* bot = root->GetComponent<SimulationBot>();
+  ASSERT_NE(bot, nullptr);
+  EXPECT_FLOAT_EQ(bot->movementVelocity(), 2);
+  ASSERT_TRUE(bot->arduino);
+  ASSERT_TRUE(bot->tr_leftWheel);
+  EXPECT_TRUE(bot->tr_leftWheel->position() == Vector3(-0.5f, 0, 0));
+  Arduino* board = bot->arduino.Get();
+  board->Initialize();
+  engine::Loop::Tick(0);
+  auto* af = dynamic_cast<AFMotor*>(board->GetDigitalModule(1111));
+  ASSERT_NE(af, nullptr);
+  af->Run(1, 1);
+  af->SetSpeed(100);
+  af->Run(1, 2);
+  af->SetSpeed(100);
+  engine::Loop::Tick(STEP);
+  EXPECT_NEAR(bot->position().y, 2 * 100 * STEP, 1e-4);
+  board->PinMode(5, PIN_MODE::OUTPUT);
+  board->DigitalWrite(5, 0);  // both left inputs off: the pin shield stops the left wheel
+  EXPECT_EQ(bot->left, 0);
+  engine::Loop::Reset();
 }
 
 }  // namespace
