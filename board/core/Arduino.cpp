@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "board/core/BoardFailure.h"
@@ -29,30 +30,28 @@ bool IsPwmPin(int pinNumber) {
   return std::ranges::find(Arduino::PWM_PIN_NUMBERS, pinNumber) != Arduino::PWM_PIN_NUMBERS.end();
 }
 
-// Runs one pin operation: a module's failure learns the pin, and the operation is traced either way.
+// Runs one pin operation and traces it once it ran or failed; a module's failure learns the pin. A read
+// (a body with a result) is traced with the value it gave.
 template <class F>
-auto Run(PinOperation op, const engine::Event<const PinOperation&>& traced, F&& body) {
-  auto trace = [&traced](const PinOperation& done) { traced.Invoke(done); };
+auto Run(PinOperation op, const engine::Event<const PinOperation&>& trace, F&& body) {
   using R = decltype(body());
   try {
     if constexpr (std::is_void_v<R>) {
       body();
-      trace(op);
+      trace.Invoke(op);
     } else {
       R result = body();
-      if (op.operation == PIN_OPERATION::DIGITAL_READ || op.operation == PIN_OPERATION::ANALOG_READ ||
-          op.operation == PIN_OPERATION::PULSE_IN)
-        op.value = static_cast<double>(result);
-      trace(op);
+      op.value = static_cast<double>(result);
+      trace.Invoke(op);
       return result;
     }
   } catch (const BoardFailure& failure) {
     op.failed = true;
-    trace(op);
+    trace.Invoke(op);
     throw failure.AtPin(op.pinNumber);
   } catch (...) {
     op.failed = true;
-    trace(op);
+    trace.Invoke(op);
     throw;
   }
 }
@@ -112,57 +111,38 @@ void Arduino::LogWiringError(const std::string& what) const {
   engine::Log::Error(fmt::format("Simulation.Arduino on \"{}\": {}", gameObject()->name, what));
 }
 
-void Arduino::BuildDigitalMap() {
-  digitalModules_.clear();
-  digitalPinModes_.clear();
-  for (size_t i = 0; i < digitalModulePairs.size(); ++i) {
-    const DigitalModulePair& pair = digitalModulePairs[i];
-    const std::string entry = fmt::format("digitalModulePairs[{}] (pin {})", i, pair.pinNumber);
-    engine::GameObject* object = pair.digitalModule.Get();
-    if (!object) {
+// One pin map from its wiring list, in list order; a bad entry is logged and skipped.
+template <class M, class Pair>
+void Arduino::BuildMap(const std::vector<Pair>& pairs, engine::Ref<engine::GameObject> Pair::*object,
+                       std::map<int, Wired<M>>& map, const Names& names) {
+  map.clear();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& pair = pairs[i];
+    const std::string entry = fmt::format("{}[{}] ({} {})", names.list, i, names.key, pair.pinNumber);
+    engine::GameObject* go = (pair.*object).Get();
+    if (!go) {
       LogWiringError(entry + " has no object; skipped");
       continue;
     }
-    auto* module = object->GetComponent<IDigitalModule>();
+    M* module = go->GetComponent<M>();
     if (!module) {
-      LogWiringError(fmt::format("{}: \"{}\" has no digital module; skipped", entry, object->name));
+      LogWiringError(fmt::format("{}: \"{}\" has no {} module; skipped", entry, go->name, names.kind));
       continue;
     }
-    if (digitalModules_.contains(pair.pinNumber)) {
-      LogWiringError(entry + " lists the pin again; the first entry is kept");
+    if (map.contains(pair.pinNumber)) {
+      LogWiringError(fmt::format("{} lists the {} again; the first entry is kept", entry, names.key));
       continue;
     }
-    digitalModules_[pair.pinNumber] = Wire(module);
-    digitalPinModes_[pair.pinNumber] = PIN_MODE::INPUT;
-  }
-}
-
-void Arduino::BuildAnalogMap() {
-  analogModules_.clear();
-  for (size_t i = 0; i < analogModulePairs.size(); ++i) {
-    const AnalogModulePair& pair = analogModulePairs[i];
-    const std::string entry = fmt::format("analogModulePairs[{}] (index {})", i, pair.pinNumber);
-    engine::GameObject* object = pair.analogModule.Get();
-    if (!object) {
-      LogWiringError(entry + " has no object; skipped");
-      continue;
-    }
-    auto* module = object->GetComponent<IAnalogModule>();
-    if (!module) {
-      LogWiringError(fmt::format("{}: \"{}\" has no analog module; skipped", entry, object->name));
-      continue;
-    }
-    if (analogModules_.contains(pair.pinNumber)) {
-      LogWiringError(entry + " lists the index again; the first entry is kept");
-      continue;
-    }
-    analogModules_[pair.pinNumber] = Wire(module);
+    map[pair.pinNumber] = Wire(module);
   }
 }
 
 void Arduino::Initialize() {
-  BuildDigitalMap();
-  BuildAnalogMap();
+  BuildMap(digitalModulePairs, &DigitalModulePair::digitalModule, digitalModules_,
+           {"digitalModulePairs", "pin", "digital"});
+  BuildMap(analogModulePairs, &AnalogModulePair::analogModule, analogModules_, {"analogModulePairs", "index", "analog"});
+  digitalPinModes_.clear();
+  for (const auto& [pin, wired] : digitalModules_) digitalPinModes_[pin] = PIN_MODE::INPUT;
   Stop(true);
 }
 

@@ -120,8 +120,14 @@ class Arduino : public engine::Behaviour, public engine::Serializable {
 
   template <class M>
   static Wired<M> Wire(M* module);
-  void BuildDigitalMap();
-  void BuildAnalogMap();
+  struct Names {
+    const char* list;
+    const char* key;
+    const char* kind;
+  };
+  template <class M, class Pair>
+  void BuildMap(const std::vector<Pair>& pairs, engine::Ref<engine::GameObject> Pair::*object,
+                std::map<int, Wired<M>>& map, const Names& names);
   void LogWiringError(const std::string& what) const;
   void ResetRemainingModules(std::vector<const IModule*>& reset);
 

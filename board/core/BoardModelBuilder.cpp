@@ -23,27 +23,22 @@ engine::GameObject* BoardModelBuilder::AddObject(std::string_view name) {
   return engine::GameObject::Create(std::string(name), root_);
 }
 
-Led* BoardModelBuilder::AddLed(std::string_view name) {
+// A light on its own object with its lens, showing the shared dark material until it is lit.
+template <class T>
+T* BoardModelBuilder::AddLight(std::string_view name) {
   engine::GameObject* object = AddObject(name);
   auto* lens = object->AddComponent<engine::MeshRenderer>();
   lens->SetSharedMaterial(ledOff_);
-  auto* led = object->AddComponent<Led>();
-  led->meshRenderer = lens;
-  led->mat_turnOn = ledOn_;
-  led->mat_turnOff = ledOff_;
-  return led;
+  auto* light = object->AddComponent<T>();
+  light->meshRenderer = lens;
+  light->mat_turnOn = ledOn_;
+  light->mat_turnOff = ledOff_;
+  return light;
 }
 
-RgbLed* BoardModelBuilder::AddRgbLed(std::string_view name) {
-  engine::GameObject* object = AddObject(name);
-  auto* lens = object->AddComponent<engine::MeshRenderer>();
-  lens->SetSharedMaterial(ledOff_);
-  auto* led = object->AddComponent<RgbLed>();
-  led->meshRenderer = lens;
-  led->mat_turnOn = ledOn_;
-  led->mat_turnOff = ledOff_;
-  return led;
-}
+Led* BoardModelBuilder::AddLed(std::string_view name) { return AddLight<Led>(name); }
+
+RgbLed* BoardModelBuilder::AddRgbLed(std::string_view name) { return AddLight<RgbLed>(name); }
 
 RgbLedPin* BoardModelBuilder::AddRgbLedPin(std::string_view name, RgbLed* led, char rgb) {
   auto* pin = AddModule<RgbLedPin>(name);

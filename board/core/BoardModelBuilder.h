@@ -58,6 +58,9 @@ class BoardModelBuilder {
   engine::GameObject* Build(engine::Transform* parent = nullptr);
 
  private:
+  template <class T>
+  T* AddLight(std::string_view name);
+
   engine::GameObject* root_;
   Arduino* arduino_;
   Led* onBoardLed_;

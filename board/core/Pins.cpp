@@ -7,6 +7,31 @@
 
 namespace Simulation {
 
+void DigitalPinHandlers::SetDigitalRead(std::function<int()> onDigitalRead) {
+  OnDigitalRead = std::move(onDigitalRead);
+  isDigitalReadAvailable = true;
+}
+
+void DigitalPinHandlers::SetDigitalWrite(std::function<void(int)> onDigitalWrite) {
+  OnDigitalWrite = std::move(onDigitalWrite);
+  isDigitalWriteAvailable = true;
+}
+
+int DigitalPinHandlers::ReadLevel(const IModule& pin) const {
+  if (!isDigitalReadAvailable) throw BoardFailure::Unsupported("DigitalRead", pin);
+  if (OnDigitalRead) return OnDigitalRead();
+  return state_ ? 1 : 0;
+}
+
+void DigitalPinHandlers::RequireWrite(const IModule& pin) const {
+  if (!isDigitalWriteAvailable) throw BoardFailure::Unsupported("DigitalWrite", pin);
+}
+
+void DigitalPinHandlers::DigitalFields(engine::FieldVisitor& v) {
+  v.Field("isDigitalReadAvailable", isDigitalReadAvailable);
+  v.Field("isDigitalWriteAvailable", isDigitalWriteAvailable);
+}
+
 IModule* DigitalPin::module() const {
   if (moduleIsObject_ && !moduleObject_) return nullptr;
   return module_;
@@ -19,43 +44,10 @@ void DigitalPin::SetModule(IModule* owner) {
   moduleIsObject_ = object != nullptr;
 }
 
-void DigitalPin::SetDigitalRead(std::function<int()> onDigitalRead) {
-  OnDigitalRead = std::move(onDigitalRead);
-  isDigitalReadAvailable = true;
-}
-
-void DigitalPin::SetDigitalWrite(std::function<void(int)> onDigitalWrite) {
-  OnDigitalWrite = std::move(onDigitalWrite);
-  isDigitalWriteAvailable = true;
-}
-
-int DigitalPin::DigitalRead() {
-  if (!isDigitalReadAvailable) throw BoardFailure::Unsupported("DigitalRead", *this);
-  if (OnDigitalRead) return OnDigitalRead();
-  return state_ ? 1 : 0;
-}
-
 void DigitalPin::DigitalWrite(int value) {
-  if (!isDigitalWriteAvailable) throw BoardFailure::Unsupported("DigitalWrite", *this);
+  RequireWrite(*this);
   state_ = value == 1;
   if (OnDigitalWrite) OnDigitalWrite(value);
-}
-
-void DigitalPin::Reset() { state_ = false; }
-
-void DigitalPin::Fields(engine::FieldVisitor& v) {
-  v.Field("isDigitalReadAvailable", isDigitalReadAvailable);
-  v.Field("isDigitalWriteAvailable", isDigitalWriteAvailable);
-}
-
-void PwmPin::SetDigitalRead(std::function<int()> onDigitalRead) {
-  OnDigitalRead = std::move(onDigitalRead);
-  isDigitalReadAvailable = true;
-}
-
-void PwmPin::SetDigitalWrite(std::function<void(int)> onDigitalWrite) {
-  OnDigitalWrite = std::move(onDigitalWrite);
-  isDigitalWriteAvailable = true;
 }
 
 void PwmPin::SetAnalogWrite(std::function<void(int)> onAnalogWrite) {
@@ -63,14 +55,8 @@ void PwmPin::SetAnalogWrite(std::function<void(int)> onAnalogWrite) {
   isAnalogWriteAvailable = true;
 }
 
-int PwmPin::DigitalRead() {
-  if (!isDigitalReadAvailable) throw BoardFailure::Unsupported("DigitalRead", *this);
-  if (OnDigitalRead) return OnDigitalRead();
-  return state_ ? 1 : 0;
-}
-
 void PwmPin::DigitalWrite(int value) {
-  if (!isDigitalWriteAvailable) throw BoardFailure::Unsupported("DigitalWrite", *this);
+  RequireWrite(*this);
   if (!OnDigitalWrite) return;  // without a handler the old level stays
   state_ = value == 1;
   OnDigitalWrite(value);
@@ -82,8 +68,7 @@ void PwmPin::AnalogWrite(int value) {
 }
 
 void PwmPin::Fields(engine::FieldVisitor& v) {
-  v.Field("isDigitalReadAvailable", isDigitalReadAvailable);
-  v.Field("isDigitalWriteAvailable", isDigitalWriteAvailable);
+  DigitalFields(v);
   v.Field("isAnalogWriteAvailable", isAnalogWriteAvailable);
 }
 

@@ -12,14 +12,11 @@
 
 namespace Simulation {
 
-class DigitalPin : public engine::Behaviour, public engine::Serializable, public virtual IDigitalModule {
+// The digital half both pins share: the read and write handlers, their permissions and the level.
+class DigitalPinHandlers {
  public:
   // The last level written, true for 1.
   bool state() const { return state_; }
-
-  // The module that owns this pin (the serial module marks its TX and RX pins); none once it is destroyed.
-  IModule* module() const;
-  void SetModule(IModule* owner);
 
   std::function<int()> OnDigitalRead;
   std::function<void(int)> OnDigitalWrite;
@@ -30,39 +27,51 @@ class DigitalPin : public engine::Behaviour, public engine::Serializable, public
   void SetDigitalRead(std::function<int()> onDigitalRead);
   void SetDigitalWrite(std::function<void(int)> onDigitalWrite);
 
-  // The read handler's value, or state as 1 or 0 without one. Fails unless reads are allowed.
-  int DigitalRead() override;
+ protected:
+  // The read handler's value, or state as 1 or 0 without one; fails unless reads are allowed.
+  int ReadLevel(const IModule& pin) const;
+  // Fails unless writes are allowed.
+  void RequireWrite(const IModule& pin) const;
+  void DigitalFields(engine::FieldVisitor& v);
+
+  bool state_ = false;
+};
+
+class DigitalPin : public engine::Behaviour,
+                   public engine::Serializable,
+                   public DigitalPinHandlers,
+                   public virtual IDigitalModule {
+ public:
+  // The module that owns this pin (the serial module marks its TX and RX pins); none once it is destroyed.
+  IModule* module() const;
+  void SetModule(IModule* owner);
+
+  int DigitalRead() override { return ReadLevel(*this); }
   // state becomes true exactly for 1 (2 gives false); the handler gets the value unchanged.
   void DigitalWrite(int value) override;
   // Clears the level only.
-  void Reset() override;
+  void Reset() override { state_ = false; }
 
-  void Fields(engine::FieldVisitor& v) override;
+  void Fields(engine::FieldVisitor& v) override { DigitalFields(v); }
 
  private:
-  bool state_ = false;
   IModule* module_ = nullptr;
   engine::Ref<engine::Object> moduleObject_;  // module_ as an object of the tree, to see it go
   bool moduleIsObject_ = false;
 };
 SIMULATION_COMPONENT(DigitalPin);
 
-class PwmPin : public engine::Behaviour, public engine::Serializable, public virtual IPwmModule {
+class PwmPin : public engine::Behaviour,
+               public engine::Serializable,
+               public DigitalPinHandlers,
+               public virtual IPwmModule {
  public:
-  bool state() const { return state_; }
-
-  std::function<int()> OnDigitalRead;
-  std::function<void(int)> OnDigitalWrite;
   std::function<void(int)> OnAnalogWrite;
-  bool isDigitalReadAvailable = false;
-  bool isDigitalWriteAvailable = false;
   bool isAnalogWriteAvailable = false;
 
-  void SetDigitalRead(std::function<int()> onDigitalRead);
-  void SetDigitalWrite(std::function<void(int)> onDigitalWrite);
   void SetAnalogWrite(std::function<void(int)> onAnalogWrite);
 
-  int DigitalRead() override;
+  int DigitalRead() override { return ReadLevel(*this); }
   // As DigitalPin, except that state changes only when a write handler is present.
   void DigitalWrite(int value) override;
   // Does nothing: a PWM pin keeps its level across runs.
@@ -71,9 +80,6 @@ class PwmPin : public engine::Behaviour, public engine::Serializable, public vir
   void AnalogWrite(int value) override;
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  bool state_ = false;
 };
 SIMULATION_COMPONENT(PwmPin);
 

@@ -1,34 +1,19 @@
 // The LED: material swap and emission on its private lit material.
 #include "board/modules/led/Led.h"
 
-#include "platform/core/log/Log.h"
+#include "board/modules/led/LedMaterials.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace Simulation {
 
-namespace {
-
-int EmissionId() {
-  static const int id = engine::Shader::PropertyToID("_EmissionColor");
-  return id;
-}
-
-}  // namespace
-
 void Led::Awake() {
-  if (!mat_turnOn) {
-    engine::Log::Error("Simulation.Led on \"" + gameObject()->name + "\" has no lit material");
-    mat_turnOnInstance_ = std::make_shared<engine::Material>();
-    return;
-  }
-  emissionColor_ = mat_turnOn->GetColor(EmissionId());
-  mat_turnOnInstance_ = std::make_shared<engine::Material>(*mat_turnOn);
+  if (mat_turnOn) emissionColor_ = mat_turnOn->GetColor(EmissionColorId());
+  mat_turnOnInstance_ = CopyLitMaterial(mat_turnOn, "Simulation.Led", gameObject()->name);
 }
 
 void Led::TurnOnOffLed(bool isLedOn) {
   isLedOn_ = isLedOn;
-  if (engine::MeshRenderer* renderer = meshRenderer.Get())
-    renderer->SetSharedMaterial(isLedOn ? mat_turnOnInstance_ : mat_turnOff);
+  ShowMaterial(meshRenderer, isLedOn ? mat_turnOnInstance_ : mat_turnOff);
 }
 
 int Led::DigitalRead() { return isLedOn_ ? 1 : 0; }
@@ -48,7 +33,7 @@ void Led::Reset() { TurnOnOffLed(false); }
 
 void Led::SetEmission(float k) {
   emissionFactor_ = k;
-  if (mat_turnOnInstance_) mat_turnOnInstance_->SetColor(EmissionId(), emissionColor_ * k);
+  if (mat_turnOnInstance_) mat_turnOnInstance_->SetColor(EmissionColorId(), emissionColor_ * k);
 }
 
 void Led::Fields(engine::FieldVisitor& v) {

@@ -4,27 +4,13 @@
 #include <string>
 
 #include "board/core/BoardFailure.h"
-#include "platform/core/log/Log.h"
+#include "board/modules/led/LedMaterials.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace Simulation {
 
-namespace {
-
-int EmissionId() {
-  static const int id = engine::Shader::PropertyToID("_EmissionColor");
-  return id;
-}
-
-}  // namespace
-
 void RgbLed::Awake() {
-  if (mat_turnOn) {
-    mat_turnOnInstance_ = std::make_shared<engine::Material>(*mat_turnOn);
-  } else {
-    engine::Log::Error("Simulation.RgbLed on \"" + gameObject()->name + "\" has no lit material");
-    mat_turnOnInstance_ = std::make_shared<engine::Material>();
-  }
+  mat_turnOnInstance_ = CopyLitMaterial(mat_turnOn, "Simulation.RgbLed", gameObject()->name);
   ledColor_.a = 1;
 }
 
@@ -43,7 +29,7 @@ void RgbLed::SetColor(char rgb, int value) {
   TurnOnOffLed(true);
   if (!mat_turnOnInstance_) return;
   mat_turnOnInstance_->SetColor(ledColor_);
-  mat_turnOnInstance_->SetColor(EmissionId(), ledColor_ * MAX_EMISSION_INTENSITY);
+  mat_turnOnInstance_->SetColor(EmissionColorId(), ledColor_ * MAX_EMISSION_INTENSITY);
 }
 
 void RgbLed::Clear() {
@@ -53,8 +39,7 @@ void RgbLed::Clear() {
 
 void RgbLed::TurnOnOffLed(bool isLedOn) {
   isLedOn_ = isLedOn;
-  if (engine::MeshRenderer* renderer = meshRenderer.Get())
-    renderer->SetSharedMaterial(isLedOn ? mat_turnOnInstance_ : mat_turnOff);
+  ShowMaterial(meshRenderer, isLedOn ? mat_turnOnInstance_ : mat_turnOff);
 }
 
 void RgbLed::Fields(engine::FieldVisitor& v) {
