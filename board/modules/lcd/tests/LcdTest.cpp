@@ -168,6 +168,10 @@ TEST_F(LcdCells, RepeatedInitPixelsAddsNoSecondDotAndShortPatternsLeaveDotsOff) 
   EXPECT_EQ(child->GetComponents<LcdPixel>().size(), 1u);
   cell->SetCharacter("1x1", off);
   EXPECT_EQ(cell->Pattern(), "101" + std::string(37, '0'));
+  cell->SetCharacter("01", off);  // a dot lit again after showing off lights a fresh copy
+  cell->SetCharacter("1", off);
+  EXPECT_EQ(cell->Pattern(), "1" + std::string(39, '0'));
+  EXPECT_TRUE(off->color() == engine::Color(0.2f, 0.2f, 0.2f, 1));
 }
 
 }  // namespace
