@@ -11,6 +11,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
@@ -30,6 +31,7 @@ class ProbeSource : public InputSource {
   void Reset() override { SourceJournal().push_back(gameObject()->name + ".Reset"); }
   void StartWithDefaultValue() override { SourceJournal().push_back(gameObject()->name + ".StartWithDefaultValue"); }
 };
+KIVO_COMPONENT(ProbeSource);
 
 inline std::shared_ptr<engine::Template> PanelTemplate(const std::string& kind) {
   engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/assets");
