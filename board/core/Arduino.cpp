@@ -30,30 +30,28 @@ bool IsPwmPin(int pinNumber) {
   return std::ranges::find(Arduino::PWM_PIN_NUMBERS, pinNumber) != Arduino::PWM_PIN_NUMBERS.end();
 }
 
-// Runs one pin operation: a module's failure learns the pin, and the operation is traced either way.
+// Runs one pin operation and traces it once it ran or failed; a module's failure learns the pin. A read
+// (a body with a result) is traced with the value it gave.
 template <class F>
-auto Run(PinOperation op, const engine::Event<const PinOperation&>& traced, F&& body) {
-  auto trace = [&traced](const PinOperation& done) { traced.Invoke(done); };
+auto Run(PinOperation op, const engine::Event<const PinOperation&>& trace, F&& body) {
   using R = decltype(body());
   try {
     if constexpr (std::is_void_v<R>) {
       body();
-      trace(op);
+      trace.Invoke(op);
     } else {
       R result = body();
-      if (op.operation == PIN_OPERATION::DIGITAL_READ || op.operation == PIN_OPERATION::ANALOG_READ ||
-          op.operation == PIN_OPERATION::PULSE_IN)
-        op.value = static_cast<double>(result);
-      trace(op);
+      op.value = static_cast<double>(result);
+      trace.Invoke(op);
       return result;
     }
   } catch (const BoardFailure& failure) {
     op.failed = true;
-    trace(op);
+    trace.Invoke(op);
     throw failure.AtPin(op.pinNumber);
   } catch (...) {
     op.failed = true;
-    trace(op);
+    trace.Invoke(op);
     throw;
   }
 }

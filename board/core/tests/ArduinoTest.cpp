@@ -203,10 +203,11 @@ TEST_P(ProbeBoardTest, StopResetsThePinMapsThenWhatTheyDoNotReachOnce) {
   board->DigitalWrite(-1, 1);
   board->DigitalWrite(13, 1);
   board->Stop(false);
-  // Multi4 sits on two pins and is reset once per pin; Digital2 and Serial get no second reset.
+  // Multi4 sits on two pins and is reset once per pin. Serial owns two wired pins and is listed as an input
+  // module, Digital2 is wired and listed: neither gets a second reset. Owner is reached only through Pin0.
   EXPECT_EQ(Journal(), (Strings{"Digital2.Reset", "Pwm3.Reset", "Multi4.Reset", "Multi4.Reset", "Digital7.Reset",
                                 "Tone8.Reset", "Pulse9.Reset", "Digital10.Reset", "Motor.Reset", "Analog0.Reset",
-                                "Serial.Reset", "Input.Reset"}));
+                                "Serial.Reset", "Owner.Reset", "Input.Reset"}));
   EXPECT_FALSE(OnBoardLed()->isLedOn());
   EXPECT_FALSE(Module<DigitalPin>("Serial_TX")->state());
 }
@@ -216,6 +217,7 @@ TEST_P(ProbeBoardTest, InitializeResetsEveryModuleOnce) {
   board->Initialize();
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Input.Reset"), 1);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Serial.Reset"), 1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Owner.Reset"), 1);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Digital2.Reset"), 1);
 }
 

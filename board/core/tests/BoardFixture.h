@@ -1,7 +1,8 @@
 // The probe board of the board tests, from its JSON template (models/Boards/ProbeBoard.json) or built in
 // code with BoardModelBuilder to the same wiring, so one table can run against both.
 //
-//   pin −1 Serial_TX (DigitalPin owned by Serial)   pin 2 Digital2 (reads 1)   pin 3 Pwm3 (reads 1)
+//   pin −1 Serial_TX and pin 1 Serial_RX (DigitalPins owned by Serial)   pin 0 Pin0 (DigitalPin owned by
+//   Owner, which is on no pin and no panel)   pin 2 Digital2 (reads 1)   pin 3 Pwm3 (reads 1)
 //   pins 4 and 5 Multi4   pin 6 Led6   pin 7 Digital7   pin 8 Tone8   pin 9 Pulse9 (pulse 1500)
 //   pin 10 Digital10   pin 1111 Motor   analog 0 Analog0 (reads 512)   pin 13 nothing (on-board LED only)
 //   InputModuleObjects: Input (on no pin), Digital2, Serial
@@ -11,6 +12,7 @@
 
 #include <string>
 
+#include "board/BoardComponents.h"
 #include "board/core/Arduino.h"
 #include "board/core/BoardModelBuilder.h"
 #include "board/core/tests/ProbeModules.h"
@@ -35,16 +37,26 @@ inline engine::GameObject* InstantiateModel(const std::string& address) {
 
 inline engine::GameObject* BuildProbeBoard() {
   BoardModelBuilder model("Board");
-  auto* tx = model.AddModule<DigitalPin>("Serial_TX");
-  tx->isDigitalReadAvailable = tx->isDigitalWriteAvailable = true;
+  auto addPin = [&model](const char* name) {
+    auto* pin = model.AddModule<DigitalPin>(name);
+    pin->isDigitalReadAvailable = pin->isDigitalWriteAvailable = true;
+    return pin;
+  };
+  DigitalPin* tx = addPin("Serial_TX");
+  DigitalPin* rx = addPin("Serial_RX");
+  DigitalPin* pin0 = addPin("Pin0");
   auto* serial = model.AddModule<ProbeModule>("Serial");
   serial->ownedPin = tx;
+  serial->otherPin = rx;
+  model.AddModule<ProbeModule>("Owner")->ownedPin = pin0;
   engine::GameObject* input = model.AddModule<ProbeModule>("Input")->gameObject();
   auto* digital2 = model.AddModule<ProbeDigital>("Digital2");
   digital2->readValue = 1;
   model.AddModule<ProbePwm>("Pwm3")->readValue = 1;
   engine::GameObject* multi = model.AddModule<ProbeMultiple>("Multi4")->gameObject();
   model.WireDigital(-1, tx->gameObject())
+      .WireDigital(0, pin0->gameObject())
+      .WireDigital(1, rx->gameObject())
       .WireDigital(2, digital2->gameObject())
       .WireDigital(3, model.root()->transform()->Find("Pwm3")->gameObject())
       .WireDigital(4, multi)

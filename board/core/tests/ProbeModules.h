@@ -97,17 +97,19 @@ class ProbeAnalog : public Probe, public virtual IAnalogModule {
 };
 KIVO_COMPONENT(ProbeAnalog);
 
-// A module on no pin (an input module, a serial-like owner); as owner it marks its pin when it awakes.
+// A module on no pin (an input module, a serial-like owner); as owner it marks its pins when it awakes.
 class ProbeModule : public Probe, public virtual IModule {
  public:
-  engine::Ref<DigitalPin> ownedPin;
+  engine::Ref<DigitalPin> ownedPin, otherPin;
   void Reset() override { Note("Reset"); }
   void Awake() override {
-    if (DigitalPin* pin = ownedPin.Get()) pin->SetModule(this);
+    for (DigitalPin* pin : {ownedPin.Get(), otherPin.Get()})
+      if (pin) pin->SetModule(this);
   }
   void Fields(engine::FieldVisitor& v) override {
     Probe::Fields(v);
     v.Field("ownedPin", ownedPin);
+    v.Field("otherPin", otherPin);
   }
 };
 KIVO_COMPONENT(ProbeModule);
