@@ -213,6 +213,21 @@ TEST_F(BlockBoardTest, EveryVisibleChangeIsReportedOnceWithTheViewsPins) {
                                              "Led5 D5 isOn false alpha 0 scale 1.5"}));
 }
 
+TEST_F(BlockBoardTest, ATableEntryWithoutAModuleViewIsLoggedOnceAndActsAsEmpty) {
+  engine::LogCapture log;
+  auto broken = engine::Template::Parse(R"({"name": "Broken", "components": [
+      {"type": "Arduino", "fields": {"modules": [null, {"ref": "Plain"}], "analogModules": [{"ref": "Plain"}]}}],
+    "children": [{"name": "Plain", "components": [{"type": "RectTransform"}]}]})");
+  Arduino* board = engine::Instantiate(*broken)->GetComponent<Arduino>();
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 2u);  // one line per faulty entry
+  EXPECT_EQ(board->GetDigitalModuleByPin(1), nullptr);
+  board->DigitalWrite(1, true);
+  board->OffAllModules();
+  EXPECT_EQ(board->DigitalRead(1, false), "false");
+  EXPECT_EQ(board->AnalogRead(0), "0");
+  EXPECT_EQ(board->GetModule<Module>(), nullptr);
+}
+
 // The boards of the assets, pin by pin, as assets/boards/README.md lists them.
 TEST_F(BlockBoardTest, BothBoardsLoadWithTheViewsTheirReadmeNames) {
   struct BoardCase {
