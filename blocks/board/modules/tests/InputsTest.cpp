@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "blocks/board/tests/BlocksFixture.h"
+#include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/events/EventData.h"
+#include "platform/ui/events/EventSystem.h"
 
 namespace KIVO::testing {
 namespace {
@@ -44,6 +46,19 @@ TEST_F(InputsTest, TheButtonReadsTrueWhileHeldAndAStopReleasesIt) {
   EXPECT_FALSE(button->IsOn());
   button->SetButton(true);
   EXPECT_EQ(button->DigitalRead(), "true");
+}
+
+TEST_F(InputsTest, ALearnersPointerPressesTheButtonsOfTheModulesBoard) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  Arduino* board = Load("boards/block-modules-board")->GetComponent<Arduino>();
+  ASSERT_TRUE(engine::ui::Press("Modules/ButtonSwitch_0"));
+  EXPECT_EQ(board->DigitalRead(0, false), "true");
+  ASSERT_TRUE(engine::ui::Release("Modules/ButtonSwitch_0"));
+  EXPECT_EQ(board->DigitalRead(0, false), "false");
+  ASSERT_TRUE(engine::ui::Click("Modules/PushButtonSwitch_1"));
+  EXPECT_EQ(board->DigitalRead(1, false), "true");
+  ASSERT_TRUE(engine::ui::Click("Modules/PushButtonSwitch_1"));
+  EXPECT_EQ(board->DigitalRead(1, false), "false");
 }
 
 TEST_F(InputsTest, SensorsAnswerTheHubsReadingsAsBlockTexts) {
