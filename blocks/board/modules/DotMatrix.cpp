@@ -1,6 +1,8 @@
 // DotMatrix: the dots and their colours.
 #include "blocks/board/modules/DotMatrix.h"
 
+#include <algorithm>
+
 #include "blocks/board/Links.h"
 #include "blocks/board/modules/ViewText.h"
 
