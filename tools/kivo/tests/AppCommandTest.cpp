@@ -7,13 +7,7 @@
 
 namespace {
 
-using kivo_test::Outcome;
-
-// Runs `kivo app` with the commands on standard input, from the source folder so the assets are found.
-Outcome RunApp(const std::string& commands, const std::string& args = "") {
-  return kivo_test::RunShell("cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
-                             std::string(KIVO_BINARY) + " app " + args);
-}
+using kivo_test::RunApp;
 
 TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
   auto r = RunApp("tap Nowhere/Button_X\\nbogus 3\\nframes x\\ntype OnlyAPath\\nscreens\\nquit\\nscreens\\n");
@@ -74,7 +68,7 @@ TEST(KivoApp, AMissingScriptOrADirectoryIsRefused) {
 }
 
 TEST(KivoApp, AnUnknownCommandIsEchoedWithItsControlBytesEscaped) {
-  auto r = RunApp("\\033[2J\\007bogus\\nquit\\n");
+  auto r = RunApp("\033[2J\007bogus\\nquit\\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("error: unknown command \"\\u001b[2J\\u0007bogus\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no raw escape byte reaches the terminal";
