@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/common/Enum.h"
-#include "platform/core/device/DateTime.h"
+#include "platform/core/text/DateTime.h"
 
 namespace Data::User {
 

@@ -8,7 +8,7 @@
 
 #include "app/network/AppConfig.h"
 #include "app/network/NetworkManager.h"
-#include "platform/core/device/DateTime.h"
+#include "platform/core/text/DateTime.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/device/prefs/Prefs.h"
