@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/common/Constants.h"
 #include "app/resources/ResourceManager.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
@@ -12,24 +13,24 @@ namespace {
 struct ConfigState {
   std::shared_ptr<AppConfig> current;
   std::optional<engine::Task<std::shared_ptr<const AppConfig>>> loading;
-  std::string serverBase;
 };
 
 ConfigState& State() {
   static ConfigState state;
   static const bool hooked = [] {
-    engine::Loop::AddResetHook([] { state = ConfigState{}; });
+    engine::Loop::AddResetHook([] {
+      state = ConfigState{};
+      Path::SetDeployedUrls({}, {});
+    });
     return true;
   }();
   (void)hooked;
   return state;
 }
 
-void ApplyServer(AppConfig& config) {
-  const std::string& base = State().serverBase;
-  if (base.empty()) return;
-  config.blockEditorUrl = base;
-  config.compiledFileDownloadUrl = base;
+// The live addresses go to Path, which answers the shell's --server base in their place.
+void Publish(const AppConfig& config) {
+  Path::SetDeployedUrls(config.blockEditorUrl, config.compiledFileDownloadUrl);
 }
 
 engine::Task<std::shared_ptr<const AppConfig>> Load() {
@@ -45,7 +46,7 @@ engine::Task<std::shared_ptr<const AppConfig>> Load() {
     State().loading.reset();  // a later call tries again
     co_return std::make_shared<const AppConfig>();
   }
-  ApplyServer(*loaded);
+  Publish(*loaded);
   State().current = loaded;
   co_return loaded;
 }
@@ -67,18 +68,11 @@ engine::Task<std::shared_ptr<const AppConfig>> AppConfig::LoadAsync() {
 void AppConfig::SetCurrent(std::shared_ptr<AppConfig> config) {
   if (config) {
     config->RegisterSecrets();
-    ApplyServer(*config);
+    Publish(*config);
   }
   State().current = std::move(config);
   State().loading.reset();
 }
-
-void AppConfig::UseServer(std::string baseUrl) {
-  State().serverBase = std::move(baseUrl);
-  if (State().current) ApplyServer(*State().current);
-}
-
-const std::string& AppConfig::serverBase() { return State().serverBase; }
 
 void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("botControl", botControl);

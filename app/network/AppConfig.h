@@ -38,10 +38,6 @@ class AppConfig : public engine::Serializable {
   static engine::Task<std::shared_ptr<const AppConfig>> LoadAsync();
   // Replaces the settings (tests, the shell); its secrets are registered too.
   static void SetCurrent(std::shared_ptr<AppConfig> config);
-  // Points every base of the configuration and of the URL list at one server (the shell's
-  // --server), now and for every later load; empty turns it off.
-  static void UseServer(std::string baseUrl);
-  static const std::string& serverBase();
 
   void Fields(engine::FieldVisitor& v) override;
   void OnAfterDeserialize() override;

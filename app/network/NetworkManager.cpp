@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/common/Constants.h"
 #include "app/network/AppConfig.h"
 #include "app/resources/ResourceManager.h"
 #include "app/util/UtilMethod.h"
@@ -35,7 +36,7 @@ engine::Task<> NetworkManager::LoadUrlList() {
   engine::Task<std::shared_ptr<UrlList>> load = ResourceManager::Instance()->LoadAssetAsync<UrlList>(URL_LIST_ADDRESS);
   std::shared_ptr<UrlList> urls = co_await load;
   if (!self || !urls) co_return;
-  if (!AppConfig::serverBase().empty()) urls->UseServer(AppConfig::serverBase());
+  if (!Path::ServerBaseUrl().empty()) urls->UseServer(Path::ServerBaseUrl());
   self->Urls = urls;
   self->TrustWebApps();
 }
@@ -43,7 +44,7 @@ engine::Task<> NetworkManager::LoadUrlList() {
 // The live block-editor base of the configuration is an app web app too.
 engine::Task<> NetworkManager::LoadConfig() {
   std::shared_ptr<const AppConfig> config = co_await AppConfig::LoadAsync();
-  TrustWebApp(config->blockEditorUrl);
+  TrustWebApp(Path::BlockEditorUrl());
 }
 
 void NetworkManager::TrustWebApps() const {

@@ -3,10 +3,12 @@
 namespace KIVO {
 
 void UrlList::UseServer(const std::string& baseUrl) {
-  for (std::string* url : {&productKivoApiUrl, &devKivoApiUrl, &productCompileUrl, &devCompileUrl,
-                           &productBlockEditorUrl, &devBlockEditorUrl, &productCeditorUrl, &devCeditorUrl,
-                           &productProjectUrl, &devProjectUrl})
-    *url = baseUrl;
+  std::string withSlash = baseUrl.empty() || baseUrl.back() == '/' ? baseUrl : baseUrl + "/";
+  std::string api = withSlash.empty() ? withSlash : withSlash.substr(0, withSlash.size() - 1);
+  productKivoApiUrl = devKivoApiUrl = api;
+  for (std::string* url : {&productCompileUrl, &devCompileUrl, &productBlockEditorUrl, &devBlockEditorUrl,
+                           &productCeditorUrl, &devCeditorUrl, &productProjectUrl, &devProjectUrl})
+    *url = withSlash;
 }
 
 void UrlList::Fields(engine::FieldVisitor& v) {

@@ -27,7 +27,8 @@ class UrlList : public engine::Serializable {
   const std::string& ceditorUrl() const { return Pick(productCeditorUrl, devCeditorUrl); }
   const std::string& projectUrl() const { return Pick(productProjectUrl, devProjectUrl); }
 
-  // Points every base of both sets at one server (the shell's --server).
+  // Points every base of both sets at one server (the shell's --server): the REST base without a
+  // final "/", since its paths start with one, the web bases with it.
   void UseServer(const std::string& baseUrl);
 
   void Fields(engine::FieldVisitor& v) override;

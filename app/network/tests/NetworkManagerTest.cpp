@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/Constants.h"
 #include "app/framework/tests/ScreenTestSupport.h"
 #include "app/network/AppConfig.h"
 #include "app/network/UrlList.h"
@@ -83,19 +84,32 @@ TEST_F(NetworkManagerTest, InitializeTwiceStartsOneLoad) {
   EXPECT_EQ(network->Urls, nullptr);
 }
 
+TEST_F(NetworkManagerTest, TheConfigurationGivesTheLiveEditorAndFileBases) {
+  auto config = std::make_shared<AppConfig>();
+  config->blockEditorUrl = "https://blocks.example/";
+  config->compiledFileDownloadUrl = "https://files.example/";
+  AppConfig::SetCurrent(config);
+  EXPECT_EQ(Path::BlockEditorUrl(), "https://blocks.example/");
+  EXPECT_EQ(Path::CompiledFileDownloadUrl(), "https://files.example/");
+  Network()->Initialize();
+  Settle(5);
+  EXPECT_TRUE(WebViewManager::Instance()->IsTrustedPage("https://blocks.example/index.html"));
+}
+
 TEST_F(NetworkManagerTest, AServerGivenByTheShellIsEveryBase) {
-  AppConfig::UseServer("http://127.0.0.1:9999/");
+  Path::SetServerBaseUrl("http://127.0.0.1:9999");
   NetworkManager* network = Network();
   network->Initialize();
   Loaded(network);
+  Path::SetServerBaseUrl("");
   ASSERT_NE(network->Urls, nullptr);
   UrlList& urls = *network->Urls;
-  for (const std::string& url : {urls.productKivoApiUrl, urls.devKivoApiUrl, urls.productCompileUrl, urls.devCeditorUrl,
-                                 urls.productProjectUrl, urls.devBlockEditorUrl})
+  EXPECT_EQ(urls.productKivoApiUrl, "http://127.0.0.1:9999");
+  EXPECT_EQ(urls.devKivoApiUrl, "http://127.0.0.1:9999");
+  for (const std::string& url : {urls.productCompileUrl, urls.devCompileUrl, urls.productBlockEditorUrl,
+                                 urls.devBlockEditorUrl, urls.productCeditorUrl, urls.devCeditorUrl,
+                                 urls.productProjectUrl, urls.devProjectUrl})
     EXPECT_EQ(url, "http://127.0.0.1:9999/");
-  Settle(5);
-  EXPECT_EQ(AppConfig::Current()->blockEditorUrl, "http://127.0.0.1:9999/");
-  EXPECT_EQ(AppConfig::Current()->compiledFileDownloadUrl, "http://127.0.0.1:9999/");
 }
 
 TEST_F(NetworkManagerTest, WarnsOnceAboutTheFirstOfflineFrame) {
