@@ -175,7 +175,7 @@ TEST_F(KivoApiRequestTest, GivesTheFailureObjectForABadReplyOrNone) {
     engine::LogCapture log;
     KivoApiRequest request("http://example.invalid");
     EXPECT_TRUE(IsFailureObject(Await(request.GetAsync("/x"))));
-    EXPECT_TRUE(log.Contains("Request Finished with Error! "));
+    EXPECT_TRUE(log.Contains("Request Finished with Error! Plain http is refused for host example.invalid"));
   }
 }
 
