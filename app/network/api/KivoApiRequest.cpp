@@ -85,21 +85,19 @@ KivoApiRequest& KivoApiRequest::AddField(const std::string& field, int64_t value
   return AddRawField(field, std::to_string(value));
 }
 
-// A raw body must stay valid JSON, which has no NaN or infinity.
 KivoApiRequest& KivoApiRequest::AddField(const std::string& field, float value) {
-  if (!std::isfinite(value)) {
-    engine::Log::Warning("The field \"" + field + "\" is not a finite number; it is sent as null.");
-    return AddRawField(field, "null");
-  }
-  return AddRawField(field, fmt::format("{:.7g}", value));
+  return AddNumberField(field, value, fmt::format("{:.7g}", value));
 }
 
 KivoApiRequest& KivoApiRequest::AddField(const std::string& field, double value) {
-  if (!std::isfinite(value)) {
-    engine::Log::Warning("The field \"" + field + "\" is not a finite number; it is sent as null.");
-    return AddRawField(field, "null");
-  }
-  return AddRawField(field, Json(value).dump());
+  return AddNumberField(field, value, Json(value).dump());
+}
+
+// A raw body must stay valid JSON, which has no NaN or infinity.
+KivoApiRequest& KivoApiRequest::AddNumberField(const std::string& field, double value, std::string text) {
+  if (std::isfinite(value)) return AddRawField(field, std::move(text));
+  engine::Log::Warning("The field \"" + field + "\" is not a finite number; it is sent as null.");
+  return AddRawField(field, "null");
 }
 
 KivoApiRequest& KivoApiRequest::AddField(const std::string& field, const Json& value) {

@@ -93,6 +93,7 @@ class KivoApiRequest {
   struct Exchange;
 
   KivoApiRequest& AddRawField(const std::string& field, std::string valueText);
+  KivoApiRequest& AddNumberField(const std::string& field, double value, std::string text);
   engine::Task<Json> Send(engine::net::HttpMethod method, std::string path);
   engine::Task<engine::net::HttpResponse> RunExchange(engine::net::HttpMethod method, std::string path,
                                                       std::shared_ptr<Exchange> exchange);
