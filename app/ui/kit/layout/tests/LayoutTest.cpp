@@ -9,10 +9,9 @@
 #include "app/ui/kit/layout/DragHandlers.h"
 #include "app/ui/kit/layout/ExpansionToggle.h"
 #include "app/ui/kit/layout/SafeArea.h"
+#include "app/ui/kit/testing/KitTemplates.h"
 #include "platform/core/device/Screen.h"
 #include "platform/device/audio/Audio.h"
-#include "platform/templates/Instantiate.h"
-#include "platform/templates/Template.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/world/camera/Camera.h"
@@ -22,21 +21,16 @@
 namespace KIVO {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json Box(Json fields) { return {{"type", "RectTransform"}, {"fields", std::move(fields)}}; }
-Json Node(const std::string& name, Json components, Json children = Json::array()) {
-  return {{"name", name}, {"layer", 5}, {"components", std::move(components)}, {"children", std::move(children)}};
-}
+using testing::Box;
+using testing::Json;
+using testing::Node;
 
 // The layout family's templates go under the 1920 × 1080 overlay canvas, where world positions are
 // pixels and the canvas centre is (960, 540).
 class LayoutTest : public engine::testing::UiTest {
  protected:
   engine::GameObject* Make(const Json& tree) {
-    auto original = engine::Template::Parse(tree.dump());
-    engine::GameObject* obj = engine::Instantiate(*original, root());
-    obj->name = tree["name"];
+    engine::GameObject* obj = testing::Build(tree, root());
     Frame();
     return obj;
   }

@@ -8,10 +8,9 @@
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/ui/kit/paging/PageControl.h"
 #include "app/ui/kit/paging/PagingScrollviewController.h"
+#include "app/ui/kit/testing/KitTemplates.h"
 #include "platform/core/device/Input.h"
 #include "platform/core/loop/Loop.h"
-#include "platform/templates/Instantiate.h"
-#include "platform/templates/Template.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/events/EventData.h"
 #include "platform/ui/testing/UiTestSupport.h"
@@ -19,10 +18,9 @@
 namespace KIVO {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using testing::Box;
+using testing::Json;
 constexpr float kPage = 600;  // the view's width, and each page's
-
-Json Box(Json fields) { return {{"type", "RectTransform"}, {"fields", std::move(fields)}}; }
 
 // The paging family's template: "Paging", a 600 × 300 horizontal scroll view whose "Content" grid
 // lays out `pages` pages as wide as the view in one row, with the buttons "Btn_Prev" and "Btn_Next"
@@ -67,9 +65,7 @@ Json PagingTemplate(int pages, Json controller = Json::object(), float cellWidth
 class PagingTest : public engine::testing::UiTest {
  protected:
   PagingScrollviewController* Make(int pages, Json controller = Json::object(), float cellWidth = kPage) {
-    auto original = engine::Template::Parse(PagingTemplate(pages, std::move(controller), cellWidth).dump());
-    engine::GameObject* obj = engine::Instantiate(*original, root());
-    obj->name = "Paging";
+    engine::GameObject* obj = testing::Build(PagingTemplate(pages, std::move(controller), cellWidth), root());
     paging = obj->GetComponent<PagingScrollviewController>();
     paging->PageChanged.AddListener([this](PagingScrollviewController*, const auto& args) { pagesShown.push_back(args.pageIndex); });
     Frame();

@@ -7,31 +7,25 @@
 #include "app/framework/tests/ScreenTestSupport.h"
 #include "app/ui/kit/text/HyperLinkText.h"
 #include "app/ui/kit/text/TextForms.h"
+#include "app/ui/kit/testing/KitTemplates.h"
 #include "app/ui/kit/text/Typography.h"
 #include "platform/core/device/Application.h"
 #include "platform/core/device/Input.h"
-#include "platform/templates/Instantiate.h"
-#include "platform/templates/Template.h"
 #include "platform/ui/driver/UiDriver.h"
 
 namespace KIVO {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json Box(Json fields) { return {{"type", "RectTransform"}, {"fields", std::move(fields)}}; }
-Json Node(const std::string& name, Json components, Json children = Json::array()) {
-  return {{"name", name}, {"layer", 5}, {"components", std::move(components)}, {"children", std::move(children)}};
-}
+using testing::Box;
+using testing::Json;
+using testing::Node;
 
 // The text family's templates, built under the main canvas of the screen fixture (1920 × 1080, so
 // canvas units are pixels and a box at the centre is at (960, 540)).
 class TextTest : public testing::ScreenTest {
  protected:
   engine::GameObject* Make(const Json& tree) {
-    auto original = engine::Template::Parse(tree.dump());
-    engine::GameObject* obj = engine::Instantiate(*original, engine::GameObject::Find("MainCanvas")->transform());
-    obj->name = tree["name"];
+    engine::GameObject* obj = testing::Build(tree, engine::GameObject::Find("MainCanvas")->transform());
     engine::Loop::RunFrames(1);
     return obj;
   }
