@@ -421,6 +421,12 @@ TEST_F(ButtonCompanionTest, AScrollThatBeganOnTheButtonScrollsAndDoesNotClick) {
   int itemClicks = 0;
   item->onClick.AddListener([&] { ++itemClicks; });
   const float before = ContentY(list);
+  ASSERT_TRUE(engine::ui::Press("Scroll/Content/Item"));
+  engine::Input::InjectMousePosition({960, 560});
+  Frame();
+  EXPECT_TRUE(item->IsBlockClick()) << "blocked from the start of the drag";
+  ASSERT_TRUE(engine::ui::Release("Scroll/Content/Item"));
+  EXPECT_FALSE(item->IsBlockClick());
   ASSERT_TRUE(engine::ui::Drag("Scroll/Content/Item", {0, 120}));
   EXPECT_GT(ContentY(list), before) << "the drag reached the scroll view";
   EXPECT_EQ(itemClicks, 0);
