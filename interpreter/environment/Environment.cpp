@@ -106,6 +106,26 @@ Environment::Variable Environment::Resolve(Symbol name) {
   return Variable{};
 }
 
+Environment::Variable Environment::Resolve(Symbol name, uint32_t& depth) {
+  depth = 0;
+  for (Environment* scope = this; scope != nullptr; scope = scope->outer.get(), ++depth) {
+    int32_t index = scope->FindLocal(name);
+    if (index >= 0) return Variable{scope, static_cast<uint32_t>(index)};
+  }
+  return Variable{};
+}
+
+Environment::Variable Environment::ResolveAt(Symbol name, uint32_t depth, uint32_t index) {
+  Environment* scope = this;
+  for (; depth > 0; --depth) {
+    if (!scope->bindings_.empty() && scope->FindLocal(name) >= 0) return Variable{};
+    scope = scope->outer.get();
+    if (!scope) return Variable{};
+  }
+  if (index >= scope->bindings_.size() || !(scope->bindings_[index].name == name)) return Variable{};
+  return Variable{scope, index};
+}
+
 Object Environment::Set(Symbol name, const Object& value) {
   Variable variable = Resolve(name);
   if (!variable) return NotDeclared(name);
@@ -125,9 +145,14 @@ Object Environment::Assign(Variable variable, const Object& value) {
 }
 
 Object Environment::AssignAt(uint32_t index, const Object& value) {
-  const Binding& binding = bindings_[index];
+  Binding& binding = bindings_[index];
   if (binding.isConst) return ReadOnly(binding.name);
   ObjectType held = binding.value.GetType();
+  // A number of the variable's own kind needs no conversion.
+  if (held == value.GetType() && IsNumericKind(held)) {
+    binding.value = value;
+    return value;
+  }
   Object converted;
   if (IsNumericKind(held)) {
     converted = convertibleParser_.ParseNumberType(value, held);

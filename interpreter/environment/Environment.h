@@ -58,9 +58,19 @@ class Environment {
   // The binding that Set would write: the nearest scope that declares the name or marks it
   // read-only. Empty when no scope has the name.
   Variable Resolve(Symbol name);
+  // Resolve, also giving how many scopes out the binding was found.
+  Variable Resolve(Symbol name, uint32_t& depth);
+  // The binding `depth` scopes out at `index`, when it still has the name and no nearer scope has
+  // the name; empty otherwise. Lets a caller that remembered where a name was found skip the search.
+  Variable ResolveAt(Symbol name, uint32_t depth, uint32_t index);
   // Get and Set through a resolved variable, with their results and messages.
   Object Read(Variable variable) const;
   Object Assign(Variable variable, const Object& value);
+  // The value a resolved variable holds, without a copy; null when its declaration was refused.
+  static const Object* Peek(Variable variable) {
+    const Binding& binding = variable.scope->bindings_[variable.index];
+    return binding.isDeclared ? &binding.value : nullptr;
+  }
 
   // The value converted to the kind: numeric kinds by the converter, void as it is, String and
   // Class only when the value already is one; any other kind has no conversion.
