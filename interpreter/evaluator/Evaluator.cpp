@@ -695,7 +695,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
     }
     Object step = AsValue(co_await Child(*code.c, pass));
     if (step.IsError()) co_return step;
-    co_await engine::Delay(1.0);
+    co_await engine::WaitFor(1.0);
     condition = AsValue(co_await Child(*code.b, pass));
     if (condition.IsError()) co_return condition;
   }

@@ -1,6 +1,8 @@
 #include "platform/core/loop/Loop.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -38,15 +40,25 @@ namespace {
 constexpr float kMicro = 1e-6f;
 
 struct PhaseHandler {
-  FramePhase phase;
   int order;
   uint64_t id;
   Loop::Handler handler;
   bool removed = false;
 };
 
+constexpr size_t PHASE_COUNT = static_cast<size_t>(FramePhase::DESTROY) + 1;
+
+// The handlers of one phase, sorted by (order, id). Handlers added to the phase while it runs wait
+// in `added` until it ends, so they run from the next frame on and never move the ones running.
+struct PhaseHandlers {
+  std::vector<PhaseHandler> handlers;
+  std::vector<PhaseHandler> added;
+  bool running = false;
+  bool hasRemoved = false;
+};
+
 struct LoopState {
-  std::vector<PhaseHandler> handlers;  // sorted by (phase, order, id)
+  std::array<PhaseHandlers, PHASE_COUNT> phases;
   std::vector<std::function<void()>> resetHooks;
   uint64_t nextId = 1;
   bool ticking = false;
@@ -54,6 +66,7 @@ struct LoopState {
 
   std::mutex postMutex;
   std::vector<std::function<void()>> posted;
+  std::atomic<bool> hasPosted{false};
 
   std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>();
   int64_t clockStart = 0;      // the clock's reading at start (realtime 0)
@@ -66,33 +79,43 @@ LoopState& State() {
   return state;
 }
 
-void RunPhase(FramePhase phase) {
-  LoopState& state = State();
-  // Snapshot ids: handlers added during the phase run from the next frame on.
-  std::vector<uint64_t> ids;
-  for (const auto& h : state.handlers)
-    if (h.phase == phase && !h.removed) ids.push_back(h.id);
-  for (uint64_t id : ids) {
-    auto it = std::find_if(state.handlers.begin(), state.handlers.end(),
-                           [id](const PhaseHandler& h) { return h.id == id; });
-    if (it == state.handlers.end() || it->removed) continue;
-    Loop::Handler handler = it->handler;  // a handler may remove itself while it runs
-    Loop::Guard(handler, "frame phase");
-  }
+void Insert(std::vector<PhaseHandler>& handlers, PhaseHandler entry) {
+  auto at = std::upper_bound(handlers.begin(), handlers.end(), entry,
+                             [](const PhaseHandler& a, const PhaseHandler& b) { return a.order < b.order; });
+  handlers.insert(at, std::move(entry));
 }
 
-void DrainPosted() {
-  LoopState& state = State();
+void Compact(PhaseHandlers& phase) {
+  if (!phase.hasRemoved) return;
+  std::erase_if(phase.handlers, [](const PhaseHandler& h) { return h.removed; });
+  phase.hasRemoved = false;
+}
+
+// An empty phase costs one test; nothing is copied per phase.
+void RunPhase(LoopState& state, FramePhase which) {
+  PhaseHandlers& phase = state.phases[static_cast<size_t>(which)];
+  if (phase.handlers.empty()) return;
+  phase.running = true;
+  // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
+  for (size_t i = 0; i < phase.handlers.size(); ++i) {
+    if (phase.handlers[i].removed) continue;
+    Loop::Guard(phase.handlers[i].handler, "frame phase");
+  }
+  phase.running = false;
+  for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
+  phase.added.clear();
+  Compact(phase);
+}
+
+void DrainPosted(LoopState& state) {
+  if (!state.hasPosted.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(state.postMutex);
     work.swap(state.posted);
+    state.hasPosted.store(false, std::memory_order_relaxed);
   }
   for (auto& fn : work) Loop::Guard(fn, "posted work");
-}
-
-void CompactHandlers() {
-  std::erase_if(State().handlers, [](const PhaseHandler& h) { return h.removed; });
 }
 
 // Real time is read live: a real clock moves within a frame too.
@@ -184,21 +207,18 @@ void Loop::RunFrame(int64_t dtMicros) {
   t.fixedAccumulator += t.delta;
   ++t.frameCount;
 
-  DrainPosted();
+  DrainPosted(state);
   while (t.fixedAccumulator >= t.fixedDelta) {
     t.fixedAccumulator -= t.fixedDelta;
     ++t.fixedSteps;
     t.fixedTime += t.fixedDelta;
     t.inFixedStep = true;
-    RunPhase(FramePhase::FIXED_STEP);
+    RunPhase(state, FramePhase::FIXED_STEP);
     t.inFixedStep = false;
   }
-  for (FramePhase phase : {FramePhase::START, FramePhase::INPUT, FramePhase::UPDATE, FramePhase::DEFERRED,
-                           FramePhase::ANIMATION, FramePhase::LATE_UPDATE, FramePhase::LAYOUT,
-                           FramePhase::END_OF_FRAME, FramePhase::DESTROY}) {
-    RunPhase(phase);
+  for (size_t phase = static_cast<size_t>(FramePhase::START); phase < PHASE_COUNT; ++phase) {
+    RunPhase(state, static_cast<FramePhase>(phase));
   }
-  CompactHandlers();
   state.ticking = false;
 }
 
@@ -223,21 +243,25 @@ bool Loop::RunUntil(const std::function<bool()>& pred, int maxFrames, double dtS
 
 Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handler) {
   LoopState& state = State();
-  PhaseHandler entry{phase, order, state.nextId++, std::move(handler)};
-  auto at = std::upper_bound(state.handlers.begin(), state.handlers.end(), entry,
-                             [](const PhaseHandler& a, const PhaseHandler& b) {
-                               if (a.phase != b.phase) return a.phase < b.phase;
-                               return a.order < b.order;
-                             });
+  PhaseHandlers& handlers = state.phases[static_cast<size_t>(phase)];
+  PhaseHandler entry{order, state.nextId++, std::move(handler)};
   HandlerId id = entry.id;
-  state.handlers.insert(at, std::move(entry));
+  if (handlers.running) handlers.added.push_back(std::move(entry));
+  else Insert(handlers.handlers, std::move(entry));
   return id;
 }
 
 void Loop::RemovePhaseHandler(HandlerId id) {
-  for (auto& h : State().handlers)
-    if (h.id == id) h.removed = true;
-  if (!State().ticking) CompactHandlers();
+  for (PhaseHandlers& phase : State().phases) {
+    for (auto& h : phase.handlers) {
+      if (h.id == id) {
+        h.removed = true;
+        phase.hasRemoved = true;
+      }
+    }
+    std::erase_if(phase.added, [id](const PhaseHandler& h) { return h.id == id; });
+    if (!phase.running) Compact(phase);
+  }
 }
 
 bool Loop::IsTicking() { return State().ticking; }
@@ -273,6 +297,7 @@ void MainThread::Post(std::function<void()> fn) {
   LoopState& state = State();
   std::lock_guard lock(state.postMutex);
   state.posted.push_back(std::move(fn));
+  state.hasPosted.store(true, std::memory_order_release);
 }
 
 }  // namespace engine
