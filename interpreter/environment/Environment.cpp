@@ -20,17 +20,6 @@ Object InvalidConversion(ObjectType from, ObjectType to) {
 
 }  // namespace
 
-int32_t Environment::FindLocal(Symbol name) const {
-  if (!indexById_.empty()) {
-    uint32_t id = name.Id();
-    return id < indexById_.size() ? static_cast<int32_t>(indexById_[id]) - 1 : -1;
-  }
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    if (bindings_[i].name == name) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 uint32_t Environment::AddBinding(Symbol name, bool isDeclared, bool isConst, Object value) {
   auto index = static_cast<uint32_t>(bindings_.size());
   bindings_.push_back(Binding{name, isDeclared, isConst, std::move(value)});
@@ -113,17 +102,6 @@ Environment::Variable Environment::Resolve(Symbol name, uint32_t& depth) {
     if (index >= 0) return Variable{scope, static_cast<uint32_t>(index)};
   }
   return Variable{};
-}
-
-Environment::Variable Environment::ResolveAt(Symbol name, uint32_t depth, uint32_t index) {
-  Environment* scope = this;
-  for (; depth > 0; --depth) {
-    if (!scope->bindings_.empty() && scope->FindLocal(name) >= 0) return Variable{};
-    scope = scope->outer.get();
-    if (!scope) return Variable{};
-  }
-  if (index >= scope->bindings_.size() || !(scope->bindings_[index].name == name)) return Variable{};
-  return Variable{scope, index};
 }
 
 Object Environment::Set(Symbol name, const Object& value) {

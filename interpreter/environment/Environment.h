@@ -62,7 +62,16 @@ class Environment {
   Variable Resolve(Symbol name, uint32_t& depth);
   // The binding `depth` scopes out at `index`, when it still has the name and no nearer scope has
   // the name; empty otherwise. Lets a caller that remembered where a name was found skip the search.
-  Variable ResolveAt(Symbol name, uint32_t depth, uint32_t index);
+  Variable ResolveAt(Symbol name, uint32_t depth, uint32_t index) {
+    Environment* scope = this;
+    for (; depth > 0; --depth) {
+      if (!scope->bindings_.empty() && scope->FindLocal(name) >= 0) return Variable{};
+      scope = scope->outer.get();
+      if (!scope) return Variable{};
+    }
+    if (index >= scope->bindings_.size() || !(scope->bindings_[index].name == name)) return Variable{};
+    return Variable{scope, index};
+  }
   // Get and Set through a resolved variable, with their results and messages.
   Object Read(Variable variable) const;
   Object Assign(Variable variable, const Object& value);
@@ -91,7 +100,16 @@ class Environment {
   };
 
   // Index of the name's binding in this scope, or -1.
-  int32_t FindLocal(Symbol name) const;
+  int32_t FindLocal(Symbol name) const {
+    if (!indexById_.empty()) {
+      uint32_t id = name.Id();
+      return id < indexById_.size() ? static_cast<int32_t>(indexById_[id]) - 1 : -1;
+    }
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+      if (bindings_[i].name == name) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
   uint32_t AddBinding(Symbol name, bool isDeclared, bool isConst, Object value);
   Object AssignAt(uint32_t index, const Object& value);
   void Store(uint32_t index, Object value);

@@ -125,7 +125,15 @@ Object Real(BinaryOp op, T a, T b) {
 Object NumberInfix(BinaryOp op, const Object& left, const Object& right) {
   ObjectType lk = left.GetType();
   ObjectType rk = right.GetType();
-  // Same-kind operands of the common kinds skip the reading.
+  // INT and LONG operands, and same-kind FLOATs, skip the reading.
+  const bool leftIntegral = lk == ObjectType::INT_OBJ || lk == ObjectType::LONG_OBJ;
+  const bool rightIntegral = rk == ObjectType::INT_OBJ || rk == ObjectType::LONG_OBJ;
+  if (leftIntegral && rightIntegral) {
+    if (lk == ObjectType::INT_OBJ && rk == ObjectType::INT_OBJ) return Integer<int32_t>(op, left.AsInt(), right.AsInt());
+    int64_t a = lk == ObjectType::INT_OBJ ? left.AsInt() : left.AsLong();
+    int64_t b = rk == ObjectType::INT_OBJ ? right.AsInt() : right.AsLong();
+    return Integer<int64_t>(op, a, b);
+  }
   if (lk == rk) {
     switch (lk) {
       case ObjectType::INT_OBJ: return Integer<int32_t>(op, left.AsInt(), right.AsInt());

@@ -242,6 +242,12 @@ Environment::Variable Evaluator::Find(const Code& code, Environment& scope) cons
 }
 
 Object Evaluator::Identifier(const Code& code, const Scope& scope) {
+  if (code.slot.known) {
+    Environment::Variable remembered = scope->ResolveAt(code.name, code.slot.depth, code.slot.index);
+    if (remembered) {
+      if (const Object* value = Environment::Peek(remembered)) return *value;
+    }
+  }
   Environment::Variable variable = Find(code, *scope);
   if (variable) {
     if (const Object* value = Environment::Peek(variable)) return *value;
@@ -409,16 +415,23 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
 
 // ---- The plain evaluator ----
 
-Object Evaluator::RunValue(const Code& code, const Scope& scope) { return AsValue(Run(code, scope)); }
-
+// Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
+// cancel, since host functions run only in the suspending evaluator.
 Object Evaluator::Run(const Code& code, const Scope& scope) {
-  if (IsCancelled()) return NULL_;
+  switch (code.op) {
+    case Op::CONSTANT: return code.constant;
+    case Op::IDENTIFIER: return Identifier(code, scope);
+    default: return RunComposite(code, scope);
+  }
+}
+
+Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   DepthGuard guard(*this);
   switch (code.op) {
     case Op::ABSENT:
-    case Op::OTHER: return NULL_;
-    case Op::CONSTANT: return code.constant;
-    case Op::IDENTIFIER: return Identifier(code, scope);
+    case Op::OTHER:
+    case Op::CONSTANT:
+    case Op::IDENTIFIER: return Run(code, scope);
     case Op::PREFIX:
     case Op::POSTFIX: {
       Object operand = RunValue(*code.a, scope);
@@ -535,6 +548,7 @@ Object Evaluator::DefaultOf(const Code& code) const {
 
 Evaluation Evaluator::Child(const Code& code, const Scope& scope) {
   if (code.maySuspend) return Evaluation(RunStep(code, scope));
+  if (IsCancelled()) return Evaluation(NULL_);
   return Evaluation(Run(code, scope));
 }
 

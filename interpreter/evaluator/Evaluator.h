@@ -75,7 +75,13 @@ class Evaluator {
 
   // The plain recursive evaluator, for codes that cannot suspend.
   Object Run(const Code& code, const Scope& scope);
-  Object RunValue(const Code& code, const Scope& scope);
+  Object RunComposite(const Code& code, const Scope& scope);
+  // Run, with the empty result (only a switch gives one here) read as NULL.
+  Object RunValue(const Code& code, const Scope& scope) {
+    Object value = Run(code, scope);
+    if (value.IsEmpty()) return NULL_;
+    return value;
+  }
   // The suspending evaluator, for codes that may suspend.
   Step RunStep(const Code& code, Scope scope);
   Evaluation Child(const Code& code, const Scope& scope);

@@ -69,6 +69,7 @@ struct LoopState {
   std::atomic<bool> hasPosted{false};
 
   std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>();
+  VirtualClock* virtualClock = static_cast<VirtualClock*>(clock.get());  // the clock when virtual, else null
   int64_t clockStart = 0;      // the clock's reading at start (realtime 0)
   int64_t clockLastFrame = 0;  // the clock's reading at the last frame
   double tickRemainder = 0;    // the sub-microsecond part of Tick's dt, carried to the next Tick
@@ -171,7 +172,7 @@ void Loop::TickMicros(int64_t dtMicros) {
     return;
   }
   dtMicros = std::max<int64_t>(0, dtMicros);
-  if (auto* virtualClock = dynamic_cast<VirtualClock*>(state.clock.get())) virtualClock->Advance(dtMicros);
+  if (state.virtualClock) state.virtualClock->Advance(dtMicros);
   RunFrame(dtMicros);
 }
 
@@ -187,6 +188,7 @@ void Loop::TickFromClock() {
 void Loop::SetClock(std::shared_ptr<Clock> clock) {
   LoopState& state = State();
   state.clock = clock ? std::move(clock) : std::make_shared<VirtualClock>();
+  state.virtualClock = dynamic_cast<VirtualClock*>(state.clock.get());
   state.clockStart = state.clock->NowMicros() - Time::Get().realtime;
   state.clockLastFrame = state.clock->NowMicros();
 }

@@ -20,6 +20,7 @@ struct TaskWait : WaitNode {
 // A circular list with a sentinel head.
 struct WaitList {
   WaitNode head;
+  WaitNode cursor;  // RunWaits' place in the list; one pass per list at a time (Ticks never nest)
   WaitList() { head.prev = head.next = &head; }
   bool empty() const { return head.next == &head; }
   void PushBack(WaitNode& node) {
@@ -86,14 +87,14 @@ void Finish(TaskWait* wait, std::exception_ptr error) {
 void RunWaits(WaitList& list, Timing timing) {
   if (list.empty()) return;
   const int64_t step = CurrentStep(timing);
-  WaitNode cursor;
+  WaitNode& cursor = list.cursor;
   WaitList::InsertAfter(list.head, cursor);
   while (cursor.IsLinked() && cursor.next != &list.head) {  // a reset meanwhile unlinks the cursor
     WaitNode* wait = cursor.next;
     cursor.Unlink();
     WaitList::InsertAfter(*wait, cursor);
     if (wait->registeredAt >= step) continue;
-    if (!IsTaskWait(*wait)) {  // a WaitFor, or another pass's cursor
+    if (!IsTaskWait(*wait)) {  // a WaitFor
       if (wait->waiter && IsOver(*wait, timing)) {
         wait->Unlink();
         wait->waiter.resume();
@@ -212,7 +213,9 @@ Task<> WaitUntil(std::function<bool()> pred, Timing timing, CancellationToken to
 WaitFor::WaitFor(double ms, DelayType type, Timing timing) : endsAtOnce_(detail::EndsAtOnce(ms, type)) {
   if (endsAtOnce_) return;
   node_.kind = detail::KindOf(type);
-  node_.length = std::llround(ms * 1000.0);
+  // ms >= 0 here: llround's result without the library call; beyond int64 waits for ever.
+  const double micros = ms * 1000.0 + 0.5;
+  node_.length = micros < 9.2e18 ? static_cast<int64_t>(micros) : INT64_MAX;
   node_.timing = timing;
 }
 
