@@ -21,6 +21,7 @@ Object InvalidConversion(ObjectType from, ObjectType to) {
 }  // namespace
 
 uint32_t Environment::AddBinding(Symbol name, bool isDeclared, bool isConst, Object value) {
+  ++bindingEpoch_;
   auto index = static_cast<uint32_t>(bindings_.size());
   bindings_.push_back(Binding{name, isDeclared, isConst, std::move(value)});
   if (bindings_.size() > LINEAR_SCAN_LIMIT) {

@@ -22,7 +22,7 @@ namespace CppInterpreter {
 
 class Environment {
  public:
-  Environment() = default;
+  Environment() : serial_(++nextSerial_) {}
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
@@ -72,9 +72,22 @@ class Environment {
     if (index >= scope->bindings_.size() || !(scope->bindings_[index].name == name)) return Variable{};
     return Variable{scope, index};
   }
+  // Unique over the whole run of the program, so a remembered scope is never taken for a later
+  // one at the same address.
+  uint64_t Serial() const { return serial_; }
+  // Grows whenever any scope gains a binding. While it stays the same, a name resolved from one
+  // scope still resolves to the same binding from that scope.
+  static uint64_t BindingEpoch() { return bindingEpoch_; }
+
   // Get and Set through a resolved variable, with their results and messages.
   Object Read(Variable variable) const;
   Object Assign(Variable variable, const Object& value);
+  // The value of a resolved variable that an assignment of a value of its own numeric kind may
+  // overwrite in place (no conversion needed); null for read-only and refused names.
+  static Object* Writable(Variable variable) {
+    Binding& binding = variable.scope->bindings_[variable.index];
+    return binding.isDeclared && !binding.isConst ? &binding.value : nullptr;
+  }
   // The value a resolved variable holds, without a copy; null when its declaration was refused.
   static const Object* Peek(Variable variable) {
     const Binding& binding = variable.scope->bindings_[variable.index];
@@ -114,6 +127,10 @@ class Environment {
   Object AssignAt(uint32_t index, const Object& value);
   void Store(uint32_t index, Object value);
 
+  inline static uint64_t nextSerial_ = 0;
+  inline static uint64_t bindingEpoch_ = 0;
+
+  const uint64_t serial_;
   std::vector<Binding> bindings_;
   // Symbol id -> index + 1; built once the scope outgrows a short linear scan.
   std::vector<uint32_t> indexById_;

@@ -50,11 +50,16 @@ enum class BinaryOp : uint8_t { PLUS, MINUS, MULTIPLY, DIVIDE, REMAINDER, LESS, 
 enum class PrefixOp : uint8_t { BANG, MINUS, INCREMENT, DECREMENT, OTHER };
 enum class AssignOp : uint8_t { ASSIGN, PLUS, MINUS, MULTIPLY, DIVIDE, OTHER };
 
-// Where a name was last found: `depth` scopes out, at binding `index`. Checked before each use.
+// Where a name was last found: `depth` scopes out, at binding `index`, checked before each use;
+// and the binding itself as found from the scope with `scopeSerial`, which holds as long as no
+// scope has gained a binding since (`epoch`, Environment::BindingEpoch).
 struct Slot {
   uint32_t depth = 0;
   uint32_t index = 0;
   bool known = false;
+  uint64_t scopeSerial = 0;
+  uint64_t epoch = 0;
+  Environment* scope = nullptr;
 };
 
 struct Code {

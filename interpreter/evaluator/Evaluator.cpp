@@ -231,24 +231,37 @@ engine::Task<Object> Evaluator::ApplyFunction(Object function, std::vector<Objec
 
 Environment::Variable Evaluator::Find(const Code& code, Environment& scope) const {
   Slot& slot = code.slot;
-  if (slot.known) {
-    Environment::Variable variable = scope.ResolveAt(code.name, slot.depth, slot.index);
-    if (variable) return variable;
+  if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
+    return Environment::Variable{slot.scope, slot.index};
   }
-  uint32_t depth = 0;
-  Environment::Variable variable = scope.Resolve(code.name, depth);
-  if (variable) slot = Slot{depth, variable.index, true};
+  return FindAgain(code, scope);
+}
+
+Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope) const {
+  Slot& slot = code.slot;
+  Environment::Variable variable;
+  if (slot.known) variable = scope.ResolveAt(code.name, slot.depth, slot.index);
+  if (!variable) {
+    uint32_t depth = 0;
+    variable = scope.Resolve(code.name, depth);
+    if (!variable) return variable;
+    slot.depth = depth;
+    slot.index = variable.index;
+    slot.known = true;
+  }
+  // Only declared bindings are remembered whole: a refused read-only name reads further out.
+  if (Environment::Peek(variable)) {
+    slot.scopeSerial = scope.Serial();
+    slot.epoch = Environment::BindingEpoch();
+    slot.scope = variable.scope;
+  } else {
+    slot.scopeSerial = 0;
+  }
   return variable;
 }
 
-Object Evaluator::Identifier(const Code& code, const Scope& scope) {
-  if (code.slot.known) {
-    Environment::Variable remembered = scope->ResolveAt(code.name, code.slot.depth, code.slot.index);
-    if (remembered) {
-      if (const Object* value = Environment::Peek(remembered)) return *value;
-    }
-  }
-  Environment::Variable variable = Find(code, *scope);
+Object Evaluator::IdentifierNotRemembered(const Code& code, const Scope& scope) {
+  Environment::Variable variable = FindAgain(code, *scope);
   if (variable) {
     if (const Object* value = Environment::Peek(variable)) return *value;
     Object value = scope->Get(code.name);  // a read-only name whose declaration was refused
@@ -415,25 +428,17 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
 
 // ---- The plain evaluator ----
 
-// Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
-// cancel, since host functions run only in the suspending evaluator.
-Object Evaluator::Run(const Code& code, const Scope& scope) {
-  switch (code.op) {
-    case Op::CONSTANT: return code.constant;
-    case Op::IDENTIFIER: return Identifier(code, scope);
-    default: return RunComposite(code, scope);
-  }
-}
-
 Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   DepthGuard guard(*this);
   switch (code.op) {
     case Op::ABSENT:
-    case Op::OTHER:
+    case Op::OTHER: return NULL_;
     case Op::CONSTANT:
     case Op::IDENTIFIER: return Run(code, scope);
     case Op::PREFIX:
     case Op::POSTFIX: {
+      Object result;
+      if (IncrementAtOnce(code, scope, result)) return result;
       Object operand = RunValue(*code.a, scope);
       if (operand.IsError()) return operand;
       return Prefix(code, operand, scope);
@@ -444,6 +449,11 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
       Object right = RunValue(*code.b, scope);
       if (right.IsError()) return right;
+      Object result;
+      if (IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right, result)) return result;
+      if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
+        return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
+      }
       return Infix(code, left, right);
     }
     case Op::AND:
@@ -458,6 +468,15 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::ASSIGN: {
       Object value = RunValue(*code.a, scope);
       if (value.IsError()) return value;
+      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && value.IsNumeric()) {
+        // A number of the variable's own kind is stored as it is.
+        Environment::Variable variable = Find(code, *scope);
+        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        if (stored && stored->GetType() == value.GetType()) {
+          *stored = value;
+          return value;
+        }
+      }
       return Assign(code, value, scope);
     }
     case Op::PROGRAM: {
@@ -537,6 +556,26 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::CALL: break;  // always suspending codes
   }
   return NULL_;
+}
+
+// ++ and -- of a writable INT or LONG variable, in place; false leaves every other case to Prefix.
+bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object& result) {
+  auto op = static_cast<PrefixOp>(code.oper);
+  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
+  Environment::Variable variable = Find(*code.a, *scope);
+  Object* stored = variable ? Environment::Writable(variable) : nullptr;
+  if (!stored) return false;
+  const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
+  Object old = *stored;
+  if (stored->GetType() == ObjectType::LONG_OBJ) {
+    *stored = Long{static_cast<int64_t>(static_cast<uint64_t>(old.AsLong()) + step)};
+  } else if (stored->GetType() == ObjectType::INT_OBJ) {
+    *stored = Int{static_cast<int32_t>(static_cast<uint32_t>(old.AsInt()) + static_cast<uint32_t>(step))};
+  } else {
+    return false;
+  }
+  result = code.op == Op::POSTFIX ? old : *stored;
+  return true;
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {
@@ -698,19 +737,41 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   if (init.IsError()) co_return init;
   Object condition = AsValue(co_await Child(*code.b, loopScope));
   if (condition.IsError()) co_return condition;
+  Scope passScope;  // only for bodies that declare: a fresh scope per pass
   for (;;) {
     if (IsCancelled()) co_return NULL_;
     if (!condition.IsNull() && !IsTruthy(condition)) co_return NULL_;
-    Scope pass = code.needsScope ? NewEnclosedEnvironment(loopScope) : loopScope;
+    if (code.needsScope) passScope = NewEnclosedEnvironment(loopScope);
+    const Scope& pass = code.needsScope ? passScope : loopScope;
+    // Parts that cannot suspend run directly (no co_await inside conditional expressions: g++ 12
+    // destroys their temporaries early).
     if (code.d) {
-      Object result = co_await Child(*code.d, pass);
+      Object result;
+      if (code.d->maySuspend) {
+        result = co_await RunStep(*code.d, pass);
+      } else {
+        result = Run(*code.d, pass);
+      }
       if (result.GetType() == ObjectType::BREAK_OBJ) co_return NULL_;
       if (result.IsError() || result.IsReturnValue()) co_return result;
     }
-    Object step = AsValue(co_await Child(*code.c, pass));
-    if (step.IsError()) co_return step;
+    if (code.c->op != Op::ABSENT && !IsCancelled()) {  // a stopped step yields NULL; the wait still runs
+      Object step;
+      if (code.c->maySuspend) {
+        step = co_await RunStep(*code.c, pass);
+      } else {
+        step = Run(*code.c, pass);
+      }
+      if (step.IsError()) co_return step;
+    }
     co_await engine::WaitFor(1.0);
-    condition = AsValue(co_await Child(*code.b, pass));
+    if (IsCancelled()) {
+      condition = NULL_;
+    } else if (code.b->maySuspend) {
+      condition = AsValue(co_await RunStep(*code.b, pass));
+    } else {
+      condition = AsValue(Run(*code.b, pass));
+    }
     if (condition.IsError()) co_return condition;
   }
 }

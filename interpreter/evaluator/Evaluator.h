@@ -74,13 +74,22 @@ class Evaluator {
   class DepthGuard;
 
   // The plain recursive evaluator, for codes that cannot suspend.
-  Object Run(const Code& code, const Scope& scope);
+  // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
+  // cancel, since host functions run only in the suspending evaluator. Leaves are read inline.
+  Object Run(const Code& code, const Scope& scope) {
+    if (code.op == Op::CONSTANT) return code.constant;
+    if (code.op == Op::IDENTIFIER) return Identifier(code, scope);
+    return RunComposite(code, scope);
+  }
   Object RunComposite(const Code& code, const Scope& scope);
   // Run, with the empty result (only a switch gives one here) read as NULL.
-  Object RunValue(const Code& code, const Scope& scope) {
-    Object value = Run(code, scope);
-    if (value.IsEmpty()) return NULL_;
-    return value;
+  [[gnu::always_inline]] Object RunValue(const Code& code, const Scope& scope) {
+    if (code.op == Op::SWITCH) {
+      Object value = Run(code, scope);
+      if (value.IsEmpty()) return NULL_;
+      return value;
+    }
+    return Run(code, scope);
   }
   // The suspending evaluator, for codes that may suspend.
   Step RunStep(const Code& code, Scope scope);
@@ -97,8 +106,16 @@ class Evaluator {
   Step RunSketchFunction(Object function, std::vector<Object> arguments);
 
   // Operations on evaluated values, shared by both evaluators.
-  Object Identifier(const Code& code, const Scope& scope);
+  Object Identifier(const Code& code, const Scope& scope) {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) {
+      return *Environment::Peek(Environment::Variable{slot.scope, slot.index});
+    }
+    return IdentifierNotRemembered(code, scope);
+  }
+  Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
+  bool IncrementAtOnce(const Code& code, const Scope& scope, Object& result);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);
@@ -111,6 +128,7 @@ class Evaluator {
   bool IsCancelled() const { return cancelled_; }
   // Finds the variable a code names, through its remembered slot when that still holds.
   Environment::Variable Find(const Code& code, Environment& scope) const;
+  Environment::Variable FindAgain(const Code& code, Environment& scope) const;
   bool FitSignatures(const HostFunction& host, std::vector<Object>& arguments) const;
 
   engine::CancellationTokenSource tokenSource;

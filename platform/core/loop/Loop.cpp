@@ -92,10 +92,7 @@ void Compact(PhaseHandlers& phase) {
   phase.hasRemoved = false;
 }
 
-// An empty phase costs one test; nothing is copied per phase.
-void RunPhase(LoopState& state, FramePhase which) {
-  PhaseHandlers& phase = state.phases[static_cast<size_t>(which)];
-  if (phase.handlers.empty()) return;
+void RunHandlers(PhaseHandlers& phase) {
   phase.running = true;
   // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
   for (size_t i = 0; i < phase.handlers.size(); ++i) {
@@ -106,6 +103,12 @@ void RunPhase(LoopState& state, FramePhase which) {
   for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
   phase.added.clear();
   Compact(phase);
+}
+
+// An empty phase costs one test; nothing is copied per phase.
+inline void RunPhase(LoopState& state, FramePhase which) {
+  PhaseHandlers& phase = state.phases[static_cast<size_t>(which)];
+  if (!phase.handlers.empty()) RunHandlers(phase);
 }
 
 void DrainPosted(LoopState& state) {
