@@ -15,25 +15,26 @@ namespace CppInterpreter {
 // The result of op on two numeric values; op is not BinaryOp::OTHER.
 Object NumberInfix(BinaryOp op, const Object& left, const Object& right);
 
-// The common case inline: + - * < > == != on INT and LONG operands. False for anything else.
-inline bool IntegerInfixAtOnce(BinaryOp op, const Object& left, const Object& right, Object& result) {
+// The common case inline: + - * % < > == != on INT and LONG operands; the empty Object for
+// anything else, which NumberInfix then computes.
+inline Object IntegerInfixAtOnce(BinaryOp op, const Object& left, const Object& right) {
   ObjectType lk = left.GetType();
   ObjectType rk = right.GetType();
   if ((lk != ObjectType::INT_OBJ && lk != ObjectType::LONG_OBJ) || (rk != ObjectType::INT_OBJ && rk != ObjectType::LONG_OBJ)) {
-    return false;
+    return Object();
   }
   if (lk == ObjectType::INT_OBJ && rk == ObjectType::INT_OBJ) {
     const uint32_t a = static_cast<uint32_t>(left.AsInt());
     const uint32_t b = static_cast<uint32_t>(right.AsInt());
     switch (op) {
-      case BinaryOp::PLUS: result = Int{static_cast<int32_t>(a + b)}; return true;
-      case BinaryOp::MINUS: result = Int{static_cast<int32_t>(a - b)}; return true;
-      case BinaryOp::MULTIPLY: result = Int{static_cast<int32_t>(a * b)}; return true;
-      case BinaryOp::LESS: result = Boolean{left.AsInt() < right.AsInt()}; return true;
-      case BinaryOp::GREATER: result = Boolean{left.AsInt() > right.AsInt()}; return true;
-      case BinaryOp::EQUALS: result = Boolean{a == b}; return true;
-      case BinaryOp::NOT_EQUALS: result = Boolean{a != b}; return true;
-      default: return false;
+      case BinaryOp::PLUS: return Int{static_cast<int32_t>(a + b)};
+      case BinaryOp::MINUS: return Int{static_cast<int32_t>(a - b)};
+      case BinaryOp::MULTIPLY: return Int{static_cast<int32_t>(a * b)};
+      case BinaryOp::LESS: return Boolean{left.AsInt() < right.AsInt()};
+      case BinaryOp::GREATER: return Boolean{left.AsInt() > right.AsInt()};
+      case BinaryOp::EQUALS: return Boolean{a == b};
+      case BinaryOp::NOT_EQUALS: return Boolean{a != b};
+      default: return Object();
     }
   }
   const int64_t a = lk == ObjectType::INT_OBJ ? left.AsInt() : left.AsLong();
@@ -41,18 +42,17 @@ inline bool IntegerInfixAtOnce(BinaryOp op, const Object& left, const Object& ri
   const uint64_t ua = static_cast<uint64_t>(a);
   const uint64_t ub = static_cast<uint64_t>(b);
   switch (op) {
-    case BinaryOp::PLUS: result = Long{static_cast<int64_t>(ua + ub)}; return true;
-    case BinaryOp::MINUS: result = Long{static_cast<int64_t>(ua - ub)}; return true;
-    case BinaryOp::MULTIPLY: result = Long{static_cast<int64_t>(ua * ub)}; return true;
+    case BinaryOp::PLUS: return Long{static_cast<int64_t>(ua + ub)};
+    case BinaryOp::MINUS: return Long{static_cast<int64_t>(ua - ub)};
+    case BinaryOp::MULTIPLY: return Long{static_cast<int64_t>(ua * ub)};
     case BinaryOp::REMAINDER:
-      if (b == 0 || b == -1) return false;  // the edge rules live in NumberInfix
-      result = Long{a % b};
-      return true;
-    case BinaryOp::LESS: result = Boolean{a < b}; return true;
-    case BinaryOp::GREATER: result = Boolean{a > b}; return true;
-    case BinaryOp::EQUALS: result = Boolean{a == b}; return true;
-    case BinaryOp::NOT_EQUALS: result = Boolean{a != b}; return true;
-    default: return false;
+      if (b == 0 || b == -1) return Object();  // the edge rules live in NumberInfix
+      return Long{a % b};
+    case BinaryOp::LESS: return Boolean{a < b};
+    case BinaryOp::GREATER: return Boolean{a > b};
+    case BinaryOp::EQUALS: return Boolean{a == b};
+    case BinaryOp::NOT_EQUALS: return Boolean{a != b};
+    default: return Object();
   }
 }
 

@@ -121,23 +121,6 @@ Object StringInfix(const std::u16string& op, const Object& left, const Object& r
 
 }  // namespace
 
-// Counts one level of the plain evaluator's recursion.
-class Evaluator::DepthGuard {
- public:
-  explicit DepthGuard(Evaluator& evaluator) : evaluator_(evaluator) {
-    if (++evaluator_.nativeDepth_ > MAX_NATIVE_DEPTH) {
-      --evaluator_.nativeDepth_;
-      throw EvalFailure("recursion too deep");
-    }
-  }
-  ~DepthGuard() { --evaluator_.nativeDepth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  Evaluator& evaluator_;
-};
-
 Evaluator::Evaluator() = default;
 
 // ---- Frame ----
@@ -428,8 +411,8 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
 
 // ---- The plain evaluator ----
 
+// No depth count here: a plain walk follows one lowered subtree, whose height Lower bounds.
 Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
-  DepthGuard guard(*this);
   switch (code.op) {
     case Op::ABSENT:
     case Op::OTHER: return NULL_;
@@ -437,8 +420,8 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::IDENTIFIER: return Run(code, scope);
     case Op::PREFIX:
     case Op::POSTFIX: {
-      Object result;
-      if (IncrementAtOnce(code, scope, result)) return result;
+      Object result = IncrementAtOnce(code, scope);
+      if (!result.IsEmpty()) return result;
       Object operand = RunValue(*code.a, scope);
       if (operand.IsError()) return operand;
       return Prefix(code, operand, scope);
@@ -449,8 +432,8 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
       Object right = RunValue(*code.b, scope);
       if (right.IsError()) return right;
-      Object result;
-      if (IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right, result)) return result;
+      Object result = IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right);
+      if (!result.IsEmpty()) return result;
       if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
         return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
       }
@@ -558,24 +541,28 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   return NULL_;
 }
 
-// ++ and -- of a writable INT or LONG variable, in place; false leaves every other case to Prefix.
-bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object& result) {
+// ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other
+// case to Prefix.
+Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
   auto op = static_cast<PrefixOp>(code.oper);
-  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
+  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
   Environment::Variable variable = Find(*code.a, *scope);
   Object* stored = variable ? Environment::Writable(variable) : nullptr;
-  if (!stored) return false;
+  if (!stored) return Object();
   const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
-  Object old = *stored;
   if (stored->GetType() == ObjectType::LONG_OBJ) {
-    *stored = Long{static_cast<int64_t>(static_cast<uint64_t>(old.AsLong()) + step)};
-  } else if (stored->GetType() == ObjectType::INT_OBJ) {
-    *stored = Int{static_cast<int32_t>(static_cast<uint32_t>(old.AsInt()) + static_cast<uint32_t>(step))};
-  } else {
-    return false;
+    const int64_t old = stored->AsLong();
+    const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
+    *stored = Long{updated};
+    return Long{code.op == Op::POSTFIX ? old : updated};
   }
-  result = code.op == Op::POSTFIX ? old : *stored;
-  return true;
+  if (stored->GetType() == ObjectType::INT_OBJ) {
+    const int32_t old = stored->AsInt();
+    const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
+    *stored = Int{updated};
+    return Int{code.op == Op::POSTFIX ? old : updated};
+  }
+  return Object();
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {

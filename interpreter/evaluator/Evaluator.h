@@ -35,8 +35,9 @@ class Evaluator {
  public:
   // Sketch calls that may nest; one more raises EvalFailure "recursion too deep".
   static constexpr int32_t MAX_CALL_DEPTH = 256;
-  // Nested evaluation steps of one native walk (a parsed tree is at most 1024 levels high).
-  static constexpr int32_t MAX_NATIVE_DEPTH = 4096;
+  // Levels a tree may have (a parsed one has at most 1024): it bounds the native recursion of the
+  // plain walk, while suspending steps hand over through a trampoline and never nest natively.
+  static constexpr int32_t MAX_NATIVE_DEPTH = 2048;
   // Code units a String may hold; a longer + or += result is the Error "string too long".
   static constexpr size_t MAX_STRING_LENGTH = 65536;
 
@@ -71,7 +72,6 @@ class Evaluator {
 
  private:
   using Scope = std::shared_ptr<Environment>;
-  class DepthGuard;
 
   // The plain recursive evaluator, for codes that cannot suspend.
   // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
@@ -115,7 +115,7 @@ class Evaluator {
   }
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
-  bool IncrementAtOnce(const Code& code, const Scope& scope, Object& result);
+  Object IncrementAtOnce(const Code& code, const Scope& scope);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);
@@ -137,7 +137,6 @@ class Evaluator {
   Builtins builtins;
   ConvertibleParser convertibleParser;
   std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
-  int32_t nativeDepth_ = 0;
   int32_t callDepth_ = 0;
 };
 

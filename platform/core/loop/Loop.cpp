@@ -205,9 +205,13 @@ void Loop::RunFrame(int64_t dtMicros) {
   t.unscaledDelta = dtMicros;
   t.unscaledTime += dtMicros;
   t.realtime = state.clockLastFrame - state.clockStart;
-  double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
-  t.delta = static_cast<int64_t>(std::floor(scaled));
-  t.scaledRemainder = scaled - static_cast<double>(t.delta);
+  if (t.timeScale == 1.0f && t.scaledRemainder == 0) {
+    t.delta = dtMicros;  // the common case, exactly what the general rule gives
+  } else {
+    double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
+    t.delta = static_cast<int64_t>(std::floor(scaled));
+    t.scaledRemainder = scaled - static_cast<double>(t.delta);
+  }
   t.time += t.delta;
   t.fixedAccumulator += t.delta;
   ++t.frameCount;
