@@ -72,6 +72,7 @@ struct Code {
   Object constant;
   Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
   mutable Slot slot;
+  mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
   const Code* a = nullptr;
   const Code* b = nullptr;
   const Code* c = nullptr;

@@ -427,6 +427,21 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       return Prefix(code, operand, scope);
     }
     case Op::INFIX: {
+      if (code.integralMisses < 4) {
+        Integral left;
+        Integral right;
+        if (TryIntegral(*code.a, scope, left) && TryIntegral(*code.b, scope, right)) {
+          switch (static_cast<BinaryOp>(code.oper)) {
+            case BinaryOp::LESS: return NativeBoolToBooleanObject(left.value < right.value);
+            case BinaryOp::GREATER: return NativeBoolToBooleanObject(left.value > right.value);
+            case BinaryOp::EQUALS: return NativeBoolToBooleanObject(left.value == right.value);
+            case BinaryOp::NOT_EQUALS: return NativeBoolToBooleanObject(left.value != right.value);
+            case BinaryOp::OTHER: break;
+            default: return ObjectOf(IntegralArithmetic(static_cast<BinaryOp>(code.oper), left, right));
+          }
+        }
+        ++code.integralMisses;
+      }
       Object left = RunValue(*code.a, scope);
       if (left.IsError()) return left;
       if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
@@ -449,6 +464,18 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       return NativeBoolToBooleanObject(IsTruthy(right));
     }
     case Op::ASSIGN: {
+      Integral number;
+      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && code.a->integralMisses < 4 &&
+          TryIntegral(*code.a, scope, number)) {
+        Environment::Variable variable = Find(code, *scope);
+        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+        if (stored && stored->GetType() == kind) {
+          *stored = ObjectOf(number);
+          return *stored;
+        }
+        return Assign(code, ObjectOf(number), scope);
+      }
       Object value = RunValue(*code.a, scope);
       if (value.IsError()) return value;
       if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && value.IsNumeric()) {
@@ -539,6 +566,33 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::CALL: break;  // always suspending codes
   }
   return NULL_;
+}
+
+// The value of a subtree made only of INT and LONG literals, variables remembered in their slots
+// and + - * / %, computed without making Objects. False for anything else; the walk has no
+// effects, so the caller then evaluates the subtree as usual.
+bool Evaluator::TryIntegral(const Code& code, const Scope& scope, Integral& out) const {
+  switch (code.op) {
+    case Op::CONSTANT: return IntegralOf(code.constant, out);
+    case Op::IDENTIFIER: {
+      const Slot& slot = code.slot;
+      if (slot.scopeSerial != scope->Serial() || slot.epoch != Environment::BindingEpoch()) return false;
+      return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+    }
+    case Op::INFIX: {
+      auto op = static_cast<BinaryOp>(code.oper);
+      if (op != BinaryOp::PLUS && op != BinaryOp::MINUS && op != BinaryOp::MULTIPLY && op != BinaryOp::DIVIDE &&
+          op != BinaryOp::REMAINDER) {
+        return false;
+      }
+      Integral left;
+      Integral right;
+      if (!TryIntegral(*code.a, scope, left) || !TryIntegral(*code.b, scope, right)) return false;
+      out = IntegralArithmetic(op, left, right);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 // ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other

@@ -17,6 +17,7 @@
 
 #include "interpreter/ast/Ast.h"
 #include "interpreter/builtins/Builtins.h"
+#include "interpreter/evaluator/Arithmetic.h"
 #include "interpreter/environment/Environment.h"
 #include "interpreter/evaluator/Code.h"
 #include "interpreter/evaluator/EvalFailure.h"
@@ -116,6 +117,7 @@ class Evaluator {
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
   Object IncrementAtOnce(const Code& code, const Scope& scope);
+  bool TryIntegral(const Code& code, const Scope& scope, Integral& out) const;
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);

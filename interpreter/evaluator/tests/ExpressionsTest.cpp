@@ -32,6 +32,36 @@ TEST_F(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
   });
 }
 
+// From the second pass on, loop bodies read remembered variables and compute INT and LONG
+// operators without making values; the results must be those of the general rules.
+TEST_F(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
+  Run("int m = -2147483647 - 1; int z = 0; int neg = -1; long big = 4611686018427387904; long lz = 0;"
+      "int a = 0; int b = 0; int c = 0; long d = 0; long e = 0; int f = 0; bool g = false; long s = 0;"
+      "int x = 2147483646; byte u = 0; float h = 0; long ln = -1; long r = 5; long q = 5;"
+      "for (int k = 0; k < 3; k++) { a = m / neg; b = m % neg; c = 7 % z; d = big * 2 / -1; e = big % lz;"
+      " f = 2147483647 + k; g = big * 2 < 0; s = s + k * 3 % 2; x++; u = k + 1; h = k / 2; r = big % ln;"
+      " q = big / lz; }");
+  const std::pair<const char16_t*, const char*> expected[] = {
+      {u"a", "INT_OBJ -2147483648"},
+      {u"b", "INT_OBJ 0"},
+      {u"c", "INT_OBJ 7"},
+      {u"d", "LONG_OBJ -9223372036854775808"},
+      {u"e", "LONG_OBJ 4611686018427387904"},
+      {u"f", "INT_OBJ -2147483647"},
+      {u"g", "BOOLEAN_OBJ True"},
+      {u"s", "LONG_OBJ 1"},
+      {u"x", "INT_OBJ -2147483647"},
+      {u"u", "UCHAR_OBJ 3"},
+      {u"h", "FLOAT_OBJ 1"},
+      {u"r", "LONG_OBJ 0"},
+      {u"q", "LONG_OBJ 0"},
+  };
+  for (const auto& [name, value] : expected) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(Global(name), value);
+  }
+}
+
 TEST_F(Expressions, FloatingArithmeticFollowsIeee) {
   CheckTable({
       {"7.5 % 2;", "FLOAT_OBJ 1.5"},
