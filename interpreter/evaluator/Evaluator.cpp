@@ -430,7 +430,7 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (code.integralMisses < 4) {
         Integral left;
         Integral right;
-        if (TryIntegral(*code.a, scope, left) && TryIntegral(*code.b, scope, right)) {
+        if (TryIntegral(*code.a, *scope, left) && TryIntegral(*code.b, *scope, right)) {
           switch (static_cast<BinaryOp>(code.oper)) {
             case BinaryOp::LESS: return NativeBoolToBooleanObject(left.value < right.value);
             case BinaryOp::GREATER: return NativeBoolToBooleanObject(left.value > right.value);
@@ -466,7 +466,7 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::ASSIGN: {
       Integral number;
       if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && code.a->integralMisses < 4 &&
-          TryIntegral(*code.a, scope, number)) {
+          TryIntegral(*code.a, *scope, number)) {
         Environment::Variable variable = Find(code, *scope);
         Object* stored = variable ? Environment::Writable(variable) : nullptr;
         const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
@@ -568,31 +568,31 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   return NULL_;
 }
 
+// A literal, or a variable remembered in its slot, holding an INT or LONG.
+inline bool LeafIntegral(const Code& code, const Environment& scope, Integral& out) {
+  if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
+  if (code.op != Op::IDENTIFIER) return false;
+  const Slot& slot = code.slot;
+  if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
+  return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+}
+
 // The value of a subtree made only of INT and LONG literals, variables remembered in their slots
 // and + - * / %, computed without making Objects. False for anything else; the walk has no
 // effects, so the caller then evaluates the subtree as usual.
-bool Evaluator::TryIntegral(const Code& code, const Scope& scope, Integral& out) const {
-  switch (code.op) {
-    case Op::CONSTANT: return IntegralOf(code.constant, out);
-    case Op::IDENTIFIER: {
-      const Slot& slot = code.slot;
-      if (slot.scopeSerial != scope->Serial() || slot.epoch != Environment::BindingEpoch()) return false;
-      return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
-    }
-    case Op::INFIX: {
-      auto op = static_cast<BinaryOp>(code.oper);
-      if (op != BinaryOp::PLUS && op != BinaryOp::MINUS && op != BinaryOp::MULTIPLY && op != BinaryOp::DIVIDE &&
-          op != BinaryOp::REMAINDER) {
-        return false;
-      }
-      Integral left;
-      Integral right;
-      if (!TryIntegral(*code.a, scope, left) || !TryIntegral(*code.b, scope, right)) return false;
-      out = IntegralArithmetic(op, left, right);
-      return true;
-    }
-    default: return false;
-  }
+bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral& out) const {
+  if (code.op != Op::INFIX) return LeafIntegral(code, scope, out);
+  auto op = static_cast<BinaryOp>(code.oper);
+  if (op > BinaryOp::REMAINDER) return false;  // PLUS to REMAINDER are the arithmetic ones
+  Integral left;
+  Integral right;
+  const bool leftKnown = code.a->op == Op::INFIX ? TryIntegral(*code.a, scope, left) : LeafIntegral(*code.a, scope, left);
+  if (!leftKnown) return false;
+  const bool rightKnown =
+      code.b->op == Op::INFIX ? TryIntegral(*code.b, scope, right) : LeafIntegral(*code.b, scope, right);
+  if (!rightKnown) return false;
+  out = IntegralArithmetic(op, left, right);
+  return true;
 }
 
 // ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other

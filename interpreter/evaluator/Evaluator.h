@@ -117,7 +117,7 @@ class Evaluator {
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
   Object IncrementAtOnce(const Code& code, const Scope& scope);
-  bool TryIntegral(const Code& code, const Scope& scope, Integral& out) const;
+  bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);
