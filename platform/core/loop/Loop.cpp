@@ -59,6 +59,7 @@ struct PhaseHandlers {
 
 struct LoopState {
   std::array<PhaseHandlers, PHASE_COUNT> phases;
+  uint32_t phasesWithHandlers = 0;  // bit per phase: a frame visits only these
   std::vector<std::function<void()>> resetHooks;
   uint64_t nextId = 1;
   bool ticking = false;
@@ -75,9 +76,17 @@ struct LoopState {
   double tickRemainder = 0;    // the sub-microsecond part of Tick's dt, carried to the next Tick
 };
 
+[[gnu::noinline]] LoopState* CreateState() { return new LoopState(); }  // lives for the process
+
 LoopState& State() {
-  static LoopState state;
-  return state;
+  static LoopState* state = CreateState();
+  return *state;
+}
+
+void NoteHandlers(LoopState& state, FramePhase which) {
+  const uint32_t bit = 1u << static_cast<uint32_t>(which);
+  if (state.phases[static_cast<size_t>(which)].handlers.empty()) state.phasesWithHandlers &= ~bit;
+  else state.phasesWithHandlers |= bit;
 }
 
 void Insert(std::vector<PhaseHandler>& handlers, PhaseHandler entry) {
@@ -105,10 +114,14 @@ void RunHandlers(PhaseHandlers& phase) {
   Compact(phase);
 }
 
-// An empty phase costs one test; nothing is copied per phase.
+void RunPhaseHandlers(LoopState& state, FramePhase which) {
+  RunHandlers(state.phases[static_cast<size_t>(which)]);
+  NoteHandlers(state, which);
+}
+
+// An empty phase costs one bit test; nothing is copied per phase.
 inline void RunPhase(LoopState& state, FramePhase which) {
-  PhaseHandlers& phase = state.phases[static_cast<size_t>(which)];
-  if (!phase.handlers.empty()) RunHandlers(phase);
+  if (state.phasesWithHandlers & (1u << static_cast<uint32_t>(which))) RunPhaseHandlers(state, which);
 }
 
 void DrainPosted(LoopState& state) {
@@ -225,7 +238,9 @@ void Loop::RunFrame(int64_t dtMicros) {
     RunPhase(state, FramePhase::FIXED_STEP);
     t.inFixedStep = false;
   }
+  // Later phases in order; a handler may give an empty phase its first handler meanwhile.
   for (size_t phase = static_cast<size_t>(FramePhase::START); phase < PHASE_COUNT; ++phase) {
+    if (!(state.phasesWithHandlers >> phase)) break;
     RunPhase(state, static_cast<FramePhase>(phase));
   }
   state.ticking = false;
@@ -257,6 +272,7 @@ Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handl
   HandlerId id = entry.id;
   if (handlers.running) handlers.added.push_back(std::move(entry));
   else Insert(handlers.handlers, std::move(entry));
+  NoteHandlers(state, phase);
   return id;
 }
 
@@ -271,6 +287,7 @@ void Loop::RemovePhaseHandler(HandlerId id) {
     std::erase_if(phase.added, [id](const PhaseHandler& h) { return h.id == id; });
     if (!phase.running) Compact(phase);
   }
+  for (size_t phase = 0; phase < PHASE_COUNT; ++phase) NoteHandlers(State(), static_cast<FramePhase>(phase));
 }
 
 bool Loop::IsTicking() { return State().ticking; }
