@@ -598,6 +598,7 @@ bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral
 // ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other
 // case to Prefix.
 Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
+  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return Object();
   auto op = static_cast<PrefixOp>(code.oper);
   if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
   Environment::Variable variable = Find(*code.a, *scope);
@@ -779,9 +780,9 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   Object condition = AsValue(co_await Child(*code.b, loopScope));
   if (condition.IsError()) co_return condition;
   Scope passScope;  // only for bodies that declare: a fresh scope per pass
+  bool runs = condition.IsNull() || IsTruthy(condition);  // a NULL condition keeps the loop running
   for (;;) {
-    if (IsCancelled()) co_return NULL_;
-    if (!condition.IsNull() && !IsTruthy(condition)) co_return NULL_;
+    if (IsCancelled() || !runs) co_return NULL_;
     if (code.needsScope) passScope = NewEnclosedEnvironment(loopScope);
     const Scope& pass = code.needsScope ? passScope : loopScope;
     // Parts that cannot suspend run directly (no co_await inside conditional expressions: g++ 12
@@ -791,7 +792,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       if (code.d->maySuspend) {
         result = co_await RunStep(*code.d, pass);
       } else {
-        result = Run(*code.d, pass);
+        result = RunBody(*code.d, pass);
       }
       if (result.GetType() == ObjectType::BREAK_OBJ) co_return NULL_;
       if (result.IsError() || result.IsReturnValue()) co_return result;
@@ -800,20 +801,52 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       Object step;
       if (code.c->maySuspend) {
         step = co_await RunStep(*code.c, pass);
-      } else {
+      } else if (code.c->op != Op::EXPRESSION || (step = IncrementAtOnce(*code.c->a, pass)).IsEmpty()) {
         step = Run(*code.c, pass);
       }
       if (step.IsError()) co_return step;
     }
     co_await engine::WaitFor(1.0);
-    if (IsCancelled()) {
-      condition = NULL_;
-    } else if (code.b->maySuspend) {
-      condition = AsValue(co_await RunStep(*code.b, pass));
-    } else {
+    if (IsCancelled()) continue;
+    if (!code.b->maySuspend) {
+      const int verdict = IntegralCondition(*code.b, *pass);
+      if (verdict >= 0) {
+        runs = verdict == 1;
+        continue;
+      }
       condition = AsValue(Run(*code.b, pass));
+    } else {
+      condition = AsValue(co_await RunStep(*code.b, pass));
     }
     if (condition.IsError()) co_return condition;
+    runs = condition.IsNull() || IsTruthy(condition);
+  }
+}
+
+// A loop body's statements, in the pass scope; the first marker ends it.
+Object Evaluator::RunBody(const Code& body, const Scope& scope) {
+  if (body.op != Op::BLOCK) return Run(body, scope);
+  for (const Code* statement : body.list) {
+    Object result = Run(*statement, scope);
+    if (IsMarker(result)) return result;
+  }
+  return NULL_;
+}
+
+// 1 or 0 for a comparison of INT and LONG operands computed without making values, -1 when the
+// condition needs the general evaluation.
+int Evaluator::IntegralCondition(const Code& condition, const Environment& scope) const {
+  if (condition.op != Op::INFIX || condition.integralMisses >= 4) return -1;
+  Integral left;
+  Integral right;
+  if (!TryIntegral(*condition.a, scope, left) || !TryIntegral(*condition.b, scope, right)) return -1;
+  switch (static_cast<BinaryOp>(condition.oper)) {
+    case BinaryOp::LESS: return left.value < right.value;
+    case BinaryOp::GREATER: return left.value > right.value;
+    case BinaryOp::EQUALS: return left.value == right.value;
+    case BinaryOp::NOT_EQUALS: return left.value != right.value;
+    case BinaryOp::OTHER: return -1;
+    default: return IntegralArithmetic(static_cast<BinaryOp>(condition.oper), left, right).value != 0;
   }
 }
 

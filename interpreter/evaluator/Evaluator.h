@@ -118,6 +118,8 @@ class Evaluator {
   Object DefaultOf(const Code& code) const;
   Object IncrementAtOnce(const Code& code, const Scope& scope);
   bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
+  int IntegralCondition(const Code& condition, const Environment& scope) const;
+  Object RunBody(const Code& body, const Scope& scope);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);

@@ -70,6 +70,11 @@ TEST_F(ControlFlow, LoopsEndOnBreakReturnOrError) {
       {"for (int i = 0; i < 3; nope = 1) { }", "ERROR_OBJ ERROR: 'nope' was not declared in this scope"},
       {"int k = 0; for (int i = 0; i < 3; i++) { int j = i; k = k + j; } k;", "INT_OBJ 3"},
       {"for (int i = 0; i < 2; i++) { } i;", "ERROR_OBJ ERROR: identifier not found: i"},
+      {"int k = 0; for (int i = 1; i < 100; i = i * 2) { k = k + 1; } k;", "INT_OBJ 7"},
+      {"int k = 0; int m = 3; for (int i = 0; i < 4; m * 2) { k = k + 1; i = i + 1; } m;", "INT_OBJ 3"},
+      {"int k = 0; for (int i = 10; i > 0; --i) { k = k + i; } k;", "INT_OBJ 55"},
+      {"int k = 0; for (float f = 0; f < 2; f = f + 0.5) { k = k + 1; } k;", "INT_OBJ 4"},
+      {"int k = 0; for (long i = 0; i != 3; i++) { k = k + 1; } k;", "INT_OBJ 3"},
   });
 }
 
