@@ -447,8 +447,6 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
       Object right = RunValue(*code.b, scope);
       if (right.IsError()) return right;
-      Object result = IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right);
-      if (!result.IsEmpty()) return result;
       if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
         return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
       }
