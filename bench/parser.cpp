@@ -1,28 +1,56 @@
 // Parse speed of a typical sketch: includes, globals, setup and a loop with conditions, switches
-// and library calls, repeated to 5,000 lines. Reports lines per second.
+// and library calls, repeated to 5,000 lines. Reports lines per second. Also the heap a parse of the
+// largest sketch kivo reads (4 MiB of "x=1;") holds at its peak: the syntax tree's cost per node.
+//
+// Measured on the Release build: this benchmark (the parse alone; heap in use, without the
+// allocator's own headers) went from 368 MiB (92 bytes per text byte) to 320 MiB (80) when
+// identifiers held their name once and small literal values moved beside the node header. kivo
+// parse of the same file (peak resident set, /usr/bin/time -v) went from 454 MB to 358 MB, the rest
+// from printing the program statement by statement. Three nodes per "x=1;" remain, each with its
+// header, shared-pointer count block and token.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 #include "platform/core/log/Log.h"
+
+// Every allocation of this program is counted, so that a benchmark can read the peak of heap in use.
+namespace heap {
+std::atomic<size_t> live{0};
+std::atomic<size_t> peak{0};
+
+void* Counted(void* block) {
+  if (!block) throw std::bad_alloc();
+  size_t now = live += malloc_usable_size(block);
+  for (size_t seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
+  }
+  return block;
+}
+void Release(void* block) noexcept {
+  if (!block) return;
+  live -= malloc_usable_size(block);
+  std::free(block);
+}
+}  // namespace heap
+
+void* operator new(size_t size) { return heap::Counted(std::malloc(size ? size : 1)); }
+void* operator new[](size_t size) { return heap::Counted(std::malloc(size ? size : 1)); }
+void operator delete(void* block) noexcept { heap::Release(block); }
+void operator delete[](void* block) noexcept { heap::Release(block); }
+void operator delete(void* block, size_t) noexcept { heap::Release(block); }
+void operator delete[](void* block, size_t) noexcept { heap::Release(block); }
 
 namespace {
 
 using namespace CppInterpreter;
-
-class ClassNameLinker : public LibraryLinker {
- public:
-  explicit ClassNameLinker(Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
-  bool LinkLibrary(const std::u16string& headerName) override {
-    if (headerName == u"Servo.h") tokenizer_.AddHeader(std::vector<std::u16string>{u"Servo"});
-    return headerName == u"Servo.h" || headerName == u"Arduino.h";
-  }
-
- private:
-  Tokenizer& tokenizer_;
-};
 
 // One block of 25 lines; function names are numbered so the text stays a plausible sketch.
 std::string Block(int n) {
@@ -60,21 +88,43 @@ std::u16string Sketch(int lines) {
   return ToUtf16(text);
 }
 
+// One parse of the text, which must have no errors; the tree is gone when it returns.
+void ParseOnce(benchmark::State& state, const std::u16string& text) {
+  Tokenizer tokenizer;
+  HeaderNameLinker linker(tokenizer);
+  Parser parser(Lexer(text, tokenizer), &linker);
+  auto statements = parser.ParseProgram();
+  if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());
+  benchmark::DoNotOptimize(statements.data());
+}
+
 void BM_ParseTypicalSketch(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   const int lines = 5000;
   std::u16string text = Sketch(lines);
-  for (auto _ : state) {
-    Tokenizer tokenizer;
-    ClassNameLinker linker(tokenizer);
-    Parser parser(Lexer(text, tokenizer), &linker);
-    auto statements = parser.ParseProgram();
-    if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());
-    benchmark::DoNotOptimize(statements.data());
-  }
+  for (auto _ : state) ParseOnce(state, text);
   state.counters["lines_per_second"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseTypicalSketch)->Unit(benchmark::kMillisecond);
+
+// The parse of 4 MiB of "x=1;" (a million assignments): the peak heap it adds to the text, in MiB
+// and per byte of text.
+void BM_ParseFourMiBOfAssignments(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  std::string statements;
+  for (size_t i = 0; i < size_t{1} << 20; ++i) statements += "x=1;";
+  const std::u16string text = ToUtf16(statements);
+  double peakBytes = 0;
+  for (auto _ : state) {
+    size_t before = heap::live.load();
+    heap::peak = before;
+    ParseOnce(state, text);
+    peakBytes = std::max(peakBytes, static_cast<double>(heap::peak.load() - before));
+  }
+  state.counters["peak_heap_MiB"] = peakBytes / (1024 * 1024);
+  state.counters["peak_heap_per_text_byte"] = peakBytes / static_cast<double>(statements.size());
+}
+BENCHMARK(BM_ParseFourMiBOfAssignments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shared constants.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace KIVO {
@@ -29,6 +30,15 @@ struct Path {
   // Deployment settings: the URL list asset gives the live values; these are the local defaults.
   static constexpr std::string_view BLOCK_EDITOR_URL = "http://127.0.0.1:8081/";
   static constexpr std::string_view COMPILED_FILE_DOWNLOAD_URL = "http://127.0.0.1:8082/";
+
+  // The addresses to use: the deployed ones, or the content server's base URL (with a final "/")
+  // while one stands in for every server of the run (kivo app --server).
+  static std::string BlockEditorUrl();
+  static std::string CompiledFileDownloadUrl();
+  static std::string Resolve(std::string_view deployed);
+  // Empty restores the deployed addresses.
+  static void SetServerBaseUrl(std::string baseUrl);
+  static const std::string& ServerBaseUrl();
 };
 
 struct Const {

@@ -7,11 +7,11 @@
 #include "app/framework/Controller.h"
 #include "app/framework/FrameTemplates.h"
 #include "app/framework/Model.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/Waits.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/Input.h"
 
 namespace KIVO {
 namespace {
@@ -32,12 +32,14 @@ std::string WithoutCloneSuffix(std::string name) {
   return name;
 }
 
-// Runs then once the frame's animation sequence has completed (or been killed), inside a
-// sequence of the manager's own so that an absent animation still completes on the next update.
-void AfterAnimation(std::optional<engine::Sequence> animation, std::function<void()> then) {
+// Runs then once the frame's animation sequence has completed, inside a sequence of the manager's
+// own so that an absent animation still completes on the next update. Killing the returned
+// sequence stops the animation without running then.
+engine::Sequence AfterAnimation(std::optional<engine::Sequence> animation, std::function<void()> then) {
   engine::Sequence sequence = engine::Sequence::Create();
   if (animation) sequence.Append(*animation);
   sequence.OnComplete(std::move(then));
+  return sequence;
 }
 
 }  // namespace
@@ -174,6 +176,8 @@ void UIManager::InitializeFrame(Frame* frame) {
 engine::Task<UIManager::FrameRef> UIManager::ObtainInstance(FRAME_KEY key) {
   DropDestroyed();
   if (Frame* pooled = PooledInstanceOf(key)) {
+    // Opened again while it closes: the close is called off.
+    CancelClosing(pooled);
     pooled->gameObject()->SetActive(true);
     co_return FrameRef(pooled);
   }
@@ -273,6 +277,8 @@ engine::Task<> UIManager::OpenPageAsync(FRAME_KEY key, engine::Args objects) {
 }
 
 void UIManager::ShowPage(Frame* page, const engine::Args& objects) {
+  // A page that is still animating out is gone first, so the page it reveals is the one covered.
+  CompletePageClosing();
   DropDestroyed();
   Frame* current = CurrentPage();
   if (current && current != page) {
@@ -283,7 +289,8 @@ void UIManager::ShowPage(Frame* page, const engine::Args& objects) {
   // A reusable page handed out again while it lay covered is one screen: it leaves the stack.
   std::erase_if(pageStack_, [page](const FrameRef& f) { return f.Get() == page; });
   CloseAllPopups();
-  // The current page is always shown, also a pooled one that was covered when it was put away.
+  // The current page is always shown, also a pooled one that was covered or put away meanwhile.
+  page->gameObject()->SetActive(true);
   page->SetCanvasEnabled(true);
   // Current before OnOpen: a page that OnOpen opens at once then covers this one instead of being
   // lost beneath it, and a failing OnOpen still leaves the page on screen.
@@ -296,9 +303,7 @@ engine::Task<> UIManager::OpenPopupAsync(FRAME_KEY key, engine::Args objects) {
   engine::Task<FrameRef> obtaining = ObtainInstance(key);
   FrameRef popup = co_await obtaining;
   if (!self || !IsLive(popup)) co_return;
-  self->popupStack_.push_back(popup);
-  if (popup->IsAnimation()) popup->PlayOpenAnimation();  // runs by itself, not waited for
-  CallOpen(popup.Get(), objects);
+  self->OpenOnStack(self->popupStack_, popup, objects, popup->IsAnimation());
 }
 
 engine::Task<> UIManager::OpenToast(engine::Args objects) {
@@ -306,9 +311,21 @@ engine::Task<> UIManager::OpenToast(engine::Args objects) {
   engine::Task<FrameRef> obtaining = ObtainInstance(FRAME_KEY::POPUP_TOAST);
   FrameRef toast = co_await obtaining;
   if (!self || !IsLive(toast)) co_return;
-  self->toastStack_.push_back(toast);
-  toast->PlayOpenAnimation();  // toasts animate whatever their flag says
-  CallOpen(toast.Get(), objects);
+  self->OpenOnStack(self->toastStack_, toast, objects, true);  // toasts animate whatever their flag says
+}
+
+void UIManager::OpenOnStack(std::vector<FrameRef>& stack, const FrameRef& frame, const engine::Args& objects,
+                            bool animate) {
+  // A reusable screen already on its stack is one screen: it moves to the top and only opens again.
+  if (auto it = std::find(stack.begin(), stack.end(), frame); it != stack.end()) {
+    stack.erase(it);
+    stack.push_back(frame);
+    CallOpen(frame.Get(), objects);
+    return;
+  }
+  stack.push_back(frame);
+  if (animate) frame->PlayOpenAnimation();  // runs by itself, not waited for
+  CallOpen(frame.Get(), objects);
 }
 
 engine::Task<> UIManager::OpenPageWithLoadingAsync(Enum::LOADING_TYPE loadingType, FRAME_KEY frameKey,
@@ -361,25 +378,64 @@ void UIManager::CloseFrame(bool isRefreshPrevious) {
 }
 
 void UIManager::ClosePage(bool isRefreshPrevious) {
+  // A close while the page before is still animating out ends that close first: two quick closes
+  // go back two pages.
+  CompletePageClosing();
+  DropDestroyed();
   if (pageStack_.empty()) return;
   FrameRef previous = pageStack_.back();
   pageStack_.pop_back();
   previous->SetCanvasEnabled(true);
-  Frame* current = CurrentPage();
-  if (current && current->IsAnimation()) {
+  FrameRef closing(CurrentPage());
+  if (closing && closing->IsAnimation()) {
     engine::Ref<UIManager> self(this);
-    AfterAnimation(current->PlayCloseAnimation(), [self, previous, isRefreshPrevious] {
-      if (self) self->FinishClosingPage(previous, isRefreshPrevious);
+    // The finish belongs to this close alone: a reopen calls it off, another page open completes it.
+    engine::Sequence animation = AfterAnimation(closing->PlayCloseAnimation(), [self, closing] {
+      if (self && self->pageClosing_ && self->pageClosing_->frame == closing) self->CompletePageClosing();
     });
+    pageClosing_ = Closing{closing, animation, previous, isRefreshPrevious};
     return;
   }
-  FinishClosingPage(previous, isRefreshPrevious);
+  FinishClosingPage(closing, previous, isRefreshPrevious);
 }
 
-void UIManager::FinishClosingPage(FrameRef previous, bool isRefreshPrevious) {
-  if (Frame* closing = CurrentPage()) {
+void UIManager::CompletePageClosing() {
+  if (!pageClosing_) return;
+  Closing done = std::move(*pageClosing_);
+  pageClosing_.reset();
+  done.animation.Kill();
+  FinishClosingPage(done.frame, done.previous, done.isRefreshPrevious);
+}
+
+// The close is undone: the page it revealed is covered again, and the closing page stays current.
+void UIManager::CancelPageClosing() {
+  if (!pageClosing_) return;
+  Closing undone = std::move(*pageClosing_);
+  pageClosing_.reset();
+  undone.animation.Kill();
+  if (IsLive(undone.previous)) {
+    undone.previous->SetCanvasEnabled(false);
+    pageStack_.push_back(undone.previous);
+  }
+}
+
+void UIManager::CancelClosing(Frame* frame) {
+  if (pageClosing_ && pageClosing_->frame.Get() == frame) {
+    CancelPageClosing();
+    return;
+  }
+  auto it = std::find_if(popupsClosing_.begin(), popupsClosing_.end(),
+                         [frame](const Closing& closing) { return closing.frame.Get() == frame; });
+  if (it == popupsClosing_.end()) return;
+  engine::Sequence animation = it->animation;
+  popupsClosing_.erase(it);
+  animation.Kill();
+}
+
+void UIManager::FinishClosingPage(FrameRef closing, FrameRef previous, bool isRefreshPrevious) {
+  if (IsLive(closing)) {
     Call(closing->OnClose, "screen OnClose");
-    ReuseOrDestroy(closing);
+    ReuseOrDestroy(closing.Get());
   }
   currentPage_ = IsLive(previous) ? previous : FrameRef();
   Frame* page = CurrentPage();
@@ -402,12 +458,14 @@ void UIManager::ClosePopup(bool isRefreshPrevious) {
 void UIManager::CloseLikePopup(FrameRef frame) {
   engine::Ref<UIManager> self(this);
   auto finish = [self, frame] {
-    if (!self || !IsLive(frame)) return;
+    if (!self) return;
+    std::erase_if(self->popupsClosing_, [&frame](const Closing& closing) { return closing.frame == frame; });
+    if (!IsLive(frame)) return;
     Call(frame->OnClose, "screen OnClose");
     self->ReuseOrDestroy(frame.Get());
   };
   if (frame->IsAnimation())
-    AfterAnimation(frame->PlayCloseAnimation(), finish);
+    popupsClosing_.push_back(Closing{frame, AfterAnimation(frame->PlayCloseAnimation(), finish), FrameRef(), false});
   else
     finish();
 }
@@ -423,6 +481,8 @@ void UIManager::CloseAllPopups() {
 }
 
 void UIManager::CloseAllFrames() {
+  // A page animating out goes with the rest, and so does the page its close revealed.
+  CancelPageClosing();
   std::vector<FrameRef> pages, popups;
   pages.swap(pageStack_);
   popups.swap(popupStack_);

@@ -2,7 +2,8 @@
 // templates under the main canvas ("MainCanvas") and keeping reusable ones in a pool. It holds the
 // page, popup and toast stacks and the current page, sends the back key to the current page and
 // prepares the loading overlay of pages that load data. A scene singleton; main thread only. Opens
-// are tasks that callers start and do not await (.Forget()).
+// are tasks that callers start and do not await (.Forget()). A reusable screen is on its stack at
+// most once, and what a close animation finishes acts only on the screen that started closing.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/core/objects/Ref.h"
 #include "platform/core/tasks/Task.h"
 #include "platform/core/values/Args.h"
+#include "platform/tween/Tween.h"
 
 namespace KIVO {
 
@@ -86,11 +88,23 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Task<> LoadFrameList();
   engine::Task<FrameRef> ObtainInstance(FRAME_KEY key);
   engine::Task<FrameRef> CreateInstance(FRAME_KEY key);
+  // A screen whose close animation plays; for a page, also the page its close reveals.
+  struct Closing {
+    FrameRef frame;
+    engine::Sequence animation;
+    FrameRef previous;
+    bool isRefreshPrevious = false;
+  };
+
   void ShowPage(Frame* page, const engine::Args& objects);
   void ClosePage(bool isRefreshPrevious);
-  void FinishClosingPage(FrameRef previous, bool isRefreshPrevious);
+  void FinishClosingPage(FrameRef closing, FrameRef previous, bool isRefreshPrevious);
+  void CancelClosing(Frame* frame);
+  void CancelPageClosing();
+  void CompletePageClosing();
   void ClosePopup(bool isRefreshPrevious);
   void CloseLikePopup(FrameRef frame);
+  void OpenOnStack(std::vector<FrameRef>& stack, const FrameRef& frame, const engine::Args& objects, bool animate);
   void ReuseOrDestroy(Frame* frame);
   void DropDestroyed();
   static bool IsLive(const FrameRef& frame);
@@ -107,6 +121,8 @@ class UIManager : public SingletonMono<UIManager> {
   std::vector<FrameRef> popupStack_;
   std::vector<FrameRef> toastStack_;
   FrameRef currentPage_;
+  std::optional<Closing> pageClosing_;
+  std::vector<Closing> popupsClosing_;  // popups and toasts
   FrameRef loadingPopup_;
   bool isTaskRunning_ = false;
   int dragThreshold_ = 0;

@@ -3,9 +3,9 @@
 #include "app/screens/appstart/Controller_AppStart.h"  // registers the first screen's components
 #include "app/startup/AppInitializer.h"
 #include "app/startup/TitleSceneConfig.h"
+#include "platform/camera/Camera.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/world/camera/Camera.h"
 
 namespace KIVO::Core {
 

@@ -26,7 +26,7 @@ std::u16string Widened(std::string_view ascii) { return std::u16string(ascii.beg
 Identifier::Identifier(Token token, std::u16string value) : Identifier(std::move(token), std::move(value), false) {}
 
 Identifier::Identifier(Token token, std::u16string value, bool isConst)
-    : token(std::move(token)), value(std::move(value)), isConst(isConst) {}
+    : isConst(isConst), token(token.type, std::move(value)), value(this->token.literal) {}
 
 BooleanExpression::BooleanExpression(Token token, bool value) : token(std::move(token)), value(value) {}
 

@@ -11,18 +11,22 @@
 
 namespace CppInterpreter {
 
+// The most common node, so its name is held once: value is the token's literal (the name given to
+// the constructor). A node is shared by pointer and never copied.
 class Identifier : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::IDENTIFIER;
   Identifier(Token token, std::u16string value);
   Identifier(Token token, std::u16string value, bool isConst);
+  Identifier(const Identifier&) = delete;
+  Identifier& operator=(const Identifier&) = delete;
   NodeKind Kind() const override { return KIND; }
   std::u16string TokenLiteral() const override { return token.literal; }
   std::u16string String() const override { return value; }
 
+  bool isConst;  // declared first: it fits in the padding after the node header
   Token token;
-  std::u16string value;  // the name
-  bool isConst;
+  const std::u16string& value;  // the name: token.literal
 };
 
 class BooleanExpression : public Expression {

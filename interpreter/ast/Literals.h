@@ -3,84 +3,36 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "interpreter/ast/Node.h"
 #include "interpreter/lexer/Token.h"
 
 namespace CppInterpreter {
 
-// The shared printing of the literal kinds.
-class LiteralExpression : public Expression {
+// The shape every literal kind shares. The value is declared before the token so that a value of
+// four bytes or less fits in the padding after the node header: literals are common nodes.
+template <NodeKind K, typename Value>
+class Literal : public Expression {
  public:
-  explicit LiteralExpression(Token token) : token(std::move(token)) {}
+  static constexpr NodeKind KIND = K;
+  Literal(Token token, Value value) : value(std::move(value)), token(std::move(token)) {}
+  NodeKind Kind() const override { return KIND; }
   std::u16string TokenLiteral() const override { return token.literal; }
   std::u16string String() const override { return token.literal; }
 
+  Value value;
   Token token;
 };
 
-class IntLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::INT_LITERAL;
-  IntLiteral(Token token, int32_t value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  int32_t value;
-};
-
-class LongLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::LONG_LITERAL;
-  LongLiteral(Token token, int64_t value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  int64_t value;
-};
-
-class UnsignedLongLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::UNSIGNED_LONG_LITERAL;
-  UnsignedLongLiteral(Token token, uint64_t value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  uint64_t value;
-};
-
-class FloatLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::FLOAT_LITERAL;
-  FloatLiteral(Token token, float value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  float value;
-};
-
-class DoubleLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::DOUBLE_LITERAL;
-  DoubleLiteral(Token token, double value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  double value;
-};
-
-class ByteLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::BYTE_LITERAL;
-  ByteLiteral(Token token, uint8_t value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  uint8_t value;
-};
-
-class CharacterLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::CHARACTER_LITERAL;
-  CharacterLiteral(Token token, char16_t value) : LiteralExpression(std::move(token)), value(value) {}
-  NodeKind Kind() const override { return KIND; }
-  char16_t value;
-};
-
-class StringLiteral : public LiteralExpression {
- public:
-  static constexpr NodeKind KIND = NodeKind::STRING_LITERAL;
-  StringLiteral(Token token, std::u16string value) : LiteralExpression(std::move(token)), value(std::move(value)) {}
-  NodeKind Kind() const override { return KIND; }
-  std::u16string value;
-};
+using IntLiteral = Literal<NodeKind::INT_LITERAL, int32_t>;
+using LongLiteral = Literal<NodeKind::LONG_LITERAL, int64_t>;
+using UnsignedLongLiteral = Literal<NodeKind::UNSIGNED_LONG_LITERAL, uint64_t>;
+using FloatLiteral = Literal<NodeKind::FLOAT_LITERAL, float>;
+using DoubleLiteral = Literal<NodeKind::DOUBLE_LITERAL, double>;
+using ByteLiteral = Literal<NodeKind::BYTE_LITERAL, uint8_t>;
+using CharacterLiteral = Literal<NodeKind::CHARACTER_LITERAL, char16_t>;
+using StringLiteral = Literal<NodeKind::STRING_LITERAL, std::u16string>;
 
 }  // namespace CppInterpreter

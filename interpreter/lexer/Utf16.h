@@ -1,14 +1,12 @@
-// Conversion between UTF-8 (files, logs, the console) and the interpreter's text unit, UTF-16 code
-// units: string lengths, char values and LCD cells count 16-bit units. Malformed input never fails:
-// each bad UTF-8 byte and each lone surrogate becomes U+FFFD.
+// The interpreter's text unit is the UTF-16 code unit: string lengths, char values and LCD cells
+// count 16-bit units. Conversion to and from UTF-8 (files, logs, the console) is the engine's codec.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/core/text/Unicode.h"
 
 namespace CppInterpreter {
 
-std::u16string ToUtf16(std::string_view utf8);
-std::string ToUtf8(std::u16string_view utf16);
+using engine::text::ToUtf16;
+using engine::text::ToUtf8;
 
 }  // namespace CppInterpreter

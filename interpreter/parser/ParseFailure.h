@@ -1,6 +1,7 @@
 // A fault that abandons the whole parse instead of being recorded as a parse error: a malformed
-// B-prefixed literal, a malformed bracket list, a duplicate parameter, or a text nested too deep to
-// walk safely. The run step reports it by its message.
+// B-prefixed literal, a malformed bracket list, a duplicate parameter, a text nested too deep to
+// walk safely, or more errors than the parser records ("too many errors"). The run step reports it
+// by its message.
 #pragma once
 
 #include <stdexcept>

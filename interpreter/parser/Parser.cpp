@@ -124,12 +124,17 @@ void Parser::PeekError(TokenType expected) {
   std::string message = "expected next token to be " + Name(expected) + ", got " + Name(peekToken_.type) + "+(" +
                         ToUtf8(peekToken_.literal) + ") insted, current token = " + ToUtf8(currentToken_.literal);
   engine::Log::Error(message);
-  errors_.push_back(std::move(message));
+  RecordError(std::move(message));
 }
 
 void Parser::NoPrefixParseFnError(TokenType type) {
-  errors_.push_back("no prefix parse function for " + Name(type) + " found, next token is " +
+  RecordError("no prefix parse function for " + Name(type) + " found, next token is " +
                     ToUtf8(peekToken_.literal));
+}
+
+void Parser::RecordError(std::string message) {
+  if (errors_.size() >= MAX_RECORDED_ERRORS) throw ParseFailure("too many errors");
+  errors_.push_back(std::move(message));
 }
 
 void Parser::CheckHeight(const Node* node) const {
@@ -187,7 +192,7 @@ ExpressionPtr Parser::ParseIdentifier() {
 ExpressionPtr Parser::ParseIntegerLiteral() {
   std::string text = ToUtf8(currentToken_.literal);
   auto failed = [&] {
-    errors_.push_back("could not parse " + text + " as integer");
+    RecordError("could not parse " + text + " as integer");
     return nullptr;
   };
   std::string decimal = text;
@@ -213,7 +218,7 @@ ExpressionPtr Parser::ParseRealNumberLiteral() {
   if (ReadWholeReal(text, asFloat)) return std::make_shared<FloatLiteral>(currentToken_, asFloat);
   double asDouble = 0;
   if (ReadWholeReal(text, asDouble)) return std::make_shared<DoubleLiteral>(currentToken_, asDouble);
-  errors_.push_back("could not parse " + text + " as realNumber");
+  RecordError("could not parse " + text + " as realNumber");
   return nullptr;
 }
 
@@ -228,7 +233,7 @@ ExpressionPtr Parser::ParseCharacterLiteral() {
     }
   }
   if (text.size() == 1) return std::make_shared<CharacterLiteral>(currentToken_, text[0]);
-  errors_.push_back("cannot parse " + ToUtf8(text) + " to char");
+  RecordError("cannot parse " + ToUtf8(text) + " to char");
   return nullptr;
 }
 

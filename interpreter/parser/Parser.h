@@ -41,6 +41,9 @@ class Parser {
   // Statement references a switch may hold across its alternatives (each alternative repeats the
   // statements after its label, so the count grows with labels times statements).
   static constexpr size_t MAX_SWITCH_REFERENCES = size_t{1} << 20;
+  // Messages recorded at most; one more abandons the parse with "too many errors", so that a text of
+  // garbage ends soon instead of recording millions.
+  static constexpr size_t MAX_RECORDED_ERRORS = 1000;
 
   // The linker is borrowed for the parse; null means no library is known.
   Parser(Lexer lexer, LibraryLinker* linker);
@@ -65,6 +68,8 @@ class Parser {
   PRECEDENCES CurPrecedence() const;
   void RegisterPrefix(TokenType type, PrefixFunction function);
   void RegisterInfix(TokenType type, InfixFunction function);
+  // Records a message; past MAX_RECORDED_ERRORS it throws ParseFailure instead.
+  void RecordError(std::string message);
   void PeekError(TokenType expected);
   void NoPrefixParseFnError(TokenType type);
   void CheckHeight(const Node* node) const;

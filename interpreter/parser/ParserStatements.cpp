@@ -1,6 +1,8 @@
 // The statement, directive and control-structure rules of the parser. Every statement rule leaves
 // the current token on the last token of its statement, usually the ";" or the closing "}".
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "interpreter/lexer/Utf16.h"
 #include "interpreter/parser/Parser.h"
@@ -156,7 +158,7 @@ StatementPtr Parser::ParseDefineStatement() {
   } else if (IsPeekToken(TokenType::REAL_NUMBER) || (!negative && IsPeekToken(TokenType::DATATYPE_CHAR))) {
     kind = TokenType::FLOAT;
   } else {
-    errors_.push_back("define " + ToUtf8(nameToken.literal) + " has no number or character value");
+    RecordError("define " + ToUtf8(nameToken.literal) + " has no number or character value");
     return nullptr;
   }
   if (!negative) NextToken();
@@ -181,7 +183,7 @@ StatementPtr Parser::ParseIncludeStatement() {
   if (linker_ && linker_->LinkLibrary(header)) {
     ExpectPeek(TokenType::GT);
   } else {
-    errors_.push_back("Library not exist please check library name");
+    RecordError("Library not exist please check library name");
   }
   return nullptr;
 }
@@ -216,11 +218,11 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
     NextToken();
     return parameters;
   }
+  // A long list is checked in linear time; the names stay in the parameters' own nodes.
+  std::unordered_set<std::u16string_view> names;
   auto add = [&](TokenType type, bool isConst) {
     auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, isConst);
-    bool repeated = std::any_of(parameters.begin(), parameters.end(),
-                                [&](const Parameter& p) { return p.name->value == name->value; });
-    if (repeated) {
+    if (!names.insert(name->value).second) {
       throw ParseFailure("duplicate parameter " + ToUtf8(name->value) + " in function " + ToUtf8(functionName.literal));
     }
     if (IsPeekToken(TokenType::LBRACKET)) {
@@ -346,7 +348,7 @@ ExpressionPtr Parser::ParseWhileExpression() {
   Token token = currentToken_;
   if (!ExpectPeek(TokenType::LPAREN)) return nullptr;
   if (IsPeekToken(TokenType::RPAREN)) {
-    errors_.push_back("expected primary-expression before " + std::string(ToString(TokenType::RPAREN)) + " token");
+    RecordError("expected primary-expression before " + std::string(ToString(TokenType::RPAREN)) + " token");
     return nullptr;
   }
   // The condition is read as a grouped expression starting on the "(" itself.

@@ -9,9 +9,12 @@
 
 #include "platform/assets/AssetLoaders.h"
 #include "platform/assets/AssetTypes.h"
+#include "platform/assets/HttpContentSource.h"
 #include "platform/core/device/Application.h"
+#include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
@@ -28,19 +31,16 @@ struct StoreState {
   std::optional<Catalogue> catalogue;
   bool catalogueRead = false;
   std::shared_ptr<ContentSource> source;
+  // The catalogue's content server, used while no source is set; made on first need.
+  std::shared_ptr<ContentSource> catalogueSource;
   uint64_t downloads = 0;
   // Downloads still fetching; held here, since a replaced source may drop its pending fetches.
   std::vector<std::shared_ptr<Download>> inFlight;
 };
 
 StoreState& Store() {
-  static StoreState state;
-  static bool hooked = [] {
-    Loop::AddResetHook([] { Store() = StoreState{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
+  static ResetOnLoop<StoreState> state;
+  return *state;
 }
 
 fs::path DefaultRoot() {
@@ -69,6 +69,15 @@ const Catalogue& TheCatalogue() {
     s.catalogueRead = parsed.has_value();
   }
   return *s.catalogue;
+}
+
+// The source a download fetches from: the one set (tests, the shell), else the catalogue's content server.
+std::shared_ptr<ContentSource> CurrentSource() {
+  StoreState& s = Store();
+  if (s.source) return s.source;
+  const std::string& url = TheCatalogue().contentUrl();
+  if (!s.catalogueSource && !url.empty()) s.catalogueSource = std::make_shared<HttpContentSource>(url);
+  return s.catalogueSource;
 }
 
 std::optional<fs::path> CachedPath(const CatalogueEntry& e) { return JoinInside(Assets::cacheDirectory(), e.file); }
@@ -118,7 +127,8 @@ class Download : public std::enable_shared_from_this<Download> {
     auto final = CachedPath(*e);
     StoreState& s = Store();
     if (!final) return Abandon("the file name " + e->file + " leaves the cache folder");
-    if (!s.source) return Abandon("no content source is set");
+    std::shared_ptr<ContentSource> source = CurrentSource();
+    if (!source) return Abandon("no content source is set");
     std::error_code ec;
     fs::create_directories(final->parent_path(), ec);
     fs::path temp = *final;
@@ -126,7 +136,7 @@ class Download : public std::enable_shared_from_this<Download> {
     arrived.emplace_back(temp, *final);
     auto self = shared_from_this();
     int64_t size = e->size;
-    s.source->Fetch(
+    source->Fetch(
         e->file, temp,
         [self, size](int64_t bytes) {
           if (!self->ended) self->op->Report(self->before + std::min(bytes, size), self->total);
@@ -232,6 +242,7 @@ bool AssetReference::RuntimeKeyIsValid() const {
 void Assets::SetRoot(fs::path root) {
   Store().root = std::move(root);
   Store().catalogue.reset();
+  Store().catalogueSource.reset();
 }
 const fs::path& Assets::root() {
   StoreState& s = Store();
@@ -245,6 +256,7 @@ fs::path Assets::cacheDirectory() {
 }
 void Assets::SetCatalogue(Catalogue catalogue) {
   Store().catalogue = std::move(catalogue);
+  Store().catalogueSource.reset();
   Store().catalogueRead = true;
 }
 void Assets::SetContentSource(std::shared_ptr<ContentSource> source) {

@@ -16,6 +16,12 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) return std::nullopt;
   Catalogue catalogue;
+  if (doc.contains("contentUrl")) {
+    if (doc["contentUrl"].is_string())
+      catalogue.SetContentUrl(doc["contentUrl"].get<std::string>());
+    else
+      Log::Error("Catalogue contentUrl is not a text: " + doc["contentUrl"].dump());
+  }
   for (const auto& j : doc["assets"]) {
     if (!j.is_object() || !j.contains("address") || !j.contains("type") || !j.contains("file") ||
         !j["address"].is_string() || !j["type"].is_string() || !j["file"].is_string()) {

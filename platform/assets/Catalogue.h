@@ -1,8 +1,10 @@
 // The store's catalogue: which address holds which kind of asset in which file, which download labels
 // an entry belongs to, and whether its file is local (under the assets folder) or remote (fetched from
-// the content source into the local cache). Read from "catalogue.json" in the assets folder:
+// the content source into the local cache). Read from "catalogue.json" in the assets folder, whose
+// "contentUrl" names the content server that remote files come from:
 //
-//   {"assets": [{"address": "Scenes/Lobby", "type": "Scene", "file": "Scenes/Lobby.json"},
+//   {"contentUrl": "https://content.example/kivo/",
+//    "assets": [{"address": "Scenes/Lobby", "type": "Scene", "file": "Scenes/Lobby.json"},
 //               {"address": "Parts/Sprites", "type": "SpriteAtlas", "file": "Parts/Sprites.json",
 //                "remote": true, "size": 5120, "labels": ["Default"]}]}
 #pragma once
@@ -37,8 +39,13 @@ class Catalogue {
   std::vector<const CatalogueEntry*> WithLabel(std::string_view label) const;
   const std::vector<CatalogueEntry>& entries() const { return entries_; }
 
+  // The content server's base URL; "" when the catalogue names none.
+  const std::string& contentUrl() const { return contentUrl_; }
+  void SetContentUrl(std::string url) { contentUrl_ = std::move(url); }
+
  private:
   std::vector<CatalogueEntry> entries_;
+  std::string contentUrl_;
 };
 
 // The address without one of the extensions that addresses may carry.

@@ -47,12 +47,23 @@ inline HttpBody Raw(std::string bytes, std::string contentType) {
   return RawBody{std::move(bytes), std::move(contentType)};
 }
 
+// The bounds every exchange has; the client's defaults are a setting (HttpClient::SetDefaultLimits).
+struct HttpLimits {
+  double connectTimeoutSeconds = 30;
+  double stallSeconds = 30;  // no byte sent or received for this long (whole seconds, at least 1)
+  uint64_t maxReplyBytes = uint64_t{256} << 20;  // a longer reply body fails the exchange
+};
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::GET;
   std::string url;
   HttpHeaders headers;  // sent in list order
   HttpBody body;        // sent with every method, GET included
-  double timeoutSeconds = 0;  // 0: no limit
+  double timeoutSeconds = 0;  // the whole exchange, redirects included; 0: no limit
+  // This request's own bounds; 0 takes the client's default.
+  double connectTimeoutSeconds = 0;
+  double stallSeconds = 0;
+  uint64_t maxReplyBytes = 0;
 };
 
 // The client's final state of one exchange.

@@ -8,16 +8,20 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
+#include <variant>
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
+#include "platform/net/RequestRules.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace engine::net {
@@ -94,38 +98,24 @@ void ReplaceContentType(HttpHeaders& headers, const std::string& contentType) {
   headers.push_back({"Content-Type", contentType});
 }
 
-void RemoveContentType(HttpHeaders& headers) {
-  std::erase_if(headers, [](const HttpHeader& h) { return EqualsIgnoreCase(h.name, "Content-Type"); });
+void RemoveHeader(HttpHeaders& headers, std::string_view name) {
+  std::erase_if(headers, [&](const HttpHeader& h) { return EqualsIgnoreCase(h.name, name); });
 }
 
-// Checks the URL before anything is sent; returns an error text or empty.
-std::string CheckUrl(const std::string& url) {
-  CURLU* parsed = curl_url();
-  std::string error;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-    error = "Malformed URL";
-  } else {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(parsed, CURLUPART_HOST, &host, 0);
-    std::string s = scheme ? scheme : "", h = host ? host : "";
-    if (s != "https" && s != "http") {
-      error = "Unsupported URL scheme: " + s;
-    } else if (s == "http" && h != "127.0.0.1" && h != "localhost" && h != "[::1]") {
-      error = "Plain http is refused for host " + h + "; use https";
-    }
-    curl_free(scheme);
-    curl_free(host);
-  }
-  curl_url_cleanup(parsed);
-  return error;
-}
+using SteadyClock = std::chrono::steady_clock;
+
+double PositiveOr(double value, double fallback) { return std::isfinite(value) && value > 0 ? value : fallback; }
+
+// A limit in milliseconds for the library, which reads 0 as none: at least 1, at most a day.
+long Milliseconds(double seconds) { return std::max(1L, static_cast<long>(std::min(seconds, 86400.0) * 1000)); }
 
 // One exchange on the worker: the easy handle and everything it points into.
 struct Transfer {
   RequestId id = 0;
-  HttpRequest request;
+  HttpRequest request;  // its limits already resolved against the client's defaults
+  int redirects = 0;    // followed so far
+  std::optional<SteadyClock::time_point> deadline;  // of the whole exchange
+  bool overCap = false;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   curl_mime* mime = nullptr;
@@ -141,7 +131,12 @@ struct Transfer {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.body.append(data, size * count);
+  auto* t = static_cast<Transfer*>(user);
+  if (t->response.body.size() + size * count > t->request.maxReplyBytes) {
+    t->overCap = true;
+    return 0;  // ends the exchange with a write error
+  }
+  t->response.body.append(data, size * count);
   return size * count;
 }
 
@@ -173,7 +168,7 @@ void SetBody(Transfer& t, HttpHeaders& headers) {
       ReplaceContentType(headers, "application/x-www-form-urlencoded");
       t.postFields = FormEncode(*form);
     } else {
-      RemoveContentType(headers);  // the library writes the multipart type with its boundary
+      RemoveHeader(headers, "Content-Type");  // the library writes the multipart type with its boundary
       t.mime = curl_mime_init(easy);
       for (const auto& [name, value] : form->fields) {
         curl_mimepart* part = curl_mime_addpart(t.mime);
@@ -212,10 +207,18 @@ void Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-  // 0, negative or NaN: no limit; anything beyond a day is a day. A limit under a millisecond is one
-  // millisecond, since the library reads 0 as none.
-  if (double s = t.request.timeoutSeconds; std::isfinite(s) && s > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(std::min(s, 86400.0) * 1000)));
+  // What is left of the whole exchange's time after earlier redirects.
+  if (t.deadline) {
+    double left = std::chrono::duration<double>(*t.deadline - SteadyClock::now()).count();
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(left));
+  }
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.request.connectTimeoutSeconds));
+  // The library's low-speed check in whole seconds: under one byte a second for that long is a stall.
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                   std::max(1L, static_cast<long>(std::ceil(std::min(t.request.stallSeconds, 86400.0)))));
+  // Refuses a declared length over the cap before the body comes; OnBody counts the rest.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request.maxReplyBytes));
 
   HttpHeaders headers = t.request.headers;
   SetBody(t, headers);
@@ -242,13 +245,113 @@ void Finish(Transfer& t, CURLcode code) {
     return;
   }
   r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
-  if (code == CURLE_OPERATION_TIMEDOUT) {
+  r.result = HttpResult::ERROR;
+  if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.overCap)) {
+    r.error = "The reply is larger than the limit of " + std::to_string(t.request.maxReplyBytes) + " bytes";
+    r.body.clear();
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
     curl_off_t connected = 0;
     curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
     r.result = connected > 0 ? HttpResult::PROCESSING_TIMEOUT : HttpResult::CONNECTION_TIMEOUT;
-  } else {
-    r.result = HttpResult::ERROR;
+    bool wholeTimeUsed = t.deadline && SteadyClock::now() + std::chrono::milliseconds(1) >= *t.deadline;
+    if (connected > 0 && !wholeTimeUsed)
+      r.error = "No data for " + std::to_string(static_cast<long>(std::ceil(t.request.stallSeconds))) +
+                " s: the exchange stalled";
   }
+}
+
+void Fail(HttpResponse& r, std::string error) {
+  r.result = HttpResult::ERROR;
+  r.error = std::move(error);
+}
+
+// The password of a URL's user part ("https://user:password@host/"). The user part as written is
+// always masked, so the URL reads "https://***@host/" whatever the password's length; the password
+// alone only when it is long enough not to blot out ordinary text.
+void RegisterUrlPassword(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* user = nullptr;
+    char* password = nullptr;
+    char* decoded = nullptr;
+    curl_url_get(parsed, CURLUPART_USER, &user, 0);
+    curl_url_get(parsed, CURLUPART_PASSWORD, &password, 0);
+    curl_url_get(parsed, CURLUPART_PASSWORD, &decoded, CURLU_URLDECODE);
+    if (password && *password) {
+      Log::RegisterSecret(std::string(user ? user : "") + ":" + password);
+      for (const char* secret : {password, decoded})
+        if (secret && std::strlen(secret) >= kMinSecretLength) Log::RegisterSecret(secret);
+    }
+    curl_free(user);
+    curl_free(password);
+    curl_free(decoded);
+  }
+  curl_url_cleanup(parsed);
+}
+
+// A credential must not reach the log even if a caller echoes the header or the URL.
+void RegisterCredentials(const HttpRequest& request) {
+  std::string authorization = FindHeader(request.headers, "Authorization");
+  if (!authorization.empty()) Log::RegisterSecret(authorization);
+  // The credential after the scheme ("Bearer <token>") is the secret itself, logged alone or not.
+  size_t credentialAt = authorization.find(' ');
+  if (credentialAt != std::string::npos) credentialAt = authorization.find_first_not_of(' ', credentialAt);
+  if (credentialAt != std::string::npos && authorization.size() - credentialAt >= kMinSecretLength)
+    Log::RegisterSecret(authorization.substr(credentialAt));
+  RegisterUrlPassword(request.url);
+  size_t q = request.url.find('?');
+  if (q == std::string::npos) return;
+  std::string query = request.url.substr(q + 1, request.url.find('#', q) - q - 1);
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t amp = query.find('&', start);
+    std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    size_t eq = pair.find('=');
+    std::string key = pair.substr(0, eq);
+    // Masking is process-wide, so a value too short to be a credential ("t", "abc") would blot out
+    // ordinary log text; real tokens are far longer.
+    if (eq != std::string::npos && (key == "token" || key == "access_token") && pair.size() - eq - 1 >= kMinSecretLength) {
+      Log::RegisterSecret(pair.substr(eq + 1));
+      Log::RegisterSecret(UnEscapeURL(pair.substr(eq + 1)));
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+}
+
+// The next request of a redirect reply, configured; none when the reply is the answer or the
+// redirect is refused (then the reply becomes an ERROR saying why).
+std::unique_ptr<Transfer> FollowRedirect(Transfer& t) {
+  HttpResponse& r = t.response;
+  if (r.result != HttpResult::FINISHED || !IsFollowedRedirect(r.status)) return nullptr;
+  char* location = nullptr;
+  if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return nullptr;
+  std::string to = location;
+  if (t.redirects >= MAX_REDIRECTS) {
+    Fail(r, "Too many redirects (more than " + std::to_string(MAX_REDIRECTS) + ")");
+    return nullptr;
+  }
+  RedirectHop hop = PlanRedirect(t.request.url, to, r.status, t.request.method);
+  if (!hop.error.empty()) {
+    Fail(r, hop.error);
+    return nullptr;
+  }
+  auto next = std::make_unique<Transfer>();
+  next->id = t.id;
+  next->redirects = t.redirects + 1;
+  next->deadline = t.deadline;
+  next->request = std::move(t.request);
+  next->request.url = std::move(to);
+  next->request.method = hop.method;
+  if (!hop.keepsBody) {
+    next->request.body = std::monostate{};
+    RemoveHeader(next->request.headers, "Content-Type");
+    RemoveHeader(next->request.headers, "Content-Length");
+  }
+  if (!hop.keepsAuthorization) RemoveHeader(next->request.headers, "Authorization");
+  RegisterCredentials(next->request);
+  Configure(*next);
+  return next;
 }
 
 // The worker: owns the multi handle and every running transfer. Talks to the main thread only
@@ -315,6 +418,11 @@ class Worker {
         curl_multi_remove_handle(multi_, easy);
         std::unique_ptr<Transfer> t = std::move(it->second);
         running_.erase(it);
+        if (std::unique_ptr<Transfer> next = FollowRedirect(*t)) {
+          curl_multi_add_handle(multi_, next->easy);
+          running_[next->easy] = std::move(next);
+          continue;
+        }
         onDone(t->id, std::move(t->response));
       }
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
@@ -370,6 +478,7 @@ struct Pending {
 struct ClientState {
   std::unordered_map<RequestId, Pending> pending;
   RequestId nextId = 1;
+  HttpLimits limits;
   std::mutex deliveryMutex;
   std::condition_variable delivered;
   uint64_t deliveries = 0;
@@ -378,6 +487,7 @@ struct ClientState {
   ClientState() {
     Loop::AddResetHook([this] {
       pending.clear();
+      limits = HttpLimits{};
       if (worker) worker->DropAll();
     });
   }
@@ -425,35 +535,6 @@ void PostFailure(RequestId id, HttpResult result, std::string error) {
   });
 }
 
-// A credential must not reach the log even if a caller echoes the header or the URL.
-void RegisterCredentials(const HttpRequest& request) {
-  std::string authorization = FindHeader(request.headers, "Authorization");
-  if (!authorization.empty()) Log::RegisterSecret(authorization);
-  // The credential after the scheme ("Bearer <token>") is the secret itself, logged alone or not.
-  size_t credentialAt = authorization.find(' ');
-  if (credentialAt != std::string::npos) credentialAt = authorization.find_first_not_of(' ', credentialAt);
-  if (credentialAt != std::string::npos && authorization.size() - credentialAt >= kMinSecretLength)
-    Log::RegisterSecret(authorization.substr(credentialAt));
-  size_t q = request.url.find('?');
-  if (q == std::string::npos) return;
-  std::string query = request.url.substr(q + 1, request.url.find('#', q) - q - 1);
-  size_t start = 0;
-  while (start < query.size()) {
-    size_t amp = query.find('&', start);
-    std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-    size_t eq = pair.find('=');
-    std::string key = pair.substr(0, eq);
-    // Masking is process-wide, so a value too short to be a credential ("t", "abc") would blot out
-    // ordinary log text; real tokens are far longer.
-    if (eq != std::string::npos && (key == "token" || key == "access_token") && pair.size() - eq - 1 >= kMinSecretLength) {
-      Log::RegisterSecret(pair.substr(eq + 1));
-      Log::RegisterSecret(UnEscapeURL(pair.substr(eq + 1)));
-    }
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
-}
-
 }  // namespace
 
 RequestId HttpClient::Start(HttpRequest request, Completion onDone) {
@@ -461,12 +542,20 @@ RequestId HttpClient::Start(HttpRequest request, Completion onDone) {
   RequestId id = state.nextId++;
   state.pending[id] = Pending{std::move(onDone)};
   RegisterCredentials(request);
-  if (std::string error = CheckUrl(request.url); !error.empty()) {
+  std::string error = CheckHeaders(request);
+  if (error.empty()) error = CheckUrl(request.url);
+  if (!error.empty()) {
     PostFailure(id, HttpResult::ERROR, std::move(error));
     return id;
   }
   auto t = std::make_unique<Transfer>();
   t->id = id;
+  // 0, negative or NaN: no limit on the whole exchange.
+  if (double s = request.timeoutSeconds; std::isfinite(s) && s > 0)
+    t->deadline = SteadyClock::now() + std::chrono::milliseconds(Milliseconds(s));
+  request.connectTimeoutSeconds = PositiveOr(request.connectTimeoutSeconds, state.limits.connectTimeoutSeconds);
+  request.stallSeconds = PositiveOr(request.stallSeconds, state.limits.stallSeconds);
+  if (request.maxReplyBytes == 0) request.maxReplyBytes = state.limits.maxReplyBytes;
   t->request = std::move(request);
   Configure(*t);
   state.GetWorker().Add(std::move(t));
@@ -490,6 +579,15 @@ void HttpClient::Abort(RequestId id) {
 }
 
 size_t HttpClient::PendingCount() { return State().pending.size(); }
+
+void HttpClient::SetDefaultLimits(const HttpLimits& limits) {
+  // A bound that is not a positive number keeps the built-in one: every exchange stays bounded.
+  const HttpLimits builtIn;
+  State().limits = {PositiveOr(limits.connectTimeoutSeconds, builtIn.connectTimeoutSeconds),
+                    PositiveOr(limits.stallSeconds, builtIn.stallSeconds),
+                    limits.maxReplyBytes > 0 ? limits.maxReplyBytes : builtIn.maxReplyBytes};
+}
+HttpLimits HttpClient::DefaultLimits() { return State().limits; }
 
 uint64_t HttpClient::WorkerDeliveries() {
   ClientState& state = State();

@@ -1,6 +1,7 @@
 // The engine's HTTP client. One worker thread drives every exchange; completions are posted to the
 // main thread and run inside Loop::Tick on a later frame, never synchronously.
-// TLS peers are verified; plain http is allowed only to the loopback host. Redirects are not followed.
+// TLS peers are verified; plain http is allowed only to the loopback host. Redirects are followed
+// by the rules of RequestRules.h; a header that could split the request is refused before sending.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class HttpClient {
   static void Abort(RequestId id);
   // Exchanges whose completion has not run yet.
   static size_t PendingCount();
+
+  // The bounds of every exchange that does not set its own; Loop::Reset restores the built-in ones.
+  static void SetDefaultLimits(const HttpLimits& limits);
+  static HttpLimits DefaultLimits();
 
   // For frame-budget loops in tests: the number of replies the worker has handed to the main
   // thread so far, and a wait of at most maxMs real time until it exceeds `seen`.

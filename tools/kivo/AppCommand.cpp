@@ -1,40 +1,156 @@
-// kivo app: starts the app headless and drives it by commands, one a line, from standard input or
-// a script file. The frame loop runs on the virtual clock (frames of 1/60 s) unless --realtime asks
-// for the real one. Commands: frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens,
-// dump [PATH], log, web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit. The web
-// commands play the page side of the newest web view. A bad command or path prints an error and
-// the shell goes on.
+// kivo app: starts the app headless, as a learner's device, and drives it by commands, one a line,
+// from standard input or a script file. The frame loop runs on the virtual clock (frames of 1/60 s)
+// unless --realtime asks for the real one; on the virtual clock a frame waits a bounded real time
+// while HTTP exchanges are out, so a reply from the in-process server is never outrun. Preferences,
+// the cloud store and the gallery live in the user data folder (or --data-dir), as on a phone.
+// --server DIR serves a fixture folder as every server of the run. The README lists the commands;
+// a bad command or path prints an error and the shell goes on.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/common/Constants.h"
+#include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"
+#include "app/screens/Screens.h"
+#include "platform/Components.h"
 #include "app/startup/TitleScene.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/HttpContentSource.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/cloud/RealtimeDatabase.h"
+#include "platform/core/device/Application.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Clock.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/device/audio/Audio.h"
+#include "platform/device/media/Gallery.h"
+#include "platform/device/prefs/Prefs.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/web/WebViewDriver.h"
+#include "platform/world/driver/WorldDriver.h"
 #include "tools/kivo/Commands.h"
+#include "tools/kivo/FixtureServer.h"
 
 namespace kivo {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int MAX_FRAMES = 1'000'000;  // one command never runs the loop longer than this
+// A frame on the virtual clock waits at most this long for the HTTP worker while exchanges are out.
+constexpr int HTTP_WAIT_MS = 50;
+// open and scene run frames until the screen or scene has arrived, at most this many.
+constexpr int MAX_ARRIVAL_FRAMES = 600;
+
+constexpr const char* COMMANDS =
+    "frames N, wait SECONDS, tap PATH, type PATH TEXT, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
+    "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
+    "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit";
+
+// Preference keys whose values are secrets: never printed, never in the log.
+bool IsSecretKey(std::string_view key) {
+  std::string lower(key);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("token") != std::string::npos || lower.find("password") != std::string::npos;
+}
+
+// A value written as an argument: a "quoted text" (\" and \\ escape), a whole number (an int, also
+// read as an enumeration value), a number with a point (a float), true, false or none.
+std::optional<engine::Box> ParseValue(const std::string& word) {
+  if (word == "true") return engine::Box(true);
+  if (word == "false") return engine::Box(false);
+  if (word == "none") return engine::Box();
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+    std::string text;
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+      if (word[i] == '\\' && i + 2 < word.size()) ++i;
+      text += word[i];
+    }
+    return engine::Box(text);
+  }
+  const char* end = word.data() + word.size();
+  if (word.find('.') == std::string::npos) {
+    int32_t n = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), end, n);
+    if (ec == std::errc() && ptr == end && !word.empty()) return engine::Box(n);
+    return std::nullopt;
+  }
+  float x = 0;
+  auto [ptr, ec] = std::from_chars(word.data(), end, x);
+  if (ec == std::errc() && ptr == end && std::isfinite(x)) return engine::Box(x);
+  return std::nullopt;
+}
+
+// Splits an argument list into words; a "quoted text" is one word with its quotes.
+std::optional<std::vector<std::string>> SplitArguments(const std::string& text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (text[i] == '"') {
+      word += text[i++];
+      bool closed = false;
+      while (i < text.size() && !closed) {
+        if (text[i] == '\\' && i + 1 < text.size()) word += text[i++];
+        else if (text[i] == '"') closed = true;
+        word += text[i++];
+      }
+      if (!closed) return std::nullopt;
+    } else {
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t') word += text[i++];
+    }
+    words.push_back(word);
+  }
+  return words;
+}
 
 class AppShell {
  public:
-  AppShell(bool realtime, std::ostream& out) : realtime_(realtime), out_(out) {}
+  AppShell(bool realtime, std::ostream& device) : realtime_(realtime), device_(device) {}
+
+  void UseServer(FixtureServer* server) { server_ = server; }
+
+  // Opens the saved state in the data folder. A store that cannot be opened there is kept in memory
+  // for the run, with one error logged; a file that is not a store is left as it is.
+  void OpenSavedState(const fs::path& dataDir, bool usable) {
+    engine::Log::SetConsoleEnabled(false);
+    const bool prefs = usable && engine::Prefs::Open(dataDir / "prefs.db");
+    const bool cloud = usable && engine::cloud::Cloud::OpenStore(dataDir / "cloud.db");
+    if (!prefs || !cloud) {
+      const char* what = !prefs && !cloud ? "the preferences and the cloud store"
+                         : !prefs         ? "the preferences"
+                                          : "the cloud store";
+      engine::Log::Error(std::string("This run keeps ") + what + " in memory: the data folder " + dataDir.string() +
+                         " cannot hold them");
+    }
+    if (usable) engine::Gallery::SetStorageFolder(dataDir / "gallery");
+  }
 
   void Start() {
     engine::Log::SetConsoleEnabled(false);
@@ -42,47 +158,86 @@ class AppShell {
     if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
     if (realtime_) engine::Loop::SetClock(std::make_shared<engine::RealClock>());
+    // The app's requests to the device, printed as they happen.
+    engine::Application::SetUrlHandler([this](const std::string& url) { out_ << "open url: " << url << "\n"; });
+    engine::Application::SetQuitHandler([this] {
+      out_ << "app quit\n";
+      quit_ = true;
+    });
     KIVO::Core::StartApp();
     RunFrames(1);
+    Flush();
   }
 
   // Runs one command line; false once the shell should stop.
   bool Run(const std::string& line) {
+    if (quit_) return false;
     std::istringstream words(line);
     std::string command;
     if (!(words >> command) || command[0] == '#') return true;
     std::string rest;
     std::getline(words >> std::ws, rest);
     if (command == "quit") return false;
-    if (command == "frames") return Frames(rest), true;
-    if (command == "wait") return Wait(rest), true;
-    if (command == "tap") return Report(engine::ui::Click(rest)), true;
-    if (command == "type") return TypeInto(rest), true;
-    if (command == "back") return engine::ui::Back(), true;
-    if (command == "screens") return Screens(), true;
-    if (command == "dump") return Dump(rest), true;
-    if (command == "log") return PrintLog(), true;
-    if (command == "web") return Web(rest), true;
-    Error("unknown command \"" + command + "\" (frames N, wait SECONDS, tap PATH, type PATH TEXT, back, screens, "
-          "dump [PATH], log, web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit)");
-    return true;
+    Dispatch(command, rest);
+    Flush();
+    return !quit_;
   }
 
  private:
+  void Dispatch(const std::string& command, const std::string& rest) {
+    if (command == "frames") return Frames(rest);
+    if (command == "wait") return Wait(rest);
+    if (command == "tap") return Report(engine::ui::Click(rest));
+    if (command == "type") return TypeInto(rest);
+    if (command == "drag") return Drag(rest);
+    if (command == "touch") return Report(engine::ui::TapWorld(std::string_view(rest)));
+    if (command == "fingers") return Report(engine::ui::Fingers(rest));
+    if (command == "back") return engine::ui::Back();
+    if (command == "open") return Open(rest);
+    if (command == "scene") return LoadScene(rest);
+    if (command == "screens") return Screens();
+    if (command == "dump") return Dump(rest);
+    if (command == "log") return PrintLog();
+    if (command == "sounds") return Sounds();
+    if (command == "server") return Server();
+    if (command == "network") return Network(rest);
+    if (command == "pref") return Pref(rest);
+    if (command == "web") return Web(rest);
+    // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
+    Error("unknown command " + Quoted(command) + " (" + COMMANDS + ")");
+  }
+
+  // What a command printed reaches the device with every registered secret masked.
+  void Flush() {
+    device_ << engine::Log::Redact(out_.str()) << std::flush;
+    out_.str("");
+  }
   void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
+  static std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   void Report(const engine::ui::Result& result) {
     if (!result) Error(result.message);
   }
 
   void RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !quit_; ++i) {
       if (!realtime_) {
+        uint64_t seen = engine::net::HttpClient::WorkerDeliveries();
         engine::Loop::Tick(FRAME_SECONDS);
+        if (engine::net::HttpClient::PendingCount() > 0) engine::net::HttpClient::WaitForWorker(seen, HTTP_WAIT_MS);
         continue;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(FRAME_SECONDS * 1e6)));
       engine::Loop::TickFromClock();
     }
+  }
+
+  // Runs frames until done() holds, at most MAX_ARRIVAL_FRAMES; whether it held.
+  template <class Done>
+  bool RunUntil(Done done) {
+    for (int i = 0; i < MAX_ARRIVAL_FRAMES && !done() && !quit_; ++i) RunFrames(1);
+    return done();
   }
 
   static bool ReadNumber(const std::string& text, double& value) {
@@ -104,13 +259,62 @@ class AppShell {
       return Error("wait takes a number of seconds from 0 to " + std::to_string(MAX_FRAMES / 60));
     double until = engine::Time::realtimeSinceStartup() + seconds;
     int frames = 0;
-    while (engine::Time::realtimeSinceStartup() < until && frames++ < MAX_FRAMES) RunFrames(1);
+    while (engine::Time::realtimeSinceStartup() < until && frames++ < MAX_FRAMES && !quit_) RunFrames(1);
   }
 
   void TypeInto(const std::string& arg) {
     size_t space = arg.find(' ');
     if (arg.empty() || space == std::string::npos) return Error("type takes a path and a text");
     Report(engine::ui::Type(arg.substr(0, space), arg.substr(space + 1)));
+  }
+
+  // A path with spaces is written as a "quoted text".
+  void Drag(const std::string& arg) {
+    std::optional<std::vector<std::string>> words = SplitArguments(arg);
+    double seconds = 0;
+    if (!words || words->size() < 2 || words->size() > 3 || (words->size() == 3 && !ReadNumber((*words)[2], seconds)))
+      return Error("drag takes two paths and a hold in seconds (default 0)");
+    auto path = [](const std::string& word) {
+      std::optional<engine::Box> text = word.front() == '"' ? ParseValue(word) : std::nullopt;
+      return text ? text->Get<std::string>().value_or(word) : word;
+    };
+    Report(engine::ui::DragBetween(path((*words)[0]), path((*words)[1]), seconds));
+  }
+
+  void Open(const std::string& arg) {
+    size_t space = arg.find(' ');
+    std::string name = arg.substr(0, space);
+    std::optional<KIVO::FRAME_KEY> key = KIVO::ParseFrameKey(name);
+    if (!key) return Error("open takes a screen key (such as PAGE_APP_START), not \"" + name + "\"");
+    std::optional<std::vector<std::string>> words =
+        SplitArguments(space == std::string::npos ? std::string() : arg.substr(space + 1));
+    if (!words) return Error("open: a quoted text is not closed");
+    engine::Args args;
+    for (const std::string& word : *words) {
+      std::optional<engine::Box> value = ParseValue(word);
+      if (!value)
+        return Error("open: bad argument " + word +
+                     " (a \"quoted text\", a whole number, a number with a point, true, false or none)");
+      args.push_back(*value);
+    }
+    KIVO::UIManager* manager = KIVO::UIManager::Instance();
+    engine::Task<> opening = *key == KIVO::FRAME_KEY::POPUP_TOAST ? manager->OpenToast(args)
+                             : KIVO::IsPopupKey(*key)            ? manager->OpenPopupAsync(*key, args)
+                                                                 : manager->OpenPageAsync(*key, args);
+    opening.Forget();
+    if (!RunUntil([&] { return opening.IsCompleted(); })) Error("open " + name + " has not arrived yet");
+  }
+
+  void LoadScene(const std::string& address) {
+    if (address.empty()) return Error("scene takes a scene address");
+    auto handle = engine::Assets::LoadSceneAsync(address);
+    if (!RunUntil([&] { return handle.IsDone(); })) return Error("scene " + address + " has not arrived yet");
+    if (handle.Status() != engine::AsyncOperationStatus::FAILED) return;
+    try {
+      std::rethrow_exception(handle.Exception());
+    } catch (const std::exception& e) {
+      Error(e.what());
+    }
   }
 
   void Screens() {
@@ -133,53 +337,91 @@ class AppShell {
   }
 
   void Dump(const std::string& path) {
-    std::string tree = engine::ui::Dump();
     if (path.empty()) {
-      out_ << tree;
+      out_ << engine::ui::Dump();
       return;
     }
     std::string error;
-    if (!engine::ui::Resolve(path, &error)) return Error(error);
-    std::string subtree = Subtree(tree, path);
-    if (subtree.empty()) return Error("\"" + path + "\" is not on a canvas");
-    out_ << subtree;
+    engine::GameObject* object = engine::ui::Resolve(path, &error);
+    if (!object) return Error(error);
+    out_ << engine::ui::Dump(*object);
   }
 
-  // The lines of the dump under the object at path (its own line first), de-indented.
-  static std::string Subtree(const std::string& tree, const std::string& path) {
-    std::vector<std::string> names;
-    std::istringstream parts(path);
-    for (std::string name; std::getline(parts, name, '/');) names.push_back(name);
-    std::vector<std::pair<int, std::string>> lines;
-    std::istringstream in(tree);
-    for (std::string line; std::getline(in, line);) {
-      size_t indent = line.find_first_not_of(' ');
-      lines.emplace_back(static_cast<int>(indent), line.substr(indent));
+  // Every audio source in creation order, then the calls made of them since the last sounds.
+  void Sounds() {
+    std::vector<engine::AudioSource*> sources = engine::GameObject::FindObjectsOfType<engine::AudioSource>(true);
+    std::sort(sources.begin(), sources.end(), [](const engine::AudioSource* a, const engine::AudioSource* b) {
+      return a->GetInstanceID() < b->GetInstanceID();
+    });
+    auto onOff = [](bool on) { return on ? "on" : "off"; };
+    for (const engine::AudioSource* s : sources) {
+      out_ << s->gameObject()->name << " volume " << s->volume << " mute " << onOff(s->mute) << " loop "
+           << onOff(s->loop) << " playing " << onOff(s->isPlaying()) << " clip "
+           << (s->clip() ? s->clip()->name : "none") << "\n";
     }
-    auto named = [](const std::string& text, const std::string& name) {
-      return text.rfind(name, 0) == 0 && (text.size() == name.size() || text[name.size()] == ' ');
-    };
-    for (size_t start = 0; start < lines.size(); ++start) {
-      if (!named(lines[start].second, names[0])) continue;
-      size_t at = start;
-      bool found = true;
-      for (size_t n = 1; n < names.size() && found; ++n) {
-        found = false;
-        for (size_t i = at + 1; i < lines.size() && lines[i].first > lines[at].first; ++i) {
-          if (lines[i].first == lines[at].first + 2 && named(lines[i].second, names[n])) {
-            at = i;
-            found = true;
-            break;
-          }
-        }
+    for (const engine::AudioCall& call : engine::AudioRecorder::Calls())
+      out_ << call.source << " " << call.operation << " " << (call.clip.empty() ? "none" : call.clip) << "\n";
+    engine::AudioRecorder::Clear();
+  }
+
+  void Server() {
+    if (!server_) return Error("no server runs (start the shell with --server DIR)");
+    for (const std::string& line : server_->TakeRequests()) out_ << line << "\n";
+  }
+
+  void Network(const std::string& arg) {
+    using engine::NetworkReachability;
+    if (arg == "on") return engine::Application::SetInternetReachability(NetworkReachability::LOCAL_AREA);
+    if (arg == "off") return engine::Application::SetInternetReachability(NetworkReachability::NOT_REACHABLE);
+    if (!arg.empty()) return Error("network takes on or off");
+    bool reachable = engine::Application::internetReachability() != NetworkReachability::NOT_REACHABLE;
+    out_ << "network " << (reachable ? "on" : "off") << "\n";
+  }
+
+  // pref KEY prints a stored preference; pref KEY=VALUE writes one (VALUE as open reads an argument;
+  // none deletes the key) and prints it back once it is stored.
+  void Pref(const std::string& arg) {
+    size_t equals = arg.find('=');
+    std::string key = arg.substr(0, equals);
+    if (key.empty()) return Error("pref takes KEY or KEY=VALUE");
+    if (equals != std::string::npos) {
+      std::optional<engine::Box> value = ParseValue(arg.substr(equals + 1));
+      if (!value || value->kind() == engine::Box::Kind::BOOL)
+        return Error("pref " + key + "= takes a \"quoted text\", a whole number, a number with a point or none");
+      if (value->isNull()) engine::Prefs::DeleteKey(key);
+      if (auto text = value->Get<std::string>()) {
+        if (IsSecretKey(key)) engine::Log::RegisterSecret(*text);
+        engine::Prefs::SetString(key, *text);
       }
-      if (!found) continue;
-      std::string out = lines[at].second + "\n";
-      for (size_t i = at + 1; i < lines.size() && lines[i].first > lines[at].first; ++i)
-        out += std::string(static_cast<size_t>(lines[i].first - lines[at].first), ' ') + lines[i].second + "\n";
-      return out;
+      if (auto n = value->Get<int32_t>()) engine::Prefs::SetInt(key, *n);
+      if (auto x = value->Get<float>()) engine::Prefs::SetFloat(key, *x);
     }
-    return {};
+    PrintPref(key);
+  }
+
+  void PrintPref(const std::string& key) {
+    std::optional<engine::PrefType> type = engine::Prefs::Store().TypeOf(key);
+    if (!type) {
+      out_ << key << ": none\n";
+      return;
+    }
+    std::string shown;
+    switch (*type) {
+      case engine::PrefType::STRING: {
+        std::string text = engine::Prefs::GetString(key);
+        if (IsSecretKey(key)) engine::Log::RegisterSecret(text);
+        shown = "\"" + text + "\"";
+        break;
+      }
+      case engine::PrefType::INT: shown = std::to_string(engine::Prefs::GetInt(key)); break;
+      case engine::PrefType::FLOAT: {
+        std::ostringstream number;
+        number << engine::Prefs::GetFloat(key);
+        shown = number.str();
+        break;
+      }
+    }
+    out_ << key << " = " << shown << "\n";
   }
 
   // The page side of the newest web view. Cookies are not printed: they carry sign-in tokens.
@@ -228,21 +470,145 @@ class AppShell {
   }
 
   bool realtime_;
-  std::ostream& out_;
+  std::ostream& device_;
+  std::ostringstream out_;
   engine::LogCapture log_;
+  FixtureServer* server_ = nullptr;
+  bool quit_ = false;
 };
 
-int RunApp(bool realtime, const std::string& scriptPath) {
+struct AppOptions {
+  bool realtime = false;
+  std::string script;
+  std::string dataDir;
+  std::string server;
+  std::vector<std::string> prefs, prefInts, prefFloats;
+};
+
+// A preference given on the command line, as an earlier run would have left it.
+struct PrefArg {
+  std::string key;
+  engine::Box value;
+};
+
+// Reads KEY=VALUE arguments of one kind; false with the problem printed. A value is never echoed:
+// it may be a token.
+bool ReadPrefArgs(const std::vector<std::string>& args, const char* flag, engine::Box::Kind kind,
+                  std::vector<PrefArg>& out) {
+  for (const std::string& arg : args) {
+    size_t equals = arg.find('=');
+    if (equals == 0 || equals == std::string::npos) {
+      std::cerr << "error: " << flag << " takes KEY=VALUE\n";
+      return false;
+    }
+    std::string key = arg.substr(0, equals), text = arg.substr(equals + 1);
+    const char* end = text.data() + text.size();
+    if (kind == engine::Box::Kind::STRING) {
+      out.push_back({key, engine::Box(text)});
+    } else if (kind == engine::Box::Kind::INT) {
+      int32_t n = 0;
+      auto [ptr, ec] = std::from_chars(text.data(), end, n);
+      if (ec != std::errc() || ptr != end || text.empty()) {
+        std::cerr << "error: " << flag << " " << key << "= takes a whole number\n";
+        return false;
+      }
+      out.push_back({key, engine::Box(n)});
+    } else {
+      float x = 0;
+      auto [ptr, ec] = std::from_chars(text.data(), end, x);
+      if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(x)) {
+        std::cerr << "error: " << flag << " " << key << "= takes a number\n";
+        return false;
+      }
+      out.push_back({key, engine::Box(x)});
+    }
+  }
+  return true;
+}
+
+// The data folder of the run: --data-dir (created 0700 when missing; its parent must exist) or the
+// user data folder. usable is false when the user data folder cannot be made.
+bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
+  usable = true;
+  if (!given.empty()) {
+    dir = given;
+    std::error_code ec;
+    if (fs::exists(dir, ec)) {
+      if (fs::is_directory(dir, ec)) return true;
+      std::cerr << "error: --data-dir " << given << " is not a folder\n";
+      return false;
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0) {
+      std::cerr << "error: --data-dir " << given << " cannot be created: " << std::strerror(errno) << "\n";
+      return false;
+    }
+    return true;
+  }
+  dir = engine::Application::persistentDataPath();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  // The folder holds the learner's token: this user's only.
+  usable = !ec && fs::is_directory(dir, ec) && ::chmod(dir.c_str(), 0700) == 0;
+  return true;
+}
+
+int RunApp(const AppOptions& options) {
+  std::vector<PrefArg> prefs;
+  if (!ReadPrefArgs(options.prefs, "--pref", engine::Box::Kind::STRING, prefs) ||
+      !ReadPrefArgs(options.prefInts, "--pref-int", engine::Box::Kind::INT, prefs) ||
+      !ReadPrefArgs(options.prefFloats, "--pref-float", engine::Box::Kind::FLOAT, prefs))
+    return 2;
   std::ifstream script;
-  if (!scriptPath.empty()) {
-    script.open(scriptPath);
-    if (!script) {
-      std::cerr << "kivo app: cannot read the script " << scriptPath << "\n";
+  if (!options.script.empty()) {
+    std::error_code error;
+    // A directory opens as a stream on some systems and then reads as empty.
+    if (!std::filesystem::is_directory(options.script, error)) script.open(options.script);
+    if (!script.is_open() || !script) {
+      std::cerr << "kivo app: cannot read the script " << options.script << "\n";
       return 2;
     }
   }
-  std::istream& in = scriptPath.empty() ? std::cin : script;
-  AppShell shell(realtime, std::cout);
+  std::unique_ptr<FixtureServer> server;
+  if (!options.server.empty()) {
+    std::string problem;
+    server = FixtureServer::Load(options.server, problem);
+    if (!server) {
+      std::cerr << "error: --server " << problem << "\n";
+      return 2;
+    }
+    for (const std::string& bearer : server->bearers()) engine::Log::RegisterSecret(bearer);
+  }
+  fs::path dataDir;
+  bool usable = true;
+  if (!PrepareDataDir(options.dataDir, dataDir, usable)) return 2;
+  engine::Application::SetPersistentDataPath(dataDir.string());
+
+  std::istream& in = options.script.empty() ? std::cin : script;
+  AppShell shell(options.realtime, std::cout);
+  shell.OpenSavedState(dataDir, usable);
+  for (const PrefArg& pref : prefs) {
+    if (auto text = pref.value.Get<std::string>()) {
+      if (IsSecretKey(pref.key)) engine::Log::RegisterSecret(*text);
+      engine::Prefs::SetString(pref.key, *text);
+    } else if (auto n = pref.value.Get<int32_t>()) {
+      engine::Prefs::SetInt(pref.key, *n);
+    } else if (auto x = pref.value.Get<float>()) {
+      engine::Prefs::SetFloat(pref.key, *x);
+    }
+  }
+  if (std::string token = engine::Prefs::GetString("UserToken"); !token.empty()) engine::Log::RegisterSecret(token);
+  if (server) {
+    if (!server->Start()) {
+      std::cerr << "error: --server cannot listen on 127.0.0.1\n";
+      return 2;
+    }
+    // The fixture stands in for every server of the run.
+    KIVO::Path::SetServerBaseUrl(server->baseUrl());
+    engine::Assets::SetContentSource(std::make_shared<engine::HttpContentSource>(server->baseUrl()));
+    if (!server->realtime().empty()) engine::cloud::RealtimeDatabase::LoadFixture(server->realtime());
+    shell.UseServer(server.get());
+    engine::Log::Info("The content server " + server->baseUrl() + " serves " + options.server);
+  }
   shell.Start();
   for (std::string line; std::getline(in, line);)
     if (!shell.Run(line)) break;
@@ -254,11 +620,23 @@ int RunApp(bool realtime, const std::string& scriptPath) {
 
 void AddAppCommand(CLI::App& app, CommandResult& result) {
   auto* cmd = app.add_subcommand("app", "Start the app headless and drive it by commands from standard input");
-  auto realtime = std::make_shared<bool>(false);
-  auto script = std::make_shared<std::string>();
-  cmd->add_flag("--realtime", *realtime, "Run the frame loop on the real clock instead of the virtual one");
-  cmd->add_option("--script", *script, "Read the commands from this file instead of standard input");
-  cmd->callback([&result, realtime, script] { result.exitCode = RunApp(*realtime, *script); });
+  auto options = std::make_shared<AppOptions>();
+  cmd->add_flag("--realtime", options->realtime, "Run the frame loop on the real clock instead of the virtual one");
+  cmd->add_option("--script", options->script, "Read the commands from this file instead of standard input");
+  cmd->add_option("--data-dir", options->dataDir,
+                  "Keep the saved state (preferences, cloud store, gallery) in this folder (created 0700)");
+  cmd->add_option("--pref", options->prefs, "Write a text preference KEY=VALUE before start-up (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cmd->add_option("--pref-int", options->prefInts, "Write a whole-number preference KEY=N before start-up (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cmd->add_option("--pref-float", options->prefFloats, "Write a number preference KEY=X before start-up (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cmd->add_option("--server", options->server,
+                  "Serve this fixture folder (routes.json, files/, realtime.json) as every server of the run");
+  cmd->callback([&result, options] { result.exitCode = RunApp(*options); });
 }
 
 }  // namespace kivo

@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <set>
 #include <sstream>
 
 #include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 #include "platform/core/log/Log.h"
 #include "tools/kivo/Commands.h"
@@ -23,39 +22,8 @@ using namespace CppInterpreter;
 // with labels times statements.
 constexpr std::uintmax_t MAX_SKETCH_BYTES = 4 * 1024 * 1024;
 
-// Links by header name only: registers each library's class names so that declarations parse as
-// they do on the board, without building the libraries. A second link of a library fails as the
-// board's registration does.
-class HeaderNameLinker : public LibraryLinker {
- public:
-  explicit HeaderNameLinker(Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
-
-  bool LinkLibrary(const std::u16string& headerName) override {
-    auto found = CLASS_NAMES.find(headerName);
-    if (found == CLASS_NAMES.end()) return false;
-    if (!linked_.insert(headerName).second) {
-      throw std::runtime_error("library " + ToUtf8(headerName) + " is already linked");
-    }
-    tokenizer_.AddHeader(found->second);
-    return true;
-  }
-
- private:
-  inline static const std::map<std::u16string, std::vector<std::u16string>> CLASS_NAMES = {
-      {u"Arduino.h", {}},
-      {u"AFMotor.h", {u"AF_DCMotor"}},
-      {u"DHT.h", {u"DHT"}},
-      {u"Servo.h", {u"Servo"}},
-      {u"LiquidCrystal_I2C.h", {u"LiquidCrystal_I2C"}},
-      {u"Adafruit_NeoPixel.h", {u"Adafruit_NeoPixel"}},
-      {u"LedControl.h", {u"LedControl"}},
-      {u"SoftwareSerial.h", {u"SoftwareSerial"}},
-  };
-  Tokenizer& tokenizer_;
-  std::set<std::u16string> linked_;
-};
-
-bool ReadSketch(const std::string& path, std::string& text, std::string& problem) {
+// The file as UTF-16; the UTF-8 bytes are let go at once, as they are not needed during the parse.
+bool ReadSketch(const std::string& path, std::u16string& code, std::string& problem) {
   std::error_code error;
   auto size = std::filesystem::file_size(path, error);
   if (error) {
@@ -73,24 +41,27 @@ bool ReadSketch(const std::string& path, std::string& text, std::string& problem
     problem = "cannot read the file";
     return false;
   }
-  text = content.str();
+  code = ToUtf16(std::move(content).str());
   return true;
 }
 
 int ParseFile(const std::string& path) {
-  std::string text;
+  std::u16string code;
   std::string problem;
-  if (!ReadSketch(path, text, problem)) {
+  if (!ReadSketch(path, code, problem)) {
     std::cerr << "kivo parse: " << path << ": " << problem << "\n";
     return 2;
   }
   engine::Log::SetConsoleEnabled(false);  // parse errors go to standard error once, below
   Tokenizer tokenizer;
   HeaderNameLinker linker(tokenizer);
-  Parser parser(Lexer(ToUtf16(text), tokenizer), &linker);
+  Parser parser(Lexer(std::move(code), tokenizer), &linker);
   std::string failure;
   try {
-    std::cout << ToUtf8(Program(parser.ParseProgram()).String()) << "\n";
+    std::vector<StatementPtr> statements = parser.ParseProgram();
+    // A program prints as its statements joined; written one by one, the whole text is never held.
+    for (const StatementPtr& statement : statements) std::cout << ToUtf8(statement->String());
+    std::cout << "\n";
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/framework/tests/ScreenTestSupport.h"
 #include "platform/core/device/Application.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/device/Screen.h"
+#include "platform/ui/events/Input.h"
 
 namespace KIVO::testing {
 namespace {
@@ -19,7 +23,9 @@ constexpr FRAME_KEY C = FRAME_KEY::PAGE_SETTING;
 constexpr FRAME_KEY P = FRAME_KEY::POPUP_ALERT_ONE_BUTTON;
 constexpr FRAME_KEY Q = FRAME_KEY::POPUP_ALERT_TWO_BUTTON;
 
-// Each step runs, then the frames settle, so every open has finished before the next step.
+// Each step runs, then framesBetween frames pass (enough for every open and animation to finish
+// by default; rows across animation frames pass 0 and place Frames steps themselves). The screens
+// named in reuse and animated carry those flags.
 struct Scenario {
   const char* name;
   bool refreshA;
@@ -29,6 +35,9 @@ struct Scenario {
   Lines popupStack;
   std::string current;
   Lines toastStack = {};
+  std::string reuse = "";
+  std::string animated = "";
+  int framesBetween = 20;
 };
 
 Steps Page(FRAME_KEY key) {
@@ -39,6 +48,19 @@ Steps Popup(FRAME_KEY key) {
 }
 Steps Close(bool refresh) {
   return [refresh](UIManager& m) { m.CloseFrame(refresh); };
+}
+Steps Toast() {
+  return [](UIManager& m) { m.OpenToast({}).Forget(); };
+}
+Steps CloseToast() {
+  return [](UIManager& m) { m.CloseToast(); };
+}
+Steps CloseAll() {
+  return [](UIManager& m) { m.CloseAllFrames(); };
+}
+// Probe animations last 0.1 s: 6 frames.
+Steps Frames(int count) {
+  return [count](UIManager&) { engine::Loop::RunFrames(count); };
 }
 
 const Scenario kScenarios[] = {
@@ -86,23 +108,146 @@ const Scenario kScenarios[] = {
       [](UIManager& m) { m.CloseToast(); }},
      {"A.Initialize", "A.OnOpen", "T.Initialize", "T.OnOpen", "T.Initialize", "T.OnOpen", "T.OnClose"},
      {}, {}, "A", {}},
+    // ---- reuse ----
+    {"ANonReusableScreenIsDestroyedOnCloseAndMadeAnew", false,
+     {Page(A), Popup(P), Close(false), Popup(P)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnClose", "P.Initialize", "P.OnOpen"},
+     {}, {"P"}, "A"},
+    {"AReusablePageOutOfThePoolIsShownAgainAfterCloseAllFrames", false,
+     {Page(A), Page(B), CloseAll(), Page(A)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "A.OnOpen"},
+     {}, {}, "A", {}, "A"},
+    {"ReopeningTheCurrentReusablePageOnlyRerunsOnOpen", false,
+     {Page(A), Page(A)},
+     {"A.Initialize", "A.OnOpen", "A.OnOpen"},
+     {}, {}, "A", {}, "A"},
+    {"AReusablePageReopenedFromThePageStackLeavesIt", false,
+     {Page(A), Page(B), Page(A)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "B.OnClose", "A.OnOpen"},
+     {"B"}, {}, "A", {}, "A"},
+    {"AReusablePopupOpenedAgainMovesToTheTop", false,
+     {Page(A), Popup(P), Popup(Q), Popup(P)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "Q.Initialize", "Q.OnOpen", "P.OnOpen"},
+     {}, {"Q", "P"}, "A", {}, "P"},
+    {"OneCloseClosesAReusablePopupOpenedTwice", false,
+     {Page(A), Popup(P), Popup(P), Close(false), Close(false)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnOpen", "P.OnClose"},
+     {}, {}, "A", {}, "P"},
+    {"AReusableToastOpenedAgainIsShownOnce", false,
+     {Page(A), Toast(), Toast()},
+     {"A.Initialize", "A.OnOpen", "T.Initialize", "T.OnOpen", "T.OnOpen"},
+     {}, {}, "A", {"T"}, "T"},
 };
+
+// Opens, closes and reopens while open and close animations play.
+const Scenario kAcrossAnimations[] = {
+    {"APopupReopenedDuringItsCloseAnimationStaysOpen", false,
+     {Page(A), Popup(P), Frames(20), Close(false), Frames(2), Popup(P)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnOpen"},
+     {}, {"P"}, "A", {}, "P", "P", 0},
+    {"APopupReopenedDuringItsCloseAnimationClosesAgain", false,
+     {Page(A), Popup(P), Frames(20), Close(false), Frames(2), Popup(P), Frames(20), Close(false)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnOpen", "P.OnClose"},
+     {}, {}, "A", {}, "P", "P", 0},
+    {"ANewPopupOpenedDuringTheCloseAnimationOfItsKey", false,
+     {Page(A), Popup(P), Frames(20), Close(false), Frames(2), Popup(P)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.Initialize", "P.OnOpen", "P.OnClose"},
+     {}, {"P"}, "A", {}, "", "P", 0},
+    {"APopupOpenedTwiceDuringItsOpenAnimationIsOnTheStackOnce", false,
+     {Page(A), Popup(P), Frames(2), Popup(P), Frames(2), Close(false)},
+     {"A.Initialize", "A.OnOpen", "P.Initialize", "P.OnOpen", "P.OnOpen", "P.OnClose"},
+     {}, {}, "A", {}, "P", "P", 0},
+    {"APageReopenedDuringItsCloseAnimationStaysCurrent", false,
+     {Page(A), Frames(20), Page(B), Frames(20), Close(false), Frames(2), Page(B)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "B.OnOpen"},
+     {"A"}, {}, "B", {}, "B", "B", 0},
+    {"APageReopenedDuringItsCloseAnimationClosesAgain", true,
+     {Page(A), Frames(20), Page(B), Frames(20), Close(false), Frames(2), Page(B), Frames(20), Close(false)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "B.OnOpen", "B.OnClose", "A.OnRefresh"},
+     {}, {}, "A", {}, "B", "B", 0},
+    {"APageOpenedDuringAnotherPagesCloseAnimationTakesOver", false,
+     {Page(A), Frames(20), Page(B), Frames(20), Close(false), Frames(2), Page(C)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "C.Initialize", "B.OnClose", "A.OnClose",
+      "C.OnOpen"},
+     {"A"}, {}, "C", {}, "", "B", 0},
+    {"AnAnimatedPageOpenedDuringAPageCloseAnimationTakesOver", true,
+     {Page(A), Frames(20), Page(B), Frames(20), Close(false), Frames(2), Page(C)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "C.Initialize", "B.OnClose", "A.OnRefresh",
+      "A.OnClose", "C.OnOpen"},
+     {"A"}, {}, "C", {}, "", "BC", 0},
+    {"TwoClosesDuringAPageCloseAnimationCloseTwoPages", false,
+     {Page(A), Frames(20), Page(B), Frames(20), Page(C), Frames(20), Close(false), Frames(2), Close(false)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "C.Initialize", "B.OnClose", "C.OnOpen",
+      "C.OnClose", "B.OnClose"},
+     {}, {}, "A", {}, "", "C", 0},
+    {"CloseAllFramesDuringAPageCloseAnimation", false,
+     {Page(A), Frames(20), Page(B), Frames(20), Close(false), Frames(2), CloseAll(), Page(C)},
+     {"A.Initialize", "A.OnOpen", "B.Initialize", "A.OnClose", "B.OnOpen", "C.Initialize", "C.OnOpen"},
+     {}, {}, "C", {}, "", "B", 0},
+    {"AToastReopenedDuringItsCloseAnimationStaysOpen", false,
+     {Page(A), Toast(), Frames(20), CloseToast(), Frames(2), Toast()},
+     {"A.Initialize", "A.OnOpen", "T.Initialize", "T.OnOpen", "T.OnOpen"},
+     {}, {}, "A", {"T"}, "T", "T", 0},
+    {"AToastOpenedAgainDuringItsOpenAnimationIsShownOnce", false,
+     {Page(A), Toast(), Frames(2), Toast(), Frames(2), CloseToast()},
+     {"A.Initialize", "A.OnOpen", "T.Initialize", "T.OnOpen", "T.OnOpen", "T.OnClose"},
+     {}, {}, "A", {}, "T", "T", 0},
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 class ScreenScenario : public ScreenTest, public ::testing::WithParamInterface<Scenario> {};
 
+// What holds after every step: the current page is active and shown, a covered page has its canvas
+// off, every popup and toast on a stack is active, and no screen is on a stack twice.
+void ExpectScreensShown(UIManager& manager, size_t step) {
+  SCOPED_TRACE("after step " + std::to_string(step));
+  if (Frame* page = manager.CurrentPage()) {
+    EXPECT_TRUE(page->gameObject()->activeInHierarchy()) << "the current page is active";
+    EXPECT_TRUE(page->Canvas()->enabled()) << "the current page is shown";
+  }
+  for (Frame* covered : manager.PageStack()) EXPECT_FALSE(covered->Canvas()->enabled()) << "a covered page is hidden";
+  for (const std::vector<Frame*>& stack : {manager.PageStack(), manager.PopupStack(), manager.ToastStack()}) {
+    for (size_t i = 0; i < stack.size(); ++i) {
+      EXPECT_EQ(std::count(stack.begin(), stack.end(), stack[i]), 1) << "on a stack once";
+      EXPECT_TRUE(stack[i]->gameObject()->activeInHierarchy()) << "on a stack and hidden";
+    }
+  }
+}
+
 TEST_P(ScreenScenario, CallsInOrderAndLeavesTheStacks) {
   const Scenario& s = GetParam();
-  templates->Add(A, {.name = "A", .refresh = s.refreshA});
-  templates->Add(B, {.name = "B"});
-  templates->Add(C, {.name = "C"});
-  templates->Add(P, {.name = "P"});
-  templates->Add(Q, {.name = "Q"});
-  templates->Add(FRAME_KEY::POPUP_TOAST, {.name = "T"});
+  auto screen = [&s](const char* name) {
+    return ProbeScreen{.name = name,
+                       .reuse = s.reuse.find(name) != std::string::npos,
+                       .animation = s.animated.find(name) != std::string::npos};
+  };
+  ProbeScreen a = screen("A");
+  a.refresh = s.refreshA;
+  templates->Add(A, a);
+  templates->Add(B, screen("B"));
+  templates->Add(C, screen("C"));
+  templates->Add(P, screen("P"));
+  templates->Add(Q, screen("Q"));
+  templates->Add(FRAME_KEY::POPUP_TOAST, screen("T"));
   UIManager& manager = Manager();
-  for (const Steps& step : s.steps) {
-    step(manager);
-    Settle();
+  for (size_t i = 0; i < s.steps.size(); ++i) {
+    s.steps[i](manager);
+    if (s.framesBetween > 0) Settle(s.framesBetween);
+    ExpectScreensShown(manager, i);
   }
+  Settle();
+  ExpectScreensShown(manager, s.steps.size());
+  // Nothing stays active that no stack holds: a closed screen is destroyed or put away. (Toasts that
+  // CloseToast forgets are left as they are.)
+  std::vector<Frame*> held = manager.PageStack();
+  for (const std::vector<Frame*>& stack : {manager.PopupStack(), manager.ToastStack()})
+    held.insert(held.end(), stack.begin(), stack.end());
+  held.push_back(manager.CurrentPage());
+  for (ProbeFrame* frame : engine::GameObject::FindObjectsOfType<ProbeFrame>())
+    if (frame->probeName != "T") {
+      EXPECT_NE(std::find(held.begin(), held.end(), frame), held.end()) << frame->probeName << " is left active";
+    }
   EXPECT_EQ(ControllerCalls(), s.journal);
   EXPECT_EQ(Names(manager.PageStack()), s.pageStack);
   EXPECT_EQ(Names(manager.PopupStack()), s.popupStack);
@@ -112,6 +257,8 @@ TEST_P(ScreenScenario, CallsInOrderAndLeavesTheStacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UIManager, ScreenScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AcrossAnimations, ScreenScenario, ::testing::ValuesIn(kAcrossAnimations),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- binding ----
@@ -174,65 +321,6 @@ TEST_F(ScreenTest, AReusableScreenReopensWithoutInitializeAndKeepsItsFields) {
   EXPECT_TRUE(first->gameObject()->activeSelf());
   EXPECT_EQ(ControllerOf(first.Get())->opens, 2);
   EXPECT_EQ(templates->instantiations, 2);
-}
-
-TEST_F(ScreenTest, ANonReusableScreenIsDestroyedOnCloseAndMadeAnew) {
-  templates->Add(A, {.name = "A"});
-  templates->Add(P, {.name = "P"});
-  Manager().OpenPageAsync(A, {}).Forget();
-  Manager().OpenPopupAsync(P, {}).Forget();
-  Settle();
-  engine::Ref<Frame> first(Manager().PopupStack().at(0));
-  Manager().CloseFrame(false);
-  Settle();
-  EXPECT_FALSE(first);
-  Journal().clear();
-  Manager().OpenPopupAsync(P, {}).Forget();
-  Settle();
-  EXPECT_EQ(ControllerCalls(), (Lines{"P.Initialize", "P.OnOpen"}));
-  EXPECT_EQ(ControllerOf(Manager().PopupStack().at(0))->opens, 1);
-}
-
-TEST_F(ScreenTest, AReusablePageOutOfThePoolIsShownAgainAfterCloseAllFrames) {
-  templates->Add(A, {.name = "A", .reuse = true});
-  templates->Add(B, {.name = "B"});
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  Manager().OpenPageAsync(B, {}).Forget();
-  Settle();
-  Frame* a = Manager().PageStack().at(0);
-  EXPECT_FALSE(a->Canvas()->enabled()) << "a covered page has its canvas off";
-  Manager().CloseAllFrames();
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  EXPECT_EQ(Manager().CurrentPage(), a);
-  EXPECT_TRUE(a->Canvas()->enabled());
-}
-
-TEST_F(ScreenTest, ReopeningTheCurrentReusablePageOnlyRerunsOnOpen) {
-  templates->Add(A, {.name = "A", .reuse = true});
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  Journal().clear();
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  EXPECT_EQ(ControllerCalls(), Lines{"A.OnOpen"});
-  EXPECT_TRUE(Manager().PageStack().empty());
-  EXPECT_TRUE(Manager().CurrentPage()->Canvas()->enabled());
-}
-
-TEST_F(ScreenTest, AReusablePageReopenedFromThePageStackLeavesIt) {
-  templates->Add(A, {.name = "A", .reuse = true});
-  templates->Add(B, {.name = "B"});
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  Manager().OpenPageAsync(B, {}).Forget();
-  Settle();
-  Manager().OpenPageAsync(A, {}).Forget();
-  Settle();
-  EXPECT_EQ(Names(Manager().PageStack()), Lines{"B"});
-  EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
-  EXPECT_TRUE(Manager().CurrentPage()->Canvas()->enabled());
 }
 
 // The new page is current before its OnOpen runs, so a page its OnOpen opens at once (a pooled one

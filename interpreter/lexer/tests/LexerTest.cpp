@@ -213,6 +213,7 @@ TEST(Utf16, RoundTripsAndReplacesMalformedInput) {
   EXPECT_EQ(ToUtf8(u"h\u00e9\U0001F600"), "h\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(ToUtf16("a\xFF" "b\xC3"), u"a\uFFFDb\uFFFD");
   EXPECT_EQ(ToUtf16("\xC0\xAF\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD") << "overlong and surrogate forms";
+  EXPECT_EQ(ToUtf16("\xF7\xBF\xBF\xBF"), u"\uFFFD\uFFFD\uFFFD\uFFFD") << "past U+10FFFF";
   EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 

@@ -191,7 +191,7 @@ const ParseCase DIRECTIVES[] = {
      {Peek("IDENT", "CLASS", "Servo", "<"), Peek("IDENT", "DOT", ".", "Servo"), NoPrefix("DOT", "h"),
       NoPrefix("EOF", "")}},
     {"SecondIncludeOfCoreAbandons", "#include <Arduino.h>\n#include <Arduino.h>", "", {},
-     "library Arduino.h registers names that are already registered"},
+     "library Arduino.h is already linked"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Expressions, ParserTable, ::testing::ValuesIn(EXPRESSIONS),
@@ -200,6 +200,35 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParserTable, ::testing::ValuesIn(STATEMENTS
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Directives, ParserTable, ::testing::ValuesIn(DIRECTIVES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- limits ----
+
+std::string FunctionWithParameters(int count, const std::string& last) {
+  std::string text = "void f(";
+  for (int i = 0; i < count; ++i) text += "int a" + std::to_string(i) + ", ";
+  return text + "int " + last + ") { }";
+}
+
+TEST(ParserLimits, ADuplicateAtTheEndOfALongParameterListAbandons) {
+  engine::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(SketchRun().Parse(FunctionWithParameters(20000, "a7")).failure, "duplicate parameter a7 in function f");
+  Outcome distinct = SketchRun().Parse(FunctionWithParameters(20000, "b"));
+  EXPECT_EQ(distinct.failure, "");
+  EXPECT_EQ(distinct.errors, std::vector<std::string>{});
+}
+
+TEST(ParserLimits, ErrorsPastTheThousandthAbandonTheParse) {
+  engine::LogCapture log;
+  engine::Log::SetConsoleEnabled(false);
+  Outcome atCap = SketchRun().Parse(std::string(Parser::MAX_RECORDED_ERRORS, ')'));
+  EXPECT_EQ(atCap.failure, "") << "up to the cap nothing changes";
+  EXPECT_EQ(atCap.errors.size(), Parser::MAX_RECORDED_ERRORS);
+  EXPECT_EQ(atCap.errors.back(), NoPrefix("RPAREN", ""));
+  Outcome past = SketchRun().Parse(std::string(100000, ')'));
+  EXPECT_EQ(past.failure, "too many errors");
+  ASSERT_EQ(past.errors.size(), Parser::MAX_RECORDED_ERRORS);
+  EXPECT_EQ(past.errors.back(), NoPrefix("RPAREN", ")"));
+}
 
 }  // namespace
 }  // namespace CppInterpreter

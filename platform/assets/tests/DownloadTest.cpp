@@ -167,5 +167,19 @@ TEST_F(LabelDownloads, SameOverTheLoopbackContentServer) {
   EXPECT_EQ(Size("Making"), 600);
 }
 
+TEST(CatalogueContentUrl, IsReadFromTheCatalogueAndOptional) {
+  LogCapture log;
+  auto named = Catalogue::Parse(R"({"contentUrl": "https://content.example/kivo/", "assets": []})");
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->contentUrl(), "https://content.example/kivo/");
+  auto none = Catalogue::Parse(R"({"assets": []})");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->contentUrl(), "");
+  auto wrong = Catalogue::Parse(R"({"contentUrl": 5, "assets": []})");
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->contentUrl(), "");
+  EXPECT_TRUE(log.Contains("Catalogue contentUrl is not a text"));
+}
+
 }  // namespace
 }  // namespace engine::testing

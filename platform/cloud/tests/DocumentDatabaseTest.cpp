@@ -135,6 +135,7 @@ TEST_F(DocumentDatabaseTest, InjectedFailureDelayAndCancelBehaveAsSet) {
   ASSERT_TRUE(failed.IsFaulted());
   try {
     failed.Result();
+    FAIL() << "a faulted write has no result";
   } catch (const CloudError& e) {
     EXPECT_EQ(e.code, 14);
     EXPECT_EQ(e.message, "offline");

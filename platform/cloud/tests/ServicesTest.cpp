@@ -52,6 +52,7 @@ TEST_F(ServicesTest, PasswordResetFailsWithCodeElevenForABadAddress) {
     if (c.code == 0) continue;
     try {
       reset.Result();
+      FAIL() << "a faulted reset has no result";
     } catch (const CloudError& e) {
       EXPECT_EQ(e.code, c.code);
     }

@@ -56,6 +56,29 @@ class HttpClientTest : public ::testing::Test {
   LoopbackServer server;
 };
 
+// A plain socket listening on 127.0.0.1 at a free port, for what the server library cannot show or
+// do: the bytes on the wire, a reply without a length, a connection never accepted.
+struct RawListener {
+  int fd = -1;
+  int port = 0;
+
+  explicit RawListener(int backlog = 1) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+      return;
+    port = ntohs(addr.sin_port);
+  }
+  ~RawListener() {
+    if (fd >= 0) ::close(fd);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+};
+
 struct MethodCase {
   HttpMethod method;
   const char* name;
@@ -97,16 +120,10 @@ TEST_F(HttpClientTest, EveryMethodCarriesItsBodyAndHeadersInOrder) {
 
 // The server library groups headers by name, so the order on the wire is read from a plain socket.
 TEST_F(HttpClientTest, HeadersGoOnTheWireInListOrderWithTheFormTypeInPlace) {
-  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length), 0);
-  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/wire";
+  RawListener raw;
+  ASSERT_NE(raw.port, 0);
+  int listener = raw.fd;
+  std::string url = raw.Url("/wire");
 
   std::optional<HttpResponse> got;
   HttpClient::Start({HttpMethod::POST, url,
@@ -134,7 +151,6 @@ TEST_F(HttpClientTest, HeadersGoOnTheWireInListOrderWithTheFormTypeInPlace) {
   std::string reply = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   ASSERT_EQ(::write(connection, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
   ::close(connection);
-  ::close(listener);
   ASSERT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, 300));
   EXPECT_EQ(got->status, 204);
 
@@ -348,6 +364,224 @@ TEST_F(HttpClientTest, AnExchangeStartedRightAfterAResetStillCompletes) {
     ASSERT_TRUE(testing::RunUntilDelivered([&] { return got.has_value(); }, 300));
     EXPECT_EQ(got->result, HttpResult::FINISHED);
   }
+}
+
+// Answers one connection of the listener with reply (read after the request's head), then closes it.
+std::thread ServeOnce(const RawListener& listener, std::string reply) {
+  return std::thread([fd = listener.fd, reply = std::move(reply)] {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) != 1) return;
+    int connection = ::accept(fd, nullptr, nullptr);
+    if (connection < 0) return;
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      pollfd in{connection, POLLIN, 0};
+      if (::poll(&in, 1, 10000) != 1) break;
+      ssize_t n = ::read(connection, buffer, sizeof buffer);
+      if (n <= 0) break;
+      head.append(buffer, static_cast<size_t>(n));
+    }
+    [[maybe_unused]] ssize_t written = ::write(connection, reply.data(), reply.size());
+    ::close(connection);
+  });
+}
+
+struct HeaderCase {
+  const char* name;
+  HttpRequest request;
+  const char* error;
+};
+
+TEST_F(HttpClientTest, HeadersThatCouldSplitTheRequestAreRefusedAndNothingIsSent) {
+  const std::string url = Url("/echo");
+  const HeaderCase cases[] = {
+      {"CR LF in a value", {HttpMethod::GET, url, {{"X-Note", "a\r\nX-Injected: evil"}}, {}}, "value holds CR, LF or NUL"},
+      {"LF alone", {HttpMethod::GET, url, {{"Authorization", "Bearer t\nX-Injected: evil"}}, {}}, "holds CR, LF or NUL"},
+      {"NUL", {HttpMethod::GET, url, {{"X-Note", std::string("a\0b", 3)}}, {}}, "holds CR, LF or NUL"},
+      {"CR LF in a name", {HttpMethod::GET, url, {{"X-A\r\nX-Injected", "1"}}, {}}, "\"X-A\\x0D\\x0AX-Injected\""},
+      {"space in a name", {HttpMethod::GET, url, {{"X Note", "1"}}, {}}, "must be a token"},
+      {"colon in a name", {HttpMethod::GET, url, {{"X-Note:", "1"}}, {}}, "must be a token"},
+      {"empty name", {HttpMethod::GET, url, {{"", "1"}}, {}}, "must be a token"},
+      {"body content type", {HttpMethod::POST, url, {}, Raw("{}", "application/json\r\nX-Injected: evil")}, "Content-Type"},
+      {"form part type", {HttpMethod::POST, url, {}, Form{{}, {{"f", "a.png", "x", "image/png\r\nX-Injected: 1"}}}},
+       "Content-Type"},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpResponse r = Exchange(c.request);
+    EXPECT_EQ(r.result, HttpResult::ERROR);
+    EXPECT_NE(r.error.find("refused"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("evil"), std::string::npos) << "a value is never shown: it may be a credential";
+  }
+  EXPECT_TRUE(server.requests().empty()) << "a refused request sends nothing";
+
+  // Every token character is a valid name, and a value may hold any other byte.
+  HttpResponse fine = Exchange({HttpMethod::GET, url, {{"X-!#$%&'*+.^_`|~09az", "tab\there \xC3\xA9"}}, {}});
+  ASSERT_EQ(fine.result, HttpResult::FINISHED) << fine.error;
+  EXPECT_EQ(FindHeader(server.requests().back().headers, "X-!#$%&'*+.^_`|~09az"), "tab\there \xC3\xA9");
+}
+
+TEST_F(HttpClientTest, AHeldReplyEndsAtTheStallLimit) {
+  server.Route("GET", "/held", [](const ReceivedRequest&) { return Reply{200, "late", "text/plain", {}}; });
+  server.Hold("GET", "/held");
+  HttpRequest request{HttpMethod::GET, Url("/held"), {}, {}};
+  request.stallSeconds = 1;  // the smallest the library's check takes
+  HttpResponse r = Exchange(request);
+  EXPECT_EQ(r.result, HttpResult::PROCESSING_TIMEOUT);
+  EXPECT_EQ(r.error, "No data for 1 s: the exchange stalled");
+  server.Release("GET", "/held");
+
+  // The whole-exchange limit keeps its own message when it comes first.
+  server.Hold("GET", "/held");
+  request.timeoutSeconds = 0.2;
+  r = Exchange(request);
+  EXPECT_EQ(r.result, HttpResult::PROCESSING_TIMEOUT);
+  EXPECT_EQ(r.error.find("stalled"), std::string::npos) << r.error;
+}
+
+TEST_F(HttpClientTest, AConnectionNeverAcceptedEndsAtTheConnectTimeOut) {
+  // A listener whose backlog is full drops further connection attempts unanswered.
+  RawListener listener(0);
+  ASSERT_NE(listener.port, 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(listener.port));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fillers.push_back(fd);
+  }
+  HttpLimits limits = HttpClient::DefaultLimits();
+  limits.connectTimeoutSeconds = 0.3;
+  HttpClient::SetDefaultLimits(limits);
+  HttpResponse r = Exchange({HttpMethod::GET, listener.Url("/x"), {}, {}});
+  for (int fd : fillers) ::close(fd);
+  EXPECT_EQ(r.result, HttpResult::CONNECTION_TIMEOUT) << r.error;
+
+  Loop::Reset();
+  EXPECT_EQ(HttpClient::DefaultLimits().connectTimeoutSeconds, HttpLimits{}.connectTimeoutSeconds)
+      << "a reset restores the built-in bounds";
+}
+
+TEST_F(HttpClientTest, ABodyOverTheCapFailsWhetherOrNotItsLengthIsDeclared) {
+  server.Route("GET", "/big", [](const ReceivedRequest&) { return Reply{200, std::string(2000, 'b'), "text/plain", {}}; });
+  HttpLimits limits = HttpClient::DefaultLimits();
+  limits.maxReplyBytes = 1000;
+  HttpClient::SetDefaultLimits(limits);
+
+  HttpResponse declared = Exchange({HttpMethod::GET, Url("/big"), {}, {}});
+  EXPECT_EQ(declared.result, HttpResult::ERROR);
+  EXPECT_EQ(declared.error, "The reply is larger than the limit of 1000 bytes");
+  EXPECT_TRUE(declared.body.empty());
+
+  RawListener raw;
+  ASSERT_NE(raw.port, 0);
+  std::thread reply = ServeOnce(raw, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(2000, 'r'));
+  HttpResponse undeclared = Exchange({HttpMethod::GET, raw.Url("/stream"), {}, {}});
+  reply.join();
+  EXPECT_EQ(undeclared.result, HttpResult::ERROR);
+  EXPECT_EQ(undeclared.error, "The reply is larger than the limit of 1000 bytes");
+
+  // A request may set its own cap, above the default or below it.
+  HttpRequest roomy{HttpMethod::GET, Url("/big"), {}, {}};
+  roomy.maxReplyBytes = 2000;
+  HttpResponse whole = Exchange(roomy);
+  ASSERT_EQ(whole.result, HttpResult::FINISHED) << whole.error;
+  EXPECT_EQ(whole.body.size(), 2000u);
+  HttpRequest tight{HttpMethod::GET, Url("/echo"), {}, {}};
+  tight.maxReplyBytes = 2;
+  EXPECT_EQ(Exchange(tight).result, HttpResult::ERROR) << "\"GET:\" is four bytes";
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheBoundWithTheMethodTheStatusAsks) {
+  // /hop/n redirects to /hop/n-1; /hop/0 answers.
+  server.Route("GET", "/hop/[0-9]+", [](const ReceivedRequest& r) {
+    int n = std::stoi(r.path.substr(5));
+    if (n == 0) return Reply{200, "landed", "text/plain", {}};
+    return Reply{302, "", "text/plain", {{"Location", "/hop/" + std::to_string(n - 1)}}};
+  });
+  HttpResponse three = Exchange({HttpMethod::GET, Url("/hop/3"), {}, {}});
+  ASSERT_EQ(three.result, HttpResult::FINISHED) << three.error;
+  EXPECT_EQ(three.status, 200);
+  EXPECT_EQ(three.text, "landed");
+  EXPECT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(Exchange({HttpMethod::GET, Url("/hop/10"), {}, {}}).text, "landed") << "ten redirects are followed";
+  HttpResponse eleven = Exchange({HttpMethod::GET, Url("/hop/11"), {}, {}});
+  EXPECT_EQ(eleven.result, HttpResult::ERROR);
+  EXPECT_EQ(eleven.error, "Too many redirects (more than 10)");
+
+  struct MethodAfterRedirect {
+    int status;
+    HttpMethod method;
+    const char* reply;
+  } rows[] = {
+      {301, HttpMethod::POST, "GET:"}, {302, HttpMethod::POST, "GET:"}, {303, HttpMethod::POST, "GET:"},
+      {307, HttpMethod::POST, "POST:{\"a\":1}"}, {308, HttpMethod::POST, "POST:{\"a\":1}"},
+      {303, HttpMethod::PUT, "GET:"}, {302, HttpMethod::PUT, "PUT:{\"a\":1}"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.status) + " after " + ToString(row.method));
+    server.Route(ToString(row.method), "/moved/" + std::to_string(row.status), [&row, this](const ReceivedRequest&) {
+      return Reply{row.status, "", "text/plain", {{"Location", Url("/echo")}}};
+    });
+    HttpResponse r =
+        Exchange({row.method, Url("/moved/" + std::to_string(row.status)), {}, Raw("{\"a\":1}", "application/json")});
+    ASSERT_EQ(r.result, HttpResult::FINISHED) << r.error;
+    EXPECT_EQ(r.text, row.reply);
+    std::string type = FindHeader(server.requests().back().headers, "Content-Type");
+    EXPECT_EQ(type.empty(), std::string(row.reply) == "GET:") << "the body's type goes with the body";
+  }
+}
+
+TEST_F(HttpClientTest, ARedirectToPlainHttpOutsideLoopbackIsRefused) {
+  server.Route("GET", "/away", [](const ReceivedRequest&) {
+    return Reply{302, "", "text/plain", {{"Location", "http://example.com/file"}}};
+  });
+  HttpResponse r = Exchange({HttpMethod::GET, Url("/away"), {}, {}});
+  EXPECT_EQ(r.result, HttpResult::ERROR);
+  EXPECT_EQ(r.error, "Redirect refused: Plain http is refused for host example.com; use https");
+  EXPECT_EQ(r.status, 302);
+}
+
+TEST_F(HttpClientTest, AuthorizationIsNotCarriedToAnotherHost) {
+  // The same server under two names: 127.0.0.1 and localhost are different hosts to a client.
+  std::string otherHost = "http://localhost:" + std::to_string(server.port());
+  server.Route("GET", "/same", [](const ReceivedRequest&) { return Reply{302, "", "text/plain", {{"Location", "/echo"}}}; });
+  server.Route("GET", "/other", [otherHost](const ReceivedRequest&) {
+    return Reply{302, "", "text/plain", {{"Location", otherHost + "/echo"}}};
+  });
+  HttpHeaders headers{{"Authorization", "Bearer redirect-token-1"}, {"X-Keep", "1"}};
+
+  ASSERT_EQ(Exchange({HttpMethod::GET, Url("/same"), headers, {}}).result, HttpResult::FINISHED);
+  EXPECT_EQ(FindHeader(server.requests().back().headers, "Authorization"),
+            LoopbackServer::HashSecret("Bearer redirect-token-1"))
+      << "a redirect on the same host keeps it";
+
+  HttpResponse r = Exchange({HttpMethod::GET, Url("/other"), headers, {}});
+  ASSERT_EQ(r.result, HttpResult::FINISHED) << r.error;
+  auto log = server.requests();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(FindHeader(log[log.size() - 2].headers, "Authorization"), LoopbackServer::HashSecret("Bearer redirect-token-1"));
+  EXPECT_EQ(FindHeader(log.back().headers, "Host"), "localhost:" + std::to_string(server.port()));
+  EXPECT_EQ(FindHeader(log.back().headers, "Authorization"), "");
+  EXPECT_EQ(FindHeader(log.back().headers, "X-Keep"), "1") << "other headers go on";
+}
+
+TEST_F(HttpClientTest, AUrlPasswordIsMaskedInTheLog) {
+  std::string base = "127.0.0.1:" + std::to_string(server.port());
+  ASSERT_EQ(Exchange({HttpMethod::GET, "http://ada:url-pass%40word-1@" + base + "/echo", {}, {}}).result,
+            HttpResult::FINISHED);
+  EXPECT_EQ(Log::Redact("GET http://ada:url-pass%40word-1@" + base + "/echo"), "GET http://***@" + base + "/echo");
+  EXPECT_EQ(Log::Redact("typed url-pass@word-1"), "typed ***") << "the decoded password alone";
+  EXPECT_EQ(Log::Redact("stored url-pass%40word-1"), "stored ***");
+
+  ASSERT_EQ(Exchange({HttpMethod::GET, "http://bob:pw@" + base + "/echo", {}, {}}).result, HttpResult::FINISHED);
+  EXPECT_EQ(Log::Redact("http://bob:pw@" + base + "/x"), "http://***@" + base + "/x") << "a short one in its URL";
+  EXPECT_EQ(Log::Redact("pw and bob"), "pw and bob") << "a short one alone would blot out ordinary text";
 }
 
 }  // namespace

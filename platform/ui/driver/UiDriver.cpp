@@ -2,16 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "platform/core/device/Input.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
@@ -37,13 +39,79 @@ EventSystem& EnsureEventSystem() {
   return *GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
-// Whether path names t: its last names match t and its ancestors.
-bool Matches(const Transform* t, std::string_view path) {
-  const size_t cut = path.find('/');
-  const std::string_view first = path.substr(0, cut);
-  if (t->gameObject()->name != first) return false;
-  return cut == std::string_view::npos || t->Find(path.substr(cut + 1)) != nullptr;
+// One name of a path, with the sibling index of "Name[n]": the n-th active child of that name
+// (copies of one template share a name).
+struct Step {
+  std::string_view name;
+  std::optional<int> index;
+};
+
+std::vector<Step> Steps(std::string_view path) {
+  std::vector<Step> steps;
+  for (size_t start = 0; start <= path.size();) {
+    size_t cut = path.find('/', start);
+    if (cut == std::string_view::npos) cut = path.size();
+    Step step{path.substr(start, cut - start), std::nullopt};
+    const size_t open = step.name.rfind('[');
+    if (step.name.size() > 2 && step.name.back() == ']' && open != std::string_view::npos && open > 0) {
+      int n = 0;
+      const std::string_view digits = step.name.substr(open + 1, step.name.size() - open - 2);
+      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
+        step.name = step.name.substr(0, open);
+        step.index = n;
+      }
+    }
+    steps.push_back(step);
+    start = cut + 1;
+  }
+  return steps;
 }
+
+// The active objects of t's name among its siblings (or the roots) before t, or -1 when t is inactive.
+int ActiveRank(const Transform* t) {
+  if (!t->gameObject()->activeSelf()) return -1;
+  const std::string& name = t->gameObject()->name;
+  auto counts = [&name](const Transform* other) {
+    return other->gameObject()->name == name && other->gameObject()->activeSelf() ? 1 : 0;
+  };
+  int rank = 0;
+  if (const Transform* parent = t->parent()) {
+    for (int i = 0; i < parent->childCount() && parent->GetChild(i) != t; ++i) rank += counts(parent->GetChild(i));
+    return rank;
+  }
+  for (const Transform* other : GameObject::FindObjectsOfType<Transform>(true)) {
+    if (other == t) break;
+    if (!other->parent()) rank += counts(other);
+  }
+  return rank;
+}
+
+// Without an index the first active child of the name, else the first one (which then reads as inactive).
+Transform* Child(const Transform* t, const Step& step) {
+  int rank = 0;
+  Transform* inactive = nullptr;
+  for (int i = 0; i < t->childCount(); ++i) {
+    Transform* child = t->GetChild(i);
+    if (child->gameObject()->name != step.name) continue;
+    if (!child->gameObject()->activeSelf()) {
+      if (!inactive) inactive = child;
+      continue;
+    }
+    if (rank++ == step.index.value_or(0)) return child;
+  }
+  return step.index ? nullptr : inactive;
+}
+
+// The object that the path names when its first name is t, or null.
+Transform* Follow(Transform* t, const std::vector<Step>& steps) {
+  if (t->gameObject()->name != steps[0].name) return nullptr;
+  if (steps[0].index && ActiveRank(t) != *steps[0].index) return nullptr;
+  for (size_t i = 1; i < steps.size() && t; ++i) t = Child(t, steps[i]);
+  return t;
+}
+
+}  // namespace
 
 std::optional<Vector2> ScreenCentre(GameObject* obj) {
   const auto* rt = dynamic_cast<const RectTransform*>(obj->transform());
@@ -52,6 +120,8 @@ std::optional<Vector2> ScreenCentre(GameObject* obj) {
   const Camera* cam = canvas ? canvas->eventCamera() : nullptr;
   return RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(Vector3(rt->rect().center())));
 }
+
+namespace {
 
 // The widget's centre, where the topmost hit must be the widget or inside it.
 Result Aim(std::string_view path, GameObject*& obj, Vector2& point) {
@@ -109,10 +179,10 @@ void DumpTree(const Transform* t, int depth, std::string& out) {
 GameObject* Resolve(std::string_view path, std::string* error) {
   GameObject* inactive = nullptr;
   if (!path.empty()) {
+    const std::vector<Step> steps = Steps(path);
     for (Transform* t : GameObject::FindObjectsOfType<Transform>(true)) {
-      if (!Matches(t, path)) continue;
-      const size_t cut = path.find('/');
-      Transform* target = cut == std::string_view::npos ? t : t->Find(path.substr(cut + 1));
+      Transform* target = Follow(t, steps);
+      if (!target) continue;
       if (target->gameObject()->activeInHierarchy()) return target->gameObject();
       if (!inactive) inactive = target->gameObject();
     }
@@ -192,6 +262,13 @@ std::string Dump() {
   std::string out;
   for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
     if (c->isRootCanvas()) DumpTree(c->transform(), 0, out);
+  return out;
+}
+
+std::string Dump(const GameObject& root) {
+  Canvas::ForceUpdateCanvases();
+  std::string out;
+  DumpTree(root.transform(), 0, out);
   return out;
 }
 

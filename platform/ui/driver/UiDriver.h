@@ -1,10 +1,13 @@
 // Drives the UI by object path, as a learner would: tests and the kivo shell press, drag and type
 // through the real pointer and event system, one frame per step (Loop::Tick of 1/60 s), so it is
 // called between frames, never from inside one. A path is a chain of child names
-// ("Area_TopMenuBar/MenuTab/Toggle_Coding"); its first name may be any object. A path that is
+// ("Area_TopMenuBar/MenuTab/Toggle_Coding"); its first name may be any object. "Name[n]" names the
+// n-th active child of that name (from 0; copies of one template share a name), a plain name the
+// first active child of that name (or, when none is active, the first, which reads as inactive). A path that is
 // missing, inactive, or covered by another widget fails with a message that names it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +42,12 @@ void Back();
 // [ScrollRect x y] (the normalized position, two decimals); " disabled" marks a widget that is
 // not interactable.
 std::string Dump();
+// The active tree under root (root's own line first), laid out as Dump lays it out.
+std::string Dump(const GameObject& root);
 
 // The active object at path; null with the failure in error.
 GameObject* Resolve(std::string_view path, std::string* error = nullptr);
+// The screen point at the centre of a UI object; none for an object without a RectTransform.
+std::optional<Vector2> ScreenCentre(GameObject* obj);
 
 }  // namespace engine::ui

@@ -10,31 +10,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr char32_t ELLIPSIS = U'\u2026';
 
-// Reads one UTF-8 sequence at i; a malformed byte reads as U+FFFD and moves one byte on.
-char32_t DecodeAt(std::string_view s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-  if (extra == 0) {
-    ++i;
-    return b;
-  }
-  if (extra < 0 || i + extra >= s.size()) {
-    ++i;
-    return U'\uFFFD';
-  }
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(s[i + k]);
-    if ((next >> 6) != 0x2) {
-      ++i;
-      return U'\uFFFD';
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  i += extra + 1;
-  return c;
-}
-
 // A recognised tag at s[i] ('<'): its length, and for <link=...> the id.
 bool MatchTag(std::string_view s, size_t i, size_t& length, std::string& linkId, bool& opensLink, bool& closesLink) {
   const size_t close = s.find('>', i);
@@ -116,34 +91,6 @@ void WrapLine(const std::u32string& chars, size_t begin, size_t end, float fontS
 
 float Advance(char32_t c, float fontSize) { return (c < 0x1100 ? 0.5f : 1.0f) * fontSize; }
 
-std::u32string FromUtf8(std::string_view utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) out.push_back(DecodeAt(utf8, i));
-  return out;
-}
-
-std::string ToUtf8(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 ParsedText Parse(std::string_view utf8, bool richText) {
   ParsedText out;
   bool inLink = false;
@@ -158,7 +105,7 @@ ParsedText Parse(std::string_view utf8, bool richText) {
       i += length;
       continue;
     }
-    out.chars.push_back(DecodeAt(utf8, i));
+    out.chars.push_back(DecodeUtf8(utf8, i));
   }
   if (inLink) out.links.back().end = out.chars.size();
   return out;

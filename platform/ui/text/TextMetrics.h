@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text/Unicode.h"
+
 namespace engine::text {
 
 // Advance of one code point: half the font size below U+1100, the full size from there on (Hangul, CJK).
@@ -48,8 +50,5 @@ float AutoSize(const std::u32string& chars, float minSize, float maxSize, float 
 // What shows in a box of width × height: the lines that fit; when some do not, the last shown line
 // is cut and "…" appended (the whole text when it fits). Lines are joined by "\n".
 std::u32string Ellipsize(const std::u32string& chars, float fontSize, float width, float height, bool wrap);
-
-std::u32string FromUtf8(std::string_view utf8);
-std::string ToUtf8(std::u32string_view text);
 
 }  // namespace engine::text

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/events/Input.h"
 #include "platform/world/gestures/Touchscreen.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
@@ -41,12 +43,8 @@ struct DriverState {
 };
 
 DriverState& State() {
-  static DriverState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = DriverState{}; });
-    return true;
-  }();
-  return state;
+  static ResetOnLoop<DriverState> state;
+  return *state;
 }
 
 void Apply(const Command& c) {
@@ -180,6 +178,51 @@ Result TapWorld(Vector3 worldPoint) {
                   screen.y < static_cast<float>(Screen::height());
   if (screen.z <= 0 || !onScreen) return Fail("TapWorld: the point is not on the screen");
   return TapScreen(Vector2(screen));
+}
+
+namespace {
+
+// Where a drag presses or lets go: a UI object's centre, else the screen point of a world object's
+// collider centre (its position without one).
+Result ScreenPointOf(std::string_view path, Vector2& point) {
+  std::string error;
+  GameObject* object = Resolve(path, &error);
+  if (!object) return Fail(error);
+  if (std::optional<Vector2> centre = ScreenCentre(object)) {
+    point = *centre;
+    return {};
+  }
+  Camera* camera = Camera::main();
+  if (!camera) return Fail("\"" + std::string(path) + "\" is no UI object and there is no main camera");
+  std::optional<Vector3> center = CenterOf(object);
+  Vector3 screen = camera->WorldToScreenPoint(center ? *center : object->transform()->position());
+  if (screen.z <= 0) return Fail("\"" + std::string(path) + "\" is behind the main camera");
+  point = Vector2(screen);
+  return {};
+}
+
+}  // namespace
+
+Result DragBetween(std::string_view from, std::string_view to, double holdSeconds, int steps) {
+  Canvas::ForceUpdateCanvases();
+  Vector2 start, end;
+  if (Result r = ScreenPointOf(from, start); !r) return r;
+  if (Result r = ScreenPointOf(to, end); !r) return r;
+  const double maxHold = MAX_FRAMES_PER_COMMAND * FRAME_SECONDS;
+  if (!(holdSeconds >= 0) || holdSeconds > maxHold)
+    return Fail("the hold must be 0 to " + std::to_string(static_cast<int>(maxHold)) + " seconds");
+  steps = std::max(1, steps);
+  int id = 0;
+  while (State().down.contains(id)) ++id;
+  Apply({Command::DOWN, id, start});
+  Apply({Command::FRAME, 0, {}, 1 + static_cast<int>(std::lround(holdSeconds / FRAME_SECONDS))});
+  for (int k = 1; k <= steps; ++k) {
+    Apply({Command::MOVE, id, start + (end - start) * (static_cast<float>(k) / static_cast<float>(steps))});
+    Apply({Command::FRAME, 0, {}, 1});
+  }
+  Apply({Command::UP, id, end});
+  Apply({Command::FRAME, 0, {}, 1});
+  return {};
 }
 
 Result TapWorld(std::string_view path) {

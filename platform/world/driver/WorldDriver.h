@@ -18,6 +18,11 @@ Result TapWorld(Vector3 worldPoint);
 // A tap on the active object at path, at the centre of its collider (its position without one).
 Result TapWorld(std::string_view path);
 
+// A finger presses at the centre of from (a UI object, or a world object seen by the main camera),
+// stays holdSeconds, moves to the centre of to in steps frames and lifts there: long presses and
+// drag and drop, for the event system and the pointer ray casts alike.
+Result DragBetween(std::string_view from, std::string_view to, double holdSeconds = 0, int steps = 10);
+
 // Runs a finger script, one command a line (or separated by ';'); '#' starts a comment:
 //   down <id> <x> <y>   a finger touches at the screen point (pixels, origin bottom left)
 //   move <id> <x> <y>   a finger that is down moves

@@ -7,13 +7,7 @@
 
 namespace {
 
-using kivo_test::Outcome;
-
-// Runs `kivo app` with the commands on standard input, from the source folder so the assets are found.
-Outcome RunApp(const std::string& commands, const std::string& args = "") {
-  return kivo_test::RunShell("cd " + std::string(KIVO_SOURCE_DIR) + " && printf '" + commands + "' | " +
-                             std::string(KIVO_BINARY) + " app " + args);
-}
+using kivo_test::RunApp;
 
 TEST(KivoApp, BadCommandsAndPathsPrintAnErrorAndTheShellGoesOn) {
   auto r = RunApp("tap Nowhere/Button_X\\nbogus 3\\nframes x\\ntype OnlyAPath\\nscreens\\nquit\\nscreens\\n");
@@ -64,10 +58,20 @@ TEST(KivoApp, WebCommandsPlayThePageSideAndRefuseWithoutAView) {
   EXPECT_NE(r.out.find("pages:"), std::string::npos) << "the shell went on";
 }
 
-TEST(KivoApp, AMissingScriptIsRefused) {
-  auto r = RunApp("", "--script /nonexistent/script.txt");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("cannot read the script"), std::string::npos);
+TEST(KivoApp, AMissingScriptOrADirectoryIsRefused) {
+  for (const std::string& path : {std::string("/nonexistent/script.txt"), std::string(KIVO_SOURCE_DIR) + "/tools"}) {
+    SCOPED_TRACE(path);
+    auto r = RunApp("", "--script " + path);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "kivo app: cannot read the script " + path + "\n");
+  }
+}
+
+TEST(KivoApp, AnUnknownCommandIsEchoedWithItsControlBytesEscaped) {
+  auto r = RunApp("\033[2J\007bogus\\nquit\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("error: unknown command \"\\u001b[2J\\u0007bogus\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no raw escape byte reaches the terminal";
 }
 
 }  // namespace

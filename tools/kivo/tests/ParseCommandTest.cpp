@@ -1,6 +1,7 @@
 // kivo parse: printed form on standard output, parse errors on standard error, exit 0 / 1 / 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -38,9 +39,11 @@ class KivoParse : public ::testing::Test {
     return path;
   }
 
-  Outcome Run(const fs::path& path) {
-    std::string command = std::string(KIVO_BINARY) + " parse '" + path.string() + "' >'" + (dir_ / "out").string() +
-                          "' 2>'" + (dir_ / "err").string() + "'";
+  Outcome Run(const fs::path& path) { return RunCommand(std::string(KIVO_BINARY) + " parse '" + path.string() + "'"); }
+
+  // Runs a shell command line with its standard output and error captured apart.
+  Outcome RunCommand(const std::string& line) {
+    std::string command = "(" + line + ") >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
     Outcome outcome;
     int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -73,6 +76,25 @@ TEST_F(KivoParse, AbandonedParseExitsOneWithItsMessage) {
   auto r = Run(Write("twice.ino", "#include <Arduino.h>\n#include <Arduino.h>\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "library Arduino.h is already linked\n");
+}
+
+TEST_F(KivoParse, PastAThousandErrorsTheParseStopsWithTooManyErrors) {
+  auto r = Run(Write("parens.ino", std::string(5000, ')')));
+  EXPECT_EQ(r.status, 1);
+  size_t lines = std::count(r.err.begin(), r.err.end(), '\n');
+  EXPECT_EQ(lines, 1001u);
+  EXPECT_TRUE(r.err.ends_with("found, next token is )\ntoo many errors\n")) << r.err.substr(r.err.size() - 200);
+}
+
+// scripts/run with KIVO_PROGRAM runs the given kivo without building, which keeps this test fast;
+// the path handling is the script's own either way.
+TEST_F(KivoParse, ScriptsRunReadsARelativePathFromTheCallersFolder) {
+  Write("x.ino", "int x = 1;\n");
+  fs::create_directories(dir_ / "sub");
+  auto r = RunCommand("cd '" + (dir_ / "sub").string() + "' && KIVO_PROGRAM='" + KIVO_BINARY + "' '" +
+                      KIVO_SOURCE_DIR + "/scripts/run' parse ../x.ino");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "int x = 1;\n");
 }
 
 TEST_F(KivoParse, UnreadableFileExitsTwo) {

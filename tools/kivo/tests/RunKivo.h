@@ -1,10 +1,20 @@
 // Runs the built kivo program as a child process and collects what it prints.
 #pragma once
 
-#include <array>
-#include <cstdio>
-#include <string>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace kivo_test {
 
@@ -27,5 +37,123 @@ inline Outcome RunShell(const std::string& command) {
 }
 
 inline Outcome RunKivo(const std::string& args) { return RunShell(std::string(KIVO_BINARY) + " " + args); }
+
+// A fresh folder under the temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kivo_cli_XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // Writes a file under the folder (making its folders) and gives its path.
+  std::string Write(const std::string& name, const std::string& content) const {
+    std::filesystem::path file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The environment of a `kivo app` that a test starts: a fresh user data folder unless --data-dir is
+// given, so no run sees another's saved state.
+inline std::string AppEnvironment(const TempDir& home, const std::string& args) {
+  if (args.find("--data-dir") != std::string::npos) return "";
+  return "XDG_DATA_HOME='" + home / "xdg" + "' ";
+}
+
+// Runs `kivo app ARGS` from the source folder (so the assets are found) with commands on standard
+// input; a two-character "\n" in commands also ends a line.
+inline Outcome RunApp(std::string commands, const std::string& args = "", const std::string& env = "") {
+  TempDir home;
+  for (size_t at = commands.find("\\n"); at != std::string::npos; at = commands.find("\\n", at + 1))
+    commands.replace(at, 2, "\n");
+  std::string input = home.Write("commands.txt", commands);
+  return RunShell("cd '" + std::string(KIVO_SOURCE_DIR) + "' && " + AppEnvironment(home, args) + env +
+                  std::string(KIVO_BINARY) + " app " + args + " < '" + input + "'");
+}
+
+// A `kivo app` that the test talks to line by line and may kill, for what a crash leaves behind.
+class AppChild {
+ public:
+  AppChild(const std::vector<std::string>& args, const std::string& dataHome) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(in[1]);
+      close(out[0]);
+      if (chdir(KIVO_SOURCE_DIR) != 0) _exit(127);
+      setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+      std::vector<std::string> all = {KIVO_BINARY, "app"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (auto& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(KIVO_BINARY, argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~AppChild() {
+    if (toChild_ >= 0) close(toChild_);
+    if (pid_ > 0) Kill();
+    if (fromChild_ >= 0) close(fromChild_);
+  }
+  AppChild(const AppChild&) = delete;
+  AppChild& operator=(const AppChild&) = delete;
+
+  bool Send(const std::string& line) {
+    std::string text = line + "\n";
+    return write(toChild_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Reads until the output holds fragment; false if the child ends or timeoutMs of real time pass first.
+  bool ReadUntil(const std::string& fragment, int timeoutMs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (out_.find(fragment) == std::string::npos) {
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (left <= 0) return false;
+      pollfd p{fromChild_, POLLIN, 0};
+      if (poll(&p, 1, left) <= 0) return false;
+      char buffer[4096];
+      ssize_t n = read(fromChild_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      out_.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Ends the child with SIGKILL; whether it died of it.
+  bool Kill() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGKILL);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL;
+  }
+  const std::string& out() const { return out_; }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+  std::string out_;
+};
 
 }  // namespace kivo_test

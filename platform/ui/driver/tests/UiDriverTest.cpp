@@ -1,7 +1,7 @@
 // The UI driver: clicks, typing, the back key and the widget dump, by path.
 #include "platform/ui/driver/UiDriver.h"
 
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
@@ -71,6 +71,28 @@ TEST_F(UiDriverTest, BadPathsFailNamingThePath) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiDriverTest, SiblingIndexNamesTheNthActiveCopy) {
+  // Copies of one template share a name; an inactive copy is not counted.
+  std::vector<int> clicked;
+  RectTransform* list = MakeBox("List", page, {1920, 200}, {0, 450});
+  for (int i = 0; i < 4; ++i) {
+    RectTransform* card = MakeImageBox("Card(Clone)", list, {100, 100}, {-600.0f + 200.0f * static_cast<float>(i), 0});
+    card->gameObject()->AddComponent<Button>()->onClick.AddListener([&clicked, i] { clicked.push_back(i); });
+    MakeBox("Label", card, {100, 100});
+  }
+  list->GetChild(0)->gameObject()->SetActive(false);
+  ASSERT_TRUE(ui::Click("List/Card(Clone)[1]"));
+  ASSERT_TRUE(ui::Click("Card(Clone)[2]"));
+  ASSERT_TRUE(ui::Click("List/Card(Clone)"));
+  EXPECT_EQ(clicked, (std::vector<int>{2, 3, 1})) << "without an index the first active copy";
+  EXPECT_EQ(ui::Resolve("List/Card(Clone)[1]/Label"), list->GetChild(2)->GetChild(0)->gameObject());
+  EXPECT_EQ(ui::Click("List/Card(Clone)[3]").message, "\"List/Card(Clone)[3]\" not found");
+  for (int i = 1; i < 4; ++i) list->GetChild(i)->gameObject()->SetActive(false);
+  EXPECT_EQ(ui::Click("List/Card(Clone)").message, "\"List/Card(Clone)\" is inactive");
+  EXPECT_EQ(ui::Click("List/Card(Clone)[0]").message, "\"List/Card(Clone)[0]\" not found");
+  EXPECT_EQ(ui::Click("Title[x]").message, "\"Title[x]\" not found") << "only a number is an index";
+}
+
 TEST_F(UiDriverTest, CoveredWidgetFailsAndIsNotClicked) {
   MakeImageBox("Blocker", root(), {1920, 1080});
   const ui::Result result = ui::Click("Page/Button_OK");
@@ -129,6 +151,7 @@ TEST_F(UiDriverTest, DumpShowsActiveTreeWithTextsAndStates) {
       "    Scroll_List [ScrollRect 0.00 0.25]\n"
       "      Content\n";
   EXPECT_EQ(ui::Dump(), expected);
+  EXPECT_EQ(ui::Dump(*scroll->gameObject()), "Scroll_List [ScrollRect 0.00 0.25]\n  Content\n");
   canvas->SetEnabled(false);
   EXPECT_EQ(ui::Dump(), "Canvas [Canvas off]\n");
 }

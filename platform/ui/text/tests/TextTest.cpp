@@ -1,9 +1,9 @@
 // The engine's text metrics: sizes, wrapping, automatic size, the ellipsis and link hit tests.
 #include "platform/ui/text/Text.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/TextMetrics.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine::testing {
 namespace {
@@ -114,6 +114,70 @@ INSTANTIATE_TEST_SUITE_P(Canvases, TextLinkTest,
 TEST(TextMetrics, MalformedUtf8ReadsAsReplacementCharacters) {
   EXPECT_EQ(text::FromUtf8("a\xff\xe0z"), std::u32string(U"a\uFFFD\uFFFDz"));
   EXPECT_EQ(text::ToUtf8(text::FromUtf8("\xec\x95\x88 ok")), "\xec\x95\x88 ok");
+}
+
+// True when bytes are well-formed UTF-8, checked by the definition of the encoding rather than by
+// the codec under test: lead ranges, continuation bytes and the narrowed second byte of E0, ED, F0, F4.
+bool IsWellFormedUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = [&](size_t k) -> unsigned {
+      return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
+    };
+    const auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) { return b(k) >= lo && b(k) <= hi; };
+    const unsigned lead = b(0);
+    size_t length = 0;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF && cont(1)) length = 2;
+    else if (lead == 0xE0 && cont(1, 0xA0) && cont(2)) length = 3;
+    else if (lead == 0xED && cont(1, 0x80, 0x9F) && cont(2)) length = 3;
+    else if (lead >= 0xE1 && lead <= 0xEF && cont(1) && cont(2)) length = 3;
+    else if (lead == 0xF0 && cont(1, 0x90) && cont(2) && cont(3)) length = 4;
+    else if (lead >= 0xF1 && lead <= 0xF3 && cont(1) && cont(2) && cont(3)) length = 4;
+    else if (lead == 0xF4 && cont(1, 0x80, 0x8F) && cont(2) && cont(3)) length = 4;
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+struct CodecCase {
+  const char* name;
+  std::string bytes;
+  std::u32string chars;
+};
+
+TEST(TextMetrics, IllFormedSequencesReadAsReplacementAndWriteBackAsValidUtf8) {
+  const CodecCase cases[] = {
+      {"overlong slash", "a\xC0\xAFz", U"a\uFFFD\uFFFDz"},
+      {"overlong three-byte NUL", "\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"lone high surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"lone low surrogate", "\xED\xBF\xBF!", U"\uFFFD\uFFFD\uFFFD!"},
+      {"past U+10FFFF", "\xF7\xBF\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"just past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"two-byte form cut at the end", "ok\xC3", U"ok\uFFFD"},
+      {"two-byte form at the end", "ok\xC3\xA9", U"ok\u00E9"},
+      {"stray continuation", "\x80x", U"\uFFFDx"},
+      {"largest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+      {"emoji and Hangul", "\xF0\x9F\x98\x80\xEC\x95\x88", U"\U0001F600\uC548"},
+  };
+  for (const CodecCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text::FromUtf8(c.bytes), c.chars);
+    EXPECT_EQ(text::Parse(c.bytes).chars, c.chars) << "the rich-text reader decodes the same way";
+    const std::string written = text::ToUtf8(text::FromUtf8(c.bytes));
+    EXPECT_TRUE(IsWellFormedUtf8(written));
+    EXPECT_EQ(text::FromUtf8(written), c.chars) << "what is written reads back unchanged";
+  }
+  // Code points that UTF-8 cannot carry are written as U+FFFD rather than as ill-formed bytes.
+  EXPECT_EQ(text::ToUtf8(std::u32string{U'a', 0xD800, 0x110000}), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST_F(TextFitTest, ShownTextOfIllFormedInputIsValidUtf8) {
+  auto* text = MakeBox("Text", root(), {1000, 100})->gameObject()->AddComponent<Text>();
+  text->text = "<b>\xC0\xAF\xED\xA0\x80\xF7\xBF\xBF\xBF</b>";
+  text->ForceMeshUpdate();
+  EXPECT_TRUE(IsWellFormedUtf8(text->renderedText())) << text->renderedText();
+  EXPECT_EQ(text::FromUtf8(text->renderedText()), std::u32string(9, text::REPLACEMENT_CHARACTER));
 }
 
 }  // namespace

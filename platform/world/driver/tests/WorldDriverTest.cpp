@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "platform/world/gestures/TouchService.h"
 #include "platform/world/physics/Collider.h"
@@ -49,6 +49,32 @@ TEST_F(WorldDriverTest, PinchScriptSpreadsTwoFingers) {
   EXPECT_TRUE(TouchService::GetFingers().empty());
   EXPECT_EQ(ups, 2);
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(WorldDriverTest, DragBetweenHoldsThenMovesFromAWorldObjectOntoAWidget) {
+  MainCamera();
+  GameObject* cube = GameObject::Create("Cube");
+  cube->AddComponent<BoxCollider>();
+  MakeBox("Drop", root(), {100, 100}, {400, 0});
+  Finger* lifted = nullptr;
+  float age = 0;
+  Vector2 start, end;
+  TouchService::OnFingerUp.AddListener([&](Finger* f) {
+    lifted = f;
+    age = f->age;
+    start = f->startScreenPosition;
+    end = f->screenPosition;
+  });
+  int frames = Time::frameCount();
+  ASSERT_TRUE(ui::DragBetween("Cube", "Drop", 0.5));
+  EXPECT_EQ(Time::frameCount() - frames, 1 + 30 + 10 + 1) << "press, hold, ten moves, release";
+  ASSERT_NE(lifted, nullptr);
+  EXPECT_EQ(start, Vector2(960, 540)) << "the cube's screen point";
+  EXPECT_EQ(end, Vector2(1360, 540)) << "the widget's centre";
+  EXPECT_NEAR(age, 41 / 60.0, 1e-4);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(ui::DragBetween("Cube", "Nowhere").message, "\"Nowhere\" not found");
+  EXPECT_EQ(ui::DragBetween("Cube", "Drop", -1).message, "the hold must be 0 to 166 seconds");
 }
 
 TEST_F(WorldDriverTest, BadScriptsRunNothingAndNameTheLine) {

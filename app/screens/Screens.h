@@ -1,0 +1,6 @@
+// The app library's screens and template components, registered wherever this header is included:
+// the kivo shell includes it so that `open`, `scene` and the learner's road reach every screen.
+// A screen family added here adds its controller's header (which registers view, controller and model).
+#pragma once
+
+#include "app/screens/appstart/Controller_AppStart.h"  // the app-start page
