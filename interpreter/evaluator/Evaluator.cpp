@@ -1,3 +1,4 @@
+// The evaluator frame and both walks: the plain recursive one and the suspending Step one.
 #include "interpreter/evaluator/Evaluator.h"
 
 #include <string>
