@@ -18,6 +18,7 @@
 #include <string>
 
 #include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 #include "platform/core/log/Log.h"
 
@@ -50,18 +51,6 @@ void operator delete[](void* block, size_t) noexcept { heap::Release(block); }
 namespace {
 
 using namespace CppInterpreter;
-
-class ClassNameLinker : public LibraryLinker {
- public:
-  explicit ClassNameLinker(Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
-  bool LinkLibrary(const std::u16string& headerName) override {
-    if (headerName == u"Servo.h") tokenizer_.AddHeader(std::vector<std::u16string>{u"Servo"});
-    return headerName == u"Servo.h" || headerName == u"Arduino.h";
-  }
-
- private:
-  Tokenizer& tokenizer_;
-};
 
 // One block of 25 lines; function names are numbered so the text stays a plausible sketch.
 std::string Block(int n) {
@@ -102,7 +91,7 @@ std::u16string Sketch(int lines) {
 // One parse of the text, which must have no errors; the tree is gone when it returns.
 void ParseOnce(benchmark::State& state, const std::u16string& text) {
   Tokenizer tokenizer;
-  ClassNameLinker linker(tokenizer);
+  HeaderNameLinker linker(tokenizer);
   Parser parser(Lexer(text, tokenizer), &linker);
   auto statements = parser.ParseProgram();
   if (!parser.Errors().empty()) state.SkipWithError(parser.Errors().front().c_str());

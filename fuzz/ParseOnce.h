@@ -1,26 +1,14 @@
-// One fuzz input through the sketch front end: decode, lex to the end, parse with a linker that
-// knows one library, and print the tree. Shared by the libFuzzer target and the fuzz smoke test.
+// One fuzz input through the sketch front end: decode, lex to the end, parse with the header-name
+// linker, and print the tree. Shared by the libFuzzer target and the fuzz smoke test.
 #pragma once
 
 #include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 
 namespace kivo_fuzz {
-
-class OneLibraryLinker : public CppInterpreter::LibraryLinker {
- public:
-  explicit OneLibraryLinker(CppInterpreter::Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
-  bool LinkLibrary(const std::u16string& headerName) override {
-    if (headerName != u"Servo.h") return false;
-    tokenizer_.AddHeader(std::vector<std::u16string>{u"Servo"});  // throws on a second include
-    return true;
-  }
-
- private:
-  CppInterpreter::Tokenizer& tokenizer_;
-};
 
 // Returns the number of tokens, so that callers can keep the work from being optimised away.
 inline size_t ParseOnce(std::string_view bytes) {
@@ -30,7 +18,7 @@ inline size_t ParseOnce(std::string_view bytes) {
   size_t tokens = 0;
   Lexer lexer(text, tokenizer);
   while (lexer.NextToken().type != TokenType::EOF_) ++tokens;
-  OneLibraryLinker linker(tokenizer);
+  HeaderNameLinker linker(tokenizer);
   Parser parser(Lexer(text, tokenizer), &linker);
   try {
     Program program(parser.ParseProgram());

@@ -21,7 +21,7 @@
 #include "platform/ui/widgets/Selectable.h"
 #include "platform/ui/widgets/Slider.h"
 #include "platform/ui/widgets/Toggle.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Rigidbody.h"
 #include "platform/world/physics2d/Collider2D.h"

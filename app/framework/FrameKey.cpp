@@ -11,7 +11,7 @@ struct KeyName {
   std::string_view name;
 };
 
-constexpr KeyName kKeys[] = {
+constexpr KeyName KEYS[] = {
     {FRAME_KEY::PAGE_APP_START, "PAGE_APP_START"},
     {FRAME_KEY::PAGE_SIGN_IN_CLASS_CODE, "PAGE_SIGN_IN_CLASS_CODE"},
     {FRAME_KEY::PAGE_LOBBY_START, "PAGE_LOBBY_START"},
@@ -122,28 +122,28 @@ constexpr KeyName kKeys[] = {
     {FRAME_KEY::POPUP_TWO_BTN_TIMER_RECORD, "POPUP_TWO_BTN_TIMER_RECORD"},
 };
 
-constexpr auto kAllKeys = [] {
-  std::array<FRAME_KEY, std::size(kKeys)> keys{};
-  for (size_t i = 0; i < keys.size(); ++i) keys[i] = kKeys[i].key;
+constexpr auto ALL_KEYS = [] {
+  std::array<FRAME_KEY, std::size(KEYS)> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = KEYS[i].key;
   return keys;
 }();
 
 }  // namespace
 
 std::string_view ToString(FRAME_KEY key) {
-  for (const auto& entry : kKeys)
+  for (const auto& entry : KEYS)
     if (entry.key == key) return entry.name;
   return {};
 }
 
 std::optional<FRAME_KEY> ParseFrameKey(std::string_view name) {
-  for (const auto& entry : kKeys)
+  for (const auto& entry : KEYS)
     if (entry.name == name) return entry.key;
   return std::nullopt;
 }
 
 bool IsPopupKey(FRAME_KEY key) { return static_cast<int32_t>(key) >= 65; }
 
-std::span<const FRAME_KEY> AllFrameKeys() { return kAllKeys; }
+std::span<const FRAME_KEY> AllFrameKeys() { return ALL_KEYS; }
 
 }  // namespace KIVO

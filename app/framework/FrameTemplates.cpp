@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "platform/assets/Assets.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
 
 namespace KIVO {
 namespace {
 
-constexpr const char* kFrameListAddress = "Common/asset_frameList";
+constexpr const char* FRAME_LIST_ADDRESS = "Common/asset_frameList";
 
 // The asset store: the frame list as a data asset, screens as templates. A template is kept once
 // loaded, so later opens of the same screen only instantiate it.
@@ -19,7 +19,7 @@ class StoreTemplates final : public FrameTemplates {
  public:
   engine::Task<std::shared_ptr<const Common::UI::FrameData>> LoadFrameData() override {
     engine::Task<std::shared_ptr<Common::UI::FrameData>> loading =
-        engine::Assets::LoadAssetAsync<Common::UI::FrameData>(kFrameListAddress).Task();
+        engine::Assets::LoadAssetAsync<Common::UI::FrameData>(FRAME_LIST_ADDRESS).Task();
     std::shared_ptr<Common::UI::FrameData> data = co_await loading;
     co_return data;
   }
@@ -42,13 +42,8 @@ class StoreTemplates final : public FrameTemplates {
 };
 
 std::unique_ptr<FrameTemplates>& Held() {
-  static std::unique_ptr<FrameTemplates> held;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Loop::AddResetHook([] { held.reset(); });
-  }
-  return held;
+  static engine::ResetOnLoop<std::unique_ptr<FrameTemplates>> held;
+  return *held;
 }
 
 }  // namespace

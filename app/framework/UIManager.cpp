@@ -7,11 +7,11 @@
 #include "app/framework/Controller.h"
 #include "app/framework/FrameTemplates.h"
 #include "app/framework/Model.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/Waits.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/Input.h"
 
 namespace KIVO {
 namespace {

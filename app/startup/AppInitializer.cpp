@@ -20,7 +20,7 @@ struct ManagerStep {
 
 // Each later manager may use the ones before it: assets first, the network (which loads the URL
 // list asset) last.
-constexpr ManagerStep kManagerSteps[] = {
+constexpr ManagerStep MANAGER_STEPS[] = {
     {"ResourceManager", [] { ResourceManager::Instance()->Initialize(); }},
     {"FirebaseManager", [] { FirebaseManager::Instance().Initialize(); }},
     {"AudioManager", [] { AudioManager::Instance()->Initialize(); }},
@@ -28,18 +28,18 @@ constexpr ManagerStep kManagerSteps[] = {
     {"NetworkManager", [] { NetworkManager::Instance()->Initialize(); }},
 };
 
-constexpr auto kManagerNames = [] {
-  std::array<std::string_view, std::size(kManagerSteps)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kManagerSteps[i].name;
+constexpr auto MANAGER_NAMES = [] {
+  std::array<std::string_view, std::size(MANAGER_STEPS)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = MANAGER_STEPS[i].name;
   return names;
 }();
 
 }  // namespace
 
-std::span<const std::string_view> AppInitializer::ManagerOrder() { return kManagerNames; }
+std::span<const std::string_view> AppInitializer::ManagerOrder() { return MANAGER_NAMES; }
 
 void AppInitializer::Awake() {
-  for (const ManagerStep& step : kManagerSteps) {
+  for (const ManagerStep& step : MANAGER_STEPS) {
     step.initialize();
     engine::Log::Info("Initialized " + std::string(step.name));
   }

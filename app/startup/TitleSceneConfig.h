@@ -2,10 +2,10 @@
 // fits every screen ratio, and the title artwork that the app-start page hides and shows again.
 #pragma once
 
+#include "platform/camera/Camera.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Ref.h"
-#include "platform/world/camera/Camera.h"
 
 namespace KIVO::Core::Title {
 

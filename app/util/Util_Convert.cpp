@@ -1,6 +1,6 @@
 #include "app/util/Util_Convert.h"
 
-#include "platform/core/device/Culture.h"
+#include "platform/core/text/Culture.h"
 
 namespace KIVO {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/Ref.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 // Every animator that awoke, in creation order.
 std::vector<Ref<Animator>>& Animators() {
-  static std::vector<Ref<Animator>> animators;
-  static bool installed = [] {
+  static ResetOnLoop<std::vector<Ref<Animator>>> animators([] {
     Loop::AddPhaseHandler(FramePhase::ANIMATION, phase_order::ANIMATORS, [] {
       std::vector<Ref<Animator>> live = Animators();
       double dt = static_cast<double>(Time::deltaTimeMicros()) * 1e-6;
@@ -26,18 +26,15 @@ std::vector<Ref<Animator>>& Animators() {
       }
       std::erase_if(Animators(), [](const Ref<Animator>& r) { return !r; });
     });
-    Loop::AddResetHook([] { Animators().clear(); });
-    return true;
-  }();
-  (void)installed;
-  return animators;
+  });
+  return *animators;
 }
 
 // A runaway frame (a huge dt on a short clip) still fires at most this many events.
-constexpr int kMaxEventsPerFrame = 64;
+constexpr int MAX_EVENTS_PER_FRAME = 64;
 // Points this close past the end of a frame's span count as reached, so rounding in the sum of
 // frame times cannot move an end-of-clip event into the next frame.
-constexpr double kReach = 1e-6;
+constexpr double REACH = 1e-6;
 
 }  // namespace
 
@@ -111,17 +108,17 @@ void Animator::Advance(double dt) {
   if (normalizedTime_ > from) FireEvents(from, normalizedTime_);
 }
 
-// Fires each event whose point k + time lies in (from, to] (both shifted by kReach), for the cycles
+// Fires each event whose point k + time lies in (from, to] (both shifted by REACH), for the cycles
 // k the clip plays.
 void Animator::FireEvents(double from, double to) {
   const AnimatorState* playing = state_;
   std::vector<std::pair<double, const AnimationEvent*>> due;
-  from += kReach;
-  to += kReach;
+  from += REACH;
+  to += REACH;
   for (const auto& e : playing->events) {
     double first = std::floor(from - e.time) + 1;  // the first cycle whose point lies after from
     if (first < 0) first = 0;
-    for (double k = first; k + e.time <= to && due.size() < kMaxEventsPerFrame; ++k) {
+    for (double k = first; k + e.time <= to && due.size() < MAX_EVENTS_PER_FRAME; ++k) {
       if (!playing->loop && k > 0) break;
       due.emplace_back(k + e.time, &e);
     }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/assets/AssetTypes.h"
+#include "platform/core/files/PathInside.h"
 #include "platform/core/math/Color.h"
 #include "platform/device/audio/Audio.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/device/render/Material.h"
-#include "platform/ui/text/Text.h"
 
 namespace engine {
 
@@ -52,12 +52,10 @@ std::shared_ptr<Texture2D> TextureBeside(const AssetFile& file, const std::strin
 
 // A file next to the asset file; paths leaving its folder are refused.
 std::string ReadBeside(const std::filesystem::path& beside, const std::string& relative) {
-  std::filesystem::path rel = std::filesystem::path(relative).lexically_normal();
-  if (rel.is_absolute() || rel.empty() || *rel.begin() == "..")
-    throw std::runtime_error("Asset file path leaves its folder: " + relative);
-  std::filesystem::path full = beside.parent_path() / rel;
-  std::FILE* f = std::fopen(full.c_str(), "rb");
-  if (!f) throw std::runtime_error("Asset file missing: " + full.string());
+  std::optional<std::filesystem::path> full = JoinInside(beside.parent_path(), relative);
+  if (!full) throw std::runtime_error("Asset file path leaves its folder: " + relative);
+  std::FILE* f = std::fopen(full->c_str(), "rb");
+  if (!f) throw std::runtime_error("Asset file missing: " + full->string());
   std::string out;
   char buf[65536];
   size_t n;
@@ -142,12 +140,13 @@ std::shared_ptr<void> LoadMaterial(const AssetFile& file) {
   return material;
 }
 
-// A font: its name and its own material (metrics are the text layer's fixed ones).
+// A font: its name and its own material (metrics are the text layer's fixed ones). A font file that
+// names no shader gets the engine's default text shader.
 std::shared_ptr<void> LoadFont(const AssetFile& file) {
   Json doc = ParseJson(file);
   auto font = std::make_shared<FontAsset>();
   font->name = doc.value("name", file.path.stem().string());
-  font->material = std::make_shared<Material>(doc.value("shader", std::string("TextMeshPro/Distance Field")));
+  font->material = std::make_shared<Material>(doc.value("shader", std::string(FontAsset::DEFAULT_SHADER)));
   font->material->name = font->name + " Material";
   return font;
 }

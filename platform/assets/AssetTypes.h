@@ -1,5 +1,5 @@
-// The asset kinds of the store itself: text files, sprites and sprite atlases. Textures, audio clips
-// and materials are the device layer's; templates, scenes and data assets are the template layer's.
+// The asset kinds of the store itself: text files, sprites, sprite atlases and fonts. Textures, audio
+// clips and materials are the device layer's; templates, scenes and data assets are the template layer's.
 // Assets are shared by whoever shows them, so they are held by shared_ptr.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Material;
 class Texture2D;
 
 // A text file (JSON data, a CSV language pack) as loaded.
@@ -38,6 +39,14 @@ class SpriteAtlas {
   // The sprite named name, or none.
   std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;
   int spriteCount() const { return static_cast<int>(sprites.size()); }
+};
+
+// A font: its name and its own material. Glyph metrics are the text layer's fixed ones.
+struct FontAsset {
+  static constexpr const char* DEFAULT_SHADER = "Text/Default";  // of a font file that names none
+
+  std::string name;
+  std::shared_ptr<Material> material;
 };
 
 }  // namespace engine

@@ -11,8 +11,10 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/HttpContentSource.h"
 #include "platform/core/device/Application.h"
+#include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
@@ -37,13 +39,8 @@ struct StoreState {
 };
 
 StoreState& Store() {
-  static StoreState state;
-  static bool hooked = [] {
-    Loop::AddResetHook([] { Store() = StoreState{}; });
-    return true;
-  }();
-  (void)hooked;
-  return state;
+  static ResetOnLoop<StoreState> state;
+  return *state;
 }
 
 fs::path DefaultRoot() {

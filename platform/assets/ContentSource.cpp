@@ -4,15 +4,9 @@
 #include <sstream>
 #include <vector>
 
-namespace engine {
+#include "platform/core/files/PathInside.h"
 
-std::optional<std::filesystem::path> JoinInside(const std::filesystem::path& folder, const std::string& relative) {
-  std::filesystem::path rel = std::filesystem::path(relative).lexically_normal();
-  if (relative.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
-  for (const auto& part : rel)
-    if (part == "..") return std::nullopt;
-  return folder / rel;
-}
+namespace engine {
 
 struct DirectoryContentSource::State {
   struct Job {

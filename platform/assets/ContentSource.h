@@ -47,7 +47,4 @@ class DirectoryContentSource : public ContentSource {
   Loop::HandlerId handler_ = 0;
 };
 
-// Joins a relative file name to a folder; nullopt for absolute names and names that climb out of it.
-std::optional<std::filesystem::path> JoinInside(const std::filesystem::path& folder, const std::string& relative);
-
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/bluetooth/SimulatedBoard.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine::bluetooth {
@@ -33,27 +34,16 @@ struct LEState {
   std::set<std::string> known;
   std::map<std::string, Connection> connections;
   uint64_t nextGeneration = 1;
-  bool stepAdded = false;
-  LEState() {
-    Loop::AddResetHook([this] {
-      bool added = stepAdded;
-      *this = LEState(0);
-      stepAdded = added;
-    });
-  }
-  explicit LEState(int) {}
 };
 
 void Step();
 
 LEState& State() {
-  static LEState state;
-  if (!state.stepAdded) {
-    state.stepAdded = true;
+  static ResetOnLoop<LEState> state([] {
     detail::EnsureStep();
     detail::AddStepper(Step);
-  }
-  return state;
+  });
+  return *state;
 }
 
 // Runs fn on the next frame unless the peripheral's connection changed meanwhile.

@@ -6,6 +6,7 @@
 #include "platform/bluetooth/BluetoothClassic.h"
 #include "platform/bluetooth/BluetoothRuntime.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine::bluetooth {
@@ -15,20 +16,23 @@ struct SimulatorState {
   std::vector<std::unique_ptr<SimulatedBoard>> boards;
   std::string pickChoice;
   bool adapterAvailable = true;
-  std::vector<std::function<void()>> steppers;
-  bool stepAdded = false;
-  SimulatorState() {
-    Loop::AddResetHook([this] {
-      boards.clear();
-      pickChoice.clear();
-      adapterAvailable = true;
-    });
-  }
 };
 
 SimulatorState& State() {
-  static SimulatorState state;
-  return state;
+  static ResetOnLoop<SimulatorState> state;
+  return *state;
+}
+
+// The per-frame steps of the radios, with the loop phase that runs them: registered once and kept
+// across resets, as the loop keeps its phase handlers.
+struct Steps {
+  std::vector<std::function<void()>> steppers;
+  bool added = false;
+};
+
+Steps& RadioSteps() {
+  static Steps steps;
+  return steps;
 }
 
 std::string Upper(std::string s) {
@@ -41,15 +45,15 @@ std::string Upper(std::string s) {
 namespace detail {
 
 void EnsureStep() {
-  SimulatorState& state = State();
-  if (state.stepAdded) return;
-  state.stepAdded = true;
+  Steps& steps = RadioSteps();
+  if (steps.added) return;
+  steps.added = true;
   Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS - 50, [] {
-    for (auto& step : State().steppers) step();
+    for (auto& step : RadioSteps().steppers) step();
   });
 }
 
-void AddStepper(std::function<void()> fn) { State().steppers.push_back(std::move(fn)); }
+void AddStepper(std::function<void()> fn) { RadioSteps().steppers.push_back(std::move(fn)); }
 
 }  // namespace detail
 

@@ -4,7 +4,7 @@
 
 #include "platform/cloud/CloudRuntime.h"
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine::cloud {
 namespace {
@@ -14,15 +14,11 @@ struct AnalyticsState {
   std::vector<AnalyticsEvent> events;
   std::string userId;
   std::map<std::string, std::string> properties;
-  AnalyticsState() {
-    Loop::AddResetHook([this] { *this = AnalyticsState(false); });
-  }
-  explicit AnalyticsState(bool) {}
 };
 
 AnalyticsState& State() {
-  static AnalyticsState state;
-  return state;
+  static ResetOnLoop<AnalyticsState> state;
+  return *state;
 }
 
 void Store(const AnalyticsEvent& event) {

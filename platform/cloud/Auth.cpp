@@ -4,7 +4,7 @@
 
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudRuntime.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
 
 namespace engine::cloud {
@@ -13,17 +13,11 @@ namespace {
 struct AuthState {
   std::map<std::string, std::optional<CloudError>> scripted;
   std::vector<std::string> resets;
-  AuthState() {
-    Loop::AddResetHook([this] {
-      scripted.clear();
-      resets.clear();
-    });
-  }
 };
 
 AuthState& State() {
-  static AuthState state;
-  return state;
+  static ResetOnLoop<AuthState> state;
+  return *state;
 }
 
 bool LooksLikeEmail(const std::string& email) {

@@ -101,7 +101,7 @@ void RunDue() {
   for (auto& fn : ready) Loop::Guard(fn, "cloud completion");
 }
 
-const char* kSchema =
+const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS documents(collection TEXT NOT NULL, id TEXT NOT NULL, body TEXT NOT NULL,"
     " PRIMARY KEY(collection, id)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS realtime(k INTEGER PRIMARY KEY CHECK(k = 1), tree TEXT NOT NULL);"
@@ -117,7 +117,7 @@ bool OpenDatabase(const std::string& name) {
     return false;
   }
   char* error = nullptr;
-  std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + kSchema;
+  std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + SCHEMA;
   if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     Log::Error("Cannot prepare the cloud store " + name + ": " + (error ? error : ""));
     sqlite3_free(error);

@@ -171,9 +171,9 @@ Task<QuerySnapshot> Query::GetSnapshotAsync(Source source) const {
 }
 
 DocumentReference CollectionReference::Document() const {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string id;
-  for (int i = 0; i < 20; ++i) id += kAlphabet[Random::Range(0, 62)];
+  for (int i = 0; i < 20; ++i) id += ALPHABET[Random::Range(0, 62)];
   return DocumentReference(collection_, std::move(id));
 }
 

@@ -3,7 +3,7 @@
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudRuntime.h"
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
 
 namespace engine::cloud {
@@ -13,18 +13,11 @@ struct SignInState {
   std::optional<GoogleSignInConfiguration> configuration;
   std::optional<GoogleSignInResult> account;
   std::optional<CloudError> failure;
-  SignInState() {
-    Loop::AddResetHook([this] {
-      configuration.reset();
-      account.reset();
-      failure.reset();
-    });
-  }
 };
 
 SignInState& State() {
-  static SignInState state;
-  return state;
+  static ResetOnLoop<SignInState> state;
+  return *state;
 }
 
 }  // namespace

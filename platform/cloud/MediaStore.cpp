@@ -6,6 +6,7 @@
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudRuntime.h"
 #include "platform/core/device/Application.h"
+#include "platform/core/files/PathInside.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
 #include "platform/core/tasks/Waits.h"
@@ -74,18 +75,11 @@ bool IsPhoto(const std::filesystem::path& file) {
 
 std::filesystem::path MediaStore::root() { return std::filesystem::path(Application::persistentDataPath()) / "media"; }
 
+// Inside the media folder, and no segment ending in ".part" (the name an upload is written under
+// until it is complete).
 std::optional<std::filesystem::path> MediaStore::Resolve(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-  std::filesystem::path file = root();
-  size_t start = 0;
-  for (;;) {
-    size_t slash = path.find('/', start);
-    std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (segment.empty() || segment == "." || segment == ".." || segment.ends_with(".part")) return std::nullopt;
-    file /= segment;
-    if (slash == std::string::npos) return file;
-    start = slash + 1;
-  }
+  if (path.ends_with(".part") || path.find(".part/") != std::string::npos) return std::nullopt;
+  return JoinInside(root(), path);
 }
 
 void MediaStore::UploadPhoto(std::vector<uint8_t> jpegBytes, const std::string& path, Progress progress, OnEnd onEnd) {

@@ -3,7 +3,7 @@
 // reads the fields of Graphic and then its own. Templates and copies use these besides
 // Serializable::Fields. Owners of a component type may register theirs the same way, from its header:
 //
-//   inline const bool kSliderFields = FieldsRegistry::Register<Slider>([](Slider& s, FieldVisitor& v) {...});
+//   inline const bool SLIDER_FIELDS = FieldsRegistry::Register<Slider>([](Slider& s, FieldVisitor& v) {...});
 #pragma once
 
 #include <functional>

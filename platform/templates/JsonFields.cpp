@@ -37,8 +37,8 @@ bool ReadFloats(const Json& j, float* out, int n, const char* const* names) {
 }
 
 namespace {
-constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
-constexpr const char* kRgba[] = {"r", "g", "b", "a"};
+constexpr const char* XYZW[] = {"x", "y", "z", "w"};
+constexpr const char* RGBA[] = {"r", "g", "b", "a"};
 
 template <class T>
 void ReadNumber(const Json& j, T& v) {
@@ -99,15 +99,15 @@ void JsonFieldReader::Primitive(std::string& v) {
 }
 void JsonFieldReader::Primitive(Vector2& v) {
   float f[2] = {v.x, v.y};
-  if (ReadFloats(Top(), f, 2, kXyzw)) v = {f[0], f[1]};
+  if (ReadFloats(Top(), f, 2, XYZW)) v = {f[0], f[1]};
 }
 void JsonFieldReader::Primitive(Vector3& v) {
   float f[3] = {v.x, v.y, v.z};
-  if (ReadFloats(Top(), f, 3, kXyzw)) v = {f[0], f[1], f[2]};
+  if (ReadFloats(Top(), f, 3, XYZW)) v = {f[0], f[1], f[2]};
 }
 void JsonFieldReader::Primitive(Vector4& v) {
   float f[4] = {v.x, v.y, v.z, v.w};
-  if (ReadFloats(Top(), f, 4, kXyzw)) v = {f[0], f[1], f[2], f[3]};
+  if (ReadFloats(Top(), f, 4, XYZW)) v = {f[0], f[1], f[2], f[3]};
 }
 void JsonFieldReader::Primitive(Color& v) {
   if (Top().is_string()) {
@@ -123,11 +123,11 @@ void JsonFieldReader::Primitive(Color& v) {
     v = {f[0], f[1], f[2], f[3]};
     return;
   }
-  if (ReadFloats(Top(), f, 4, kRgba)) v = {f[0], f[1], f[2], f[3]};
+  if (ReadFloats(Top(), f, 4, RGBA)) v = {f[0], f[1], f[2], f[3]};
 }
 void JsonFieldReader::Primitive(Quaternion& v) {
   float f[4] = {v.x, v.y, v.z, v.w};
-  if (ReadFloats(Top(), f, 4, kXyzw)) v = Quaternion(f[0], f[1], f[2], f[3]).normalized();
+  if (ReadFloats(Top(), f, 4, XYZW)) v = Quaternion(f[0], f[1], f[2], f[3]).normalized();
 }
 
 GameObject* JsonFieldReader::ResolveObject(const Json& value) {

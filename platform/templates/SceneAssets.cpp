@@ -8,6 +8,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/core/objects/Transform.h"
@@ -72,18 +73,14 @@ std::shared_ptr<SceneAsset> LoadBuiltInScene(std::string_view name) {
 // Scene swaps of finished loads wait for the deferred step, after this frame's start phase, so the new
 // objects awake in this frame and start in the next.
 void SwapInDeferredStep(std::function<void()> swap) {
-  static std::vector<std::function<void()>> pending;
-  static bool installed = [] {
+  static ResetOnLoop<std::vector<std::function<void()>>> pending([] {
     Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS - 100, [] {
-      auto due = std::move(pending);
-      pending.clear();
+      auto due = std::move(*pending);
+      pending->clear();
       for (auto& fn : due) Loop::Guard(fn, "scene load");
     });
-    Loop::AddResetHook([] { pending.clear(); });
-    return true;
-  }();
-  (void)installed;
-  pending.push_back(std::move(swap));
+  });
+  pending->push_back(std::move(swap));
 }
 
 std::string MessageOf(const std::exception_ptr& error, const std::string& address) {

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/core/files/PathInside.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace engine::testing {
@@ -60,16 +61,13 @@ Reply ServeFile(const std::filesystem::path& dir, const std::string& relative) {
   std::string kept;
   for (char c : relative) kept += c == '+' ? std::string("%2B") : std::string(1, c);
   std::string decoded = net::UnEscapeURL(kept);
-  if (decoded.find('\0') != std::string::npos) return {404, "", "text/plain", {}};
-  std::filesystem::path rel(decoded);
-  for (const auto& part : rel)
-    if (part == ".." || part == "." || part.empty()) return {404, "", "text/plain", {}};
-  if (rel.empty() || rel.is_absolute()) return {404, "", "text/plain", {}};
-  std::ifstream in(dir / rel, std::ios::binary);
+  std::optional<std::filesystem::path> file = JoinInside(dir, decoded);
+  if (!file) return {404, "", "text/plain", {}};
+  std::ifstream in(*file, std::ios::binary);
   if (!in) return {404, "", "text/plain", {}};
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  return {200, bytes.str(), ContentTypeFor(rel), {}};
+  return {200, bytes.str(), ContentTypeFor(*file), {}};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
@@ -35,7 +35,7 @@ float InOutBack(float t) {
 float OutElastic(float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  constexpr float c = 2 * kPi / 3;
+  constexpr float c = 2 * PI / 3;
   return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c) + 1;
 }
 
@@ -45,7 +45,7 @@ struct EaseName {
   std::string_view member;
 };
 
-constexpr std::array<EaseName, 11> kNames{{
+constexpr std::array<EaseName, 11> NAMES{{
     {Ease::LINEAR, "Linear", "LINEAR"},
     {Ease::OUT_QUAD, "OutQuad", "OUT_QUAD"},
     {Ease::OUT_SINE, "OutSine", "OUT_SINE"},
@@ -68,7 +68,7 @@ float EvaluateEase(Ease ease, float t) {
   switch (ease) {
     case Ease::LINEAR: return t;
     case Ease::OUT_QUAD: return 1 - u * u;
-    case Ease::OUT_SINE: return std::sin(t * kPi / 2);
+    case Ease::OUT_SINE: return std::sin(t * PI / 2);
     case Ease::OUT_CUBIC: return 1 - u * u * u;
     case Ease::OUT_QUART: return 1 - u * u * u * u;
     case Ease::IN_QUART: return t * t * t * t;
@@ -82,13 +82,13 @@ float EvaluateEase(Ease ease, float t) {
 }
 
 std::string_view ToString(Ease ease) {
-  for (const auto& n : kNames)
+  for (const auto& n : NAMES)
     if (n.ease == ease) return n.name;
   return "OutQuad";
 }
 
 std::optional<Ease> ParseEase(std::string_view name) {
-  for (const auto& n : kNames)
+  for (const auto& n : NAMES)
     if (n.name == name || n.member == name) return n.ease;
   return std::nullopt;
 }

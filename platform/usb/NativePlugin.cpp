@@ -4,6 +4,7 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace engine::usb {
@@ -12,17 +13,11 @@ namespace {
 struct PluginState {
   std::map<std::string, std::shared_ptr<NativeClass>> classes;
   std::vector<NativeCall> calls;
-  PluginState() {
-    Loop::AddResetHook([this] {
-      classes.clear();
-      calls.clear();
-    });
-  }
 };
 
 PluginState& State() {
-  static PluginState state;
-  return state;
+  static ResetOnLoop<PluginState> state;
+  return *state;
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
+#include "platform/net/UrlParts.h"
 
 namespace engine::web {
 namespace {
-
-struct UrlParts {
-  std::string host, path;
-};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -21,21 +19,6 @@ std::string Lower(std::string s) {
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-UrlParts Split(const std::string& url) {
-  size_t scheme = url.find("://");
-  size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (size_t colon = authority.rfind(':'); colon != std::string::npos) authority = authority.substr(0, colon);
-  std::string path = "/";
-  if (end != std::string::npos && url[end] == '/') {
-    size_t pathEnd = url.find_first_of("?#", end);
-    path = url.substr(end, pathEnd == std::string::npos ? std::string::npos : pathEnd - end);
-  }
-  return {Lower(authority), path};
 }
 
 bool DomainMatches(const std::string& host, const std::string& domain) {
@@ -48,16 +31,9 @@ bool PathMatches(const std::string& path, const std::string& cookiePath) {
   return path.size() == cookiePath.size() || cookiePath.ends_with('/') || path[cookiePath.size()] == '/';
 }
 
-struct CookieState {
-  CookieJar jar;
-  CookieState() {
-    Loop::AddResetHook([this] { jar.Clear(); });
-  }
-};
-
 CookieJar& Store() {
-  static CookieState state;
-  return state.jar;
+  static ResetOnLoop<CookieJar> jar;
+  return *jar;
 }
 
 }  // namespace
@@ -67,9 +43,10 @@ bool WebCookies::SetCookie(const std::string& url, const std::string& headerText
 std::string WebCookies::GetCookies(const std::string& url) { return Store().GetCookies(url); }
 
 bool CookieJar::SetCookie(const std::string& url, const std::string& headerText) {
-  UrlParts at = Split(url);
+  std::optional<net::UrlParts> at = net::ParseUrl(url);
+  if (!at || at->host.empty()) return false;  // no site to keep the cookie for
   Cookie cookie;
-  cookie.domain = at.host;
+  cookie.domain = at->host;
   cookie.path = "/";
   size_t start = 0;
   bool first = true;
@@ -85,7 +62,7 @@ bool CookieJar::SetCookie(const std::string& url, const std::string& headerText)
       first = false;
     } else if (Lower(key) == "domain" && !value.empty()) {
       std::string domain = Lower(value[0] == '.' ? value.substr(1) : value);
-      if (!DomainMatches(at.host, domain)) return false;  // a page may not set cookies for other sites
+      if (!DomainMatches(at->host, domain)) return false;  // a page may not set cookies for other sites
       cookie.domain = domain;
     } else if (Lower(key) == "path" && value.starts_with("/")) {
       cookie.path = value;
@@ -102,10 +79,11 @@ bool CookieJar::SetCookie(const std::string& url, const std::string& headerText)
 }
 
 std::string CookieJar::GetCookies(const std::string& url) const {
-  UrlParts at = Split(url);
+  std::optional<net::UrlParts> at = net::ParseUrl(url);
   std::string header;
+  if (!at || at->host.empty()) return header;
   for (const auto& c : cookies_) {
-    if (!DomainMatches(at.host, c.domain) || !PathMatches(at.path, c.path)) continue;
+    if (!DomainMatches(at->host, c.domain) || !PathMatches(at->path, c.path)) continue;
     if (!header.empty()) header += "; ";
     header += c.name + "=" + c.value;
   }

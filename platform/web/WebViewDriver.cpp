@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace engine::web {
@@ -13,19 +13,11 @@ struct DriverState {
   std::vector<WebScript> scripts;
   std::vector<std::pair<std::string, std::string>> scriptResults;
   std::vector<Ref<WebView>> views;  // live views, oldest first
-  DriverState() {
-    Loop::AddResetHook([this] {
-      loads.clear();
-      scripts.clear();
-      scriptResults.clear();
-      views.clear();
-    });
-  }
 };
 
 DriverState& State() {
-  static DriverState state;
-  return state;
+  static ResetOnLoop<DriverState> state;
+  return *state;
 }
 
 WebView* Target(WebView* view) { return view ? view : WebViewDriver::current(); }

@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <set>
 #include <sstream>
 
 #include "interpreter/lexer/Utf16.h"
+#include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 #include "platform/core/log/Log.h"
 #include "tools/kivo/Commands.h"
@@ -22,38 +21,6 @@ using namespace CppInterpreter;
 // Larger files are refused: a sketch is a few kilobytes, and the printed form of a switch grows
 // with labels times statements.
 constexpr std::uintmax_t MAX_SKETCH_BYTES = 4 * 1024 * 1024;
-
-// Links by header name only: registers each library's class names so that declarations parse as
-// they do on the board, without building the libraries. A second link of a library fails as the
-// board's registration does.
-class HeaderNameLinker : public LibraryLinker {
- public:
-  explicit HeaderNameLinker(Tokenizer& tokenizer) : tokenizer_(tokenizer) {}
-
-  bool LinkLibrary(const std::u16string& headerName) override {
-    auto found = CLASS_NAMES.find(headerName);
-    if (found == CLASS_NAMES.end()) return false;
-    if (!linked_.insert(headerName).second) {
-      throw std::runtime_error("library " + ToUtf8(headerName) + " is already linked");
-    }
-    tokenizer_.AddHeader(found->second);
-    return true;
-  }
-
- private:
-  inline static const std::map<std::u16string, std::vector<std::u16string>> CLASS_NAMES = {
-      {u"Arduino.h", {}},
-      {u"AFMotor.h", {u"AF_DCMotor"}},
-      {u"DHT.h", {u"DHT"}},
-      {u"Servo.h", {u"Servo"}},
-      {u"LiquidCrystal_I2C.h", {u"LiquidCrystal_I2C"}},
-      {u"Adafruit_NeoPixel.h", {u"Adafruit_NeoPixel"}},
-      {u"LedControl.h", {u"LedControl"}},
-      {u"SoftwareSerial.h", {u"SoftwareSerial"}},
-  };
-  Tokenizer& tokenizer_;
-  std::set<std::u16string> linked_;
-};
 
 // The file as UTF-16; the UTF-8 bytes are let go at once, as they are not needed during the parse.
 bool ReadSketch(const std::string& path, std::u16string& code, std::string& problem) {

@@ -1,20 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "app/common/Constants.h"
 #include "app/common/Enum.h"
 
 namespace KIVO {
 namespace {
 
-// Stored and sent numbers that are not a plain count from zero.
-TEST(SharedTables, IrregularNumbersAreKept) {
-  EXPECT_EQ(static_cast<int>(Enum::KIVO_API_STATUS_CODE::UNAUTHORIZED_USER_EMAIL), 401011);
-  EXPECT_EQ(static_cast<int>(Enum::KIVO_API_STATUS_CODE::MATCHE_NOT_FOUND), 404018);
-  EXPECT_EQ(static_cast<int>(Enum::SIGN_IN_STATUS::EMAIL_NOT_FOUND), 403);
-  EXPECT_EQ(static_cast<int>(Enum::LEARNING_STEP_STATE::CERTIFICATION), 2);
-  EXPECT_EQ(static_cast<int>(Enum::KIVO_TEAM_MEMBERS::YURI), 20);
-  EXPECT_EQ(LANGUAGE::MALAYSIAN, "Malay");
-  EXPECT_EQ(Const::ANONYMOUS, "anonymous");
+// Numbers and texts that the server, the sign-in service or stored files read: they must not move
+// when a table is edited. (The team member numbers drive the easter egg's names, EasterEggsTest.)
+TEST(SharedTables, NumbersAndTextsThatPeersAndStoredFilesReadAreKept) {
+  struct Number {
+    const char* readBy;
+    int32_t value;
+    int32_t expected;
+  };
+  const Number numbers[] = {
+      {"server reply code", static_cast<int32_t>(Enum::KIVO_API_STATUS_CODE::UNAUTHORIZED_USER_EMAIL), 401011},
+      {"server reply code", static_cast<int32_t>(Enum::KIVO_API_STATUS_CODE::MATCHE_NOT_FOUND), 404018},
+      {"sign-in reply", static_cast<int32_t>(Enum::SIGN_IN_STATUS::EMAIL_NOT_FOUND), 403},
+      {"stored learning progress", static_cast<int32_t>(Enum::LEARNING_STEP_STATE::CERTIFICATION), 2},
+  };
+  for (const Number& n : numbers) EXPECT_EQ(n.value, n.expected) << n.readBy;
+  EXPECT_EQ(LANGUAGE::MALAYSIAN, "Malay") << "a column name of the language pack";
+  EXPECT_EQ(Const::ANONYMOUS, "anonymous") << "the stored token of a guest";
 }
 
 TEST(SharedTables, BaseAddressesFollowTheContentServerWhileOneStandsIn) {

@@ -20,15 +20,13 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/core/testing/Journal.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/events/EventSystem.h"
 
 namespace KIVO::testing {
 
-inline std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
+using engine::testing::Journal;
 
 // The journal without the view's and the model's own entries: what the controllers heard.
 inline std::vector<std::string> ControllerCalls() {

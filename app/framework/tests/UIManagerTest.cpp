@@ -8,8 +8,8 @@
 
 #include "app/framework/tests/ScreenTestSupport.h"
 #include "platform/core/device/Application.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/device/Screen.h"
+#include "platform/ui/events/Input.h"
 
 namespace KIVO::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/util/Util_Convert.h"
 #include "app/util/Util_Transform.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/device/Culture.h"
+#include "platform/core/text/Culture.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/device/i18n/Localization.h"

@@ -8,10 +8,10 @@
 #include "circuits/editor2d/commands/CircuitView.h"
 #include "circuits/editor2d/model/CircuitGraphController.h"
 #include "circuits/editor2d/model/Pin.h"
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/GameObject.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 #include "platform/world/physics2d/Collider2D.h"
 
 namespace Simulation_2D {

@@ -191,7 +191,7 @@ const ParseCase DIRECTIVES[] = {
      {Peek("IDENT", "CLASS", "Servo", "<"), Peek("IDENT", "DOT", ".", "Servo"), NoPrefix("DOT", "h"),
       NoPrefix("EOF", "")}},
     {"SecondIncludeOfCoreAbandons", "#include <Arduino.h>\n#include <Arduino.h>", "", {},
-     "library Arduino.h registers names that are already registered"},
+     "library Arduino.h is already linked"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Expressions, ParserTable, ::testing::ValuesIn(EXPRESSIONS),

@@ -22,7 +22,7 @@ KIVO_METHOD(LoadingMascot, OnHalf);
 
 namespace {
 
-constexpr const char* kController = R"({
+constexpr const char* CONTROLLER = R"({
   "defaultState": "Idle",
   "states": [
     {"name": "Idle", "length": 0.5, "loop": true,
@@ -43,7 +43,7 @@ class AnimatorPlayback : public ::testing::Test {
     mascot = go->AddComponent<LoadingMascot>();
     animator = go->AddComponent<Animator>();
     animator->controller =
-        std::static_pointer_cast<AnimatorController>(DataAssetRegistry::Load("AnimatorController", kController));
+        std::static_pointer_cast<AnimatorController>(DataAssetRegistry::Load("AnimatorController", CONTROLLER));
     go->SetActive(true);
   }
   void TearDown() override { Loop::Reset(); }

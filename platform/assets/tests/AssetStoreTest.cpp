@@ -2,7 +2,6 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/tests/AssetsTestSupport.h"
 #include "platform/device/render/Material.h"
-#include "platform/ui/text/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -124,7 +123,8 @@ TEST_F(AssetLoadsWithCatalogue, FontsLoadWithTheirOwnMaterial) {
   Loop::Tick(0.016);
   ASSERT_NE(font.Result(), nullptr);
   EXPECT_EQ(font.Result()->name, "Pretendard");
-  EXPECT_NE(font.Result()->material, nullptr);
+  ASSERT_NE(font.Result()->material, nullptr);
+  EXPECT_EQ(font.Result()->material->shaderName, "Text/Default");  // the file names no shader
 }
 
 TEST_F(AssetLoadsWithCatalogue, FilesOutsideTheAssetsFolderAreRefused) {

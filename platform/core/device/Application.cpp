@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/Scene.h"
 
 namespace engine {
@@ -40,9 +40,8 @@ struct AppState {
 };
 
 AppState& State() {
-  static AppState state;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { state = AppState{}; }), true);
-  return state;
+  static ResetOnLoop<AppState> state;
+  return *state;
 }
 
 }  // namespace

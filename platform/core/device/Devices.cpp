@@ -5,7 +5,7 @@
 #include "platform/core/device/Clipboard.h"
 #include "platform/core/device/Permission.h"
 #include "platform/core/device/Vibration.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 namespace {
@@ -20,9 +20,8 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-  static DeviceState state;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { state = DeviceState{}; }), true);
-  return state;
+  static ResetOnLoop<DeviceState> state;
+  return *state;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 namespace {
@@ -18,9 +18,8 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-  static ScreenState state;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { state = ScreenState{}; }), true);
-  return state;
+  static ResetOnLoop<ScreenState> state;
+  return *state;
 }
 
 bool IsPortrait(ScreenOrientation o) { return o == ScreenOrientation::PORTRAIT; }

@@ -11,7 +11,7 @@ struct NamedLayer {
   std::string_view name;
 };
 
-constexpr std::array kLayers{
+constexpr std::array LAYERS{
     NamedLayer{0, "Default"}, NamedLayer{1, "TransparentFX"}, NamedLayer{2, "Ignore Raycast"},
     NamedLayer{4, "Water"},   NamedLayer{5, "UI"},            NamedLayer{12, "Pin"},
 };
@@ -19,13 +19,13 @@ constexpr std::array kLayers{
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
-  for (const auto& layer : kLayers)
+  for (const auto& layer : LAYERS)
     if (layer.name == name) return layer.index;
   return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-  for (const auto& named : kLayers)
+  for (const auto& named : LAYERS)
     if (named.index == layer) return std::string(named.name);
   return {};
 }

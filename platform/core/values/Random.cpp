@@ -5,7 +5,7 @@
 #include <random>
 #include <utility>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 namespace {
@@ -21,12 +21,13 @@ class TwisterSource : public RandomSource {
   std::mt19937 engine_;
 };
 
+struct RandomState {
+  std::unique_ptr<RandomSource> source = std::make_unique<TwisterSource>();
+};
+
 std::unique_ptr<RandomSource>& Current() {
-  static std::unique_ptr<RandomSource> source = [] {
-    Loop::AddResetHook([] { Current() = std::make_unique<TwisterSource>(); });
-    return std::make_unique<TwisterSource>();
-  }();
-  return source;
+  static ResetOnLoop<RandomState> state;
+  return state->source;
 }
 
 // Uniform in [0, span) for span in [1, 2^64): scale 64 random bits by the span.

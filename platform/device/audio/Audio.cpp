@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
@@ -15,13 +15,8 @@ namespace {
 constexpr double END_TOLERANCE = 1e-9;
 
 std::vector<AudioCall>& RecordedCalls() {
-  static std::vector<AudioCall> calls;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { calls.clear(); });
-  }
-  return calls;
+  static ResetOnLoop<std::vector<AudioCall>> calls;
+  return *calls;
 }
 
 bool Ended(double position, const AudioClip& clip) { return position >= clip.length() - END_TOLERANCE; }

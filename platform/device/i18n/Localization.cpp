@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/device/i18n/Csv.h"
 #include "platform/device/i18n/Localize.h"
@@ -41,16 +42,8 @@ struct Table {
 };
 
 Table& State() {
-  static Table table;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] {
-      table = Table{};
-      Localization::onLanguageChanged.RemoveAllListeners();
-    });
-  }
-  return table;
+  static ResetOnLoop<Table> table([] { Loop::AddResetHook([] { Localization::onLanguageChanged.RemoveAllListeners(); }); });
+  return *table;
 }
 
 std::string StripTrailingCr(std::string s) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/device/Screen.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
@@ -19,20 +19,15 @@ struct Buffer {
 
 // Follows the screen's size; sides are clamped to what a texture can hold.
 Buffer& State() {
-  static Buffer buffer;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { buffer = Buffer{}; });
-  }
+  static ResetOnLoop<Buffer> buffer;
   int width = std::clamp(Screen::width(), 0, Texture2D::MAX_SIDE);
   int height = std::clamp(Screen::height(), 0, Texture2D::MAX_SIDE);
-  if (width != buffer.width || height != buffer.height || buffer.pixels.empty()) {
-    buffer.width = width;
-    buffer.height = height;
-    buffer.pixels.assign(static_cast<size_t>(width) * height, BLACK);
+  if (width != buffer->width || height != buffer->height || buffer->pixels.empty()) {
+    buffer->width = width;
+    buffer->height = height;
+    buffer->pixels.assign(static_cast<size_t>(width) * height, BLACK);
   }
-  return buffer;
+  return *buffer;
 }
 
 bool Inside(const Buffer& b, int x, int y) { return x >= 0 && y >= 0 && x < b.width && y < b.height; }

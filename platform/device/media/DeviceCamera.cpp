@@ -1,18 +1,13 @@
 // The scripted device camera.
 #include "platform/device/media/DeviceCamera.h"
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
 MediaScript& DeviceCamera::Script() {
-  static MediaScript script;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { script.Clear(); });
-  }
-  return script;
+  static ResetOnLoop<MediaScript> script;
+  return *script;
 }
 
 MediaPermission DeviceCamera::TakePicture(MediaPickCallback callback, int maxSize) {

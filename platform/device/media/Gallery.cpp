@@ -11,8 +11,9 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/files/PathInside.h"
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/tasks/Waits.h"
 #include "platform/device/image/ImageCodec.h"
 
@@ -35,13 +36,8 @@ struct GalleryState {
 };
 
 GalleryState& State() {
-  static GalleryState state;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { state = GalleryState{}; });
-  }
-  return state;
+  static ResetOnLoop<GalleryState> state;
+  return *state;
 }
 
 std::string LowerExtension(std::string_view path) {
@@ -58,10 +54,9 @@ bool Contains(const std::string_view (&list)[N], std::string_view ext) {
   return std::find(std::begin(list), std::end(list), ext) != std::end(list);
 }
 
-// One plain name: it cannot climb out of, or reach past, the folder it is joined to.
+// One plain name: it stays inside the folder it is joined to and reaches no folder below it.
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return name.size() <= 255 && name.find_first_of("/\\") == std::string_view::npos && StaysInside(name);
 }
 
 std::string NumberedName(std::string_view fileName, int n) {

@@ -11,7 +11,7 @@
 
 #include "platform/core/device/Application.h"
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 
@@ -73,8 +73,8 @@ bool Configure(sqlite3* db, bool onDisk) {
 }
 
 std::unique_ptr<PrefsStore>& Current() {
-  static std::unique_ptr<PrefsStore> store;
-  return store;
+  static ResetOnLoop<std::unique_ptr<PrefsStore>> store;
+  return *store;
 }
 
 }  // namespace
@@ -190,11 +190,6 @@ bool PrefsStore::Delete(std::string_view key) {
 }
 
 PrefsStore& Prefs::Store() {
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { Current().reset(); });
-  }
   if (!Current()) Current() = PrefsStore::InMemory();
   return *Current();
 }

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/core/log/Log.h"
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
@@ -14,13 +14,8 @@ namespace engine {
 namespace {
 
 std::map<std::string, VideoClipInfo, std::less<>>& Clips() {
-  static std::map<std::string, VideoClipInfo, std::less<>> clips;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Loop::AddResetHook([] { clips.clear(); });
-  }
-  return clips;
+  static ResetOnLoop<std::map<std::string, VideoClipInfo, std::less<>>> clips;
+  return *clips;
 }
 
 }  // namespace

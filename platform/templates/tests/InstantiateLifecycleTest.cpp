@@ -12,14 +12,10 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/templates/Instantiate.h"
 
 namespace engine::testing {
-
-std::vector<std::string>& HookJournal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class HookProbe : public Behaviour {
  public:
@@ -30,7 +26,7 @@ class HookProbe : public Behaviour {
   void OnTransformChildrenChanged() override { Note("OnTransformChildrenChanged"); }
 
  private:
-  void Note(const char* hook) { HookJournal().push_back(gameObject()->name + "." + hook); }
+  void Note(const char* hook) { Journal().push_back(gameObject()->name + "." + hook); }
 };
 KIVO_COMPONENT(HookProbe);
 
@@ -62,18 +58,7 @@ void ExpectLastChildNamed(GameObject* parent, GameObject* clone, const std::stri
   EXPECT_EQ(t->GetChild(t->childCount() - 1)->gameObject(), clone);
 }
 
-class InstantiateLifecycle : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    HookJournal().clear();
-  }
-  void TearDown() override {
-    Loop::Reset();
-    HookJournal().clear();
-  }
-};
+class InstantiateLifecycle : public JournalTest {};
 
 TEST_F(InstantiateLifecycle, HooksRunInTheDocumentedOrder) {
   // Awake and OnEnable inside the call; Start before the clone's first Update, on the next frame.
@@ -87,7 +72,7 @@ TEST_F(InstantiateLifecycle, HooksRunInTheDocumentedOrder) {
          ASSERT_NE(c, nullptr);
          GameObject* p = ParentAfterOneFrame();
          GameObject* clone = Instantiate(*c, p->transform());
-         HookJournal().push_back("returned");
+         Journal().push_back("returned");
          ExpectLastChildNamed(p, clone, "C(Clone)");
          Tick();
        },
@@ -100,7 +85,7 @@ TEST_F(InstantiateLifecycle, HooksRunInTheDocumentedOrder) {
          GameObject::Create("C", shelf)->AddComponent<HookProbe>();
          GameObject* p = ParentAfterOneFrame();
          GameObject* clone = Instantiate(shelf->transform()->GetChild(0)->gameObject(), p->transform());
-         HookJournal().push_back("returned");
+         Journal().push_back("returned");
          ExpectLastChildNamed(p, clone, "C(Clone)");
          Tick();
        },
@@ -109,9 +94,9 @@ TEST_F(InstantiateLifecycle, HooksRunInTheDocumentedOrder) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Loop::Reset();
-    HookJournal().clear();
+    Journal().clear();
     row.script();
-    EXPECT_EQ(HookJournal(), row.expected);
+    EXPECT_EQ(Journal(), row.expected);
   }
 }
 

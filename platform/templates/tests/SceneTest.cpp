@@ -14,30 +14,24 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/templates/SceneAssets.h"
 
 namespace engine::testing {
 
-std::vector<std::string>& SceneCalls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
 class SceneProbe : public Behaviour {
  public:
-  void Awake() override { SceneCalls().push_back("Awake " + gameObject()->name); }
-  void Start() override { SceneCalls().push_back("Start " + gameObject()->name); }
+  void Awake() override { Journal().push_back("Awake " + gameObject()->name); }
+  void Start() override { Journal().push_back("Start " + gameObject()->name); }
 };
 KIVO_COMPONENT(SceneProbe);
 
 namespace {
 
-class Scenes : public ::testing::Test {
+class Scenes : public JournalTest {
  protected:
   void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    SceneCalls().clear();
+    JournalTest::SetUp();
     dir = std::filesystem::path(::testing::TempDir()) / "kivo_scenes" /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
@@ -58,7 +52,7 @@ class Scenes : public ::testing::Test {
     Assets::SetRoot(dir);
   }
   void TearDown() override {
-    Loop::Reset();
+    JournalTest::TearDown();
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
@@ -78,9 +72,9 @@ TEST_F(Scenes, SingleLoadKeepsPersistentObjectsAndStartsAfterEveryAwake) {
   EXPECT_FALSE(old);
   EXPECT_EQ(GameObject::Find("Keeper"), keeper);
   EXPECT_NE(GameObject::Find("Canvas/Page"), nullptr);  // roots keep their names
-  EXPECT_EQ(SceneCalls(), (std::vector<std::string>{"Awake Canvas", "Awake Page", "Awake Managers"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Canvas", "Awake Page", "Awake Managers"}));
   Loop::Tick(0.016);
-  EXPECT_EQ(SceneCalls(), (std::vector<std::string>{"Awake Canvas", "Awake Page", "Awake Managers", "Start Canvas",
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Canvas", "Awake Page", "Awake Managers", "Start Canvas",
                                                     "Start Page", "Start Managers"}));
 }
 

@@ -14,20 +14,13 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/core/testing/JournalTest.h"
 #include "platform/device/render/Renderer.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
-#include "platform/ui/graphics/Graphic.h"
-#include "platform/ui/text/Text.h"
-#include "platform/ui/widgets/Button.h"
 #include "platform/world/physics2d/Collider2D.h"
 
 namespace engine::testing {
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
 
 class Counter : public Behaviour, public Serializable {
  public:
@@ -56,9 +49,9 @@ class Counter : public Behaviour, public Serializable {
     v.Field("onHit", onHit);
     v.Field("onScore", onScore);
   }
-  void Awake() override { Calls().push_back("Awake " + gameObject()->name + " " + std::to_string(count)); }
-  void OnEnable() override { Calls().push_back("OnEnable " + gameObject()->name); }
-  void Start() override { Calls().push_back("Start " + gameObject()->name); }
+  void Awake() override { Journal().push_back("Awake " + gameObject()->name + " " + std::to_string(count)); }
+  void OnEnable() override { Journal().push_back("OnEnable " + gameObject()->name); }
+  void Start() override { Journal().push_back("Start " + gameObject()->name); }
   void Bump() { ++count; }
   void Add(int n) { count += n; }
 };
@@ -90,7 +83,7 @@ KIVO_DATA_ASSET(SoundTable);
 
 namespace {
 
-constexpr const char* kButton = R"({
+constexpr const char* BUTTON = R"({
   "name": "Button", "layer": 5, "tag": "Ui",
   "components": [
     {"type": "RectTransform", "fields": {"anchoredPosition": [10, 20], "sizeDelta": [200, 60]}},
@@ -104,18 +97,10 @@ constexpr const char* kButton = R"({
                 "components": [{"type": "Counter", "fields": {"count": 7}}]}]
 })";
 
-class Templates : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Calls().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-};
+class Templates : public JournalTest {};
 
 TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   ASSERT_NE(button, nullptr);
   GameObject* parent = GameObject::Create("Canvas");
   GameObject::Create("Existing", parent);
@@ -149,17 +134,17 @@ TEST_F(Templates, TwoInstancesAreNamedCloneNewestLastWithOwnStateAndReferences) 
 }
 
 TEST_F(Templates, AwakeAndOnEnableRunBeforeReturnAndStartNextFrame) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   Instantiate(*button);
   // Fields are in before Awake; the inactive child has not awoken.
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Button(Clone) 3", "OnEnable Button(Clone)"}));
   Loop::Tick(0.016);
-  EXPECT_EQ(Calls().back(), "Start Button(Clone)");
+  EXPECT_EQ(Journal().back(), "Start Button(Clone)");
 }
 
 TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {
   LogCapture log;
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   Instantiate(*button);
   EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
   EXPECT_TRUE(log.Contains("Unknown component type in template Button: NoSuchWidget"));
@@ -173,7 +158,7 @@ TEST_F(Templates, UnknownTypeAndUnresolvedReferenceLogOneLineEach) {
 }
 
 TEST_F(Templates, PersistentListenersResolveAtInstantiationAndSurviveRemoveAll) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   GameObject* a = Instantiate(*button);
   auto* root = a->GetComponent<Counter>();
   auto* label = a->transform()->Find("Label")->gameObject()->GetComponent<Counter>();
@@ -189,7 +174,7 @@ TEST_F(Templates, PersistentListenersResolveAtInstantiationAndSurviveRemoveAll) 
 }
 
 TEST_F(Templates, LiveCopyTakesCurrentStateAndKeepsExternalReferences) {
-  auto button = Template::Parse(kButton);
+  auto button = Template::Parse(BUTTON);
   GameObject* outside = GameObject::Create("Outside");
   GameObject* live = Instantiate(*button);
   auto* counter = live->GetComponent<Counter>();
@@ -230,41 +215,21 @@ TEST_F(Templates, PlacementUnderParentAndAtPose) {
   EXPECT_TRUE(Instantiate(child, other->transform(), true)->transform()->position() == Vector3(11, 0, 0));
 }
 
-TEST_F(Templates, EngineWidgetsReadTheirFieldsAndCopiesKeepThem) {
-  auto t = Template::Parse(R"({"name": "Button_Ok", "components": [
-      {"type": "RectTransform"},
-      {"type": "Image", "fields": {"color": [0, 0.5, 1, 1], "fillAmount": 0.25, "raycastTarget": false}},
-      {"type": "Button", "fields": {"interactable": false, "targetGraphic": {"ref": ""},
-                                    "colors": {"pressedColor": "#00FF00"},
-                                    "onClick": [{"ref": "Label", "method": "Bump"}]}}],
-    "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "OK", "fontSize": 24}},
-                                                  {"type": "Counter"}]}]})");
-  GameObject* live = Instantiate(*t);
-  auto* image = live->GetComponent<Image>();
-  auto* button = live->GetComponent<Button>();
-  ASSERT_NE(image, nullptr);
-  ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(image->color == Color(0, 0.5f, 1, 1));
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
-  EXPECT_FALSE(image->raycastTarget);
-  EXPECT_FALSE(button->interactable());
-  EXPECT_TRUE(button->colors.pressedColor == Color::green);
-  EXPECT_EQ(button->targetGraphic.Get(), image);
-  auto* text = live->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-  EXPECT_EQ(text->text, "OK");
-
-  text->text = "Next";
-  image->color = Color::red;
-  GameObject* copy = Instantiate(live);
-  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text, "Next");
-  EXPECT_TRUE(copy->GetComponent<Image>()->color == Color::red);
-  EXPECT_EQ(copy->GetComponent<Button>()->targetGraphic.Get(), copy->GetComponent<Image>());
-  copy->GetComponent<Button>()->onClick.Invoke();
-  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<Counter>()->count, 1);
-  EXPECT_EQ(live->transform()->Find("Label")->gameObject()->GetComponent<Counter>()->count, 0);
+TEST_F(Templates, LineRenderersReadTheirColoursAndWidthsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Wire", "components": [{"type": "LineRenderer",
+      "fields": {"startColor": "#E53935", "endColor": [0, 0, 1, 1], "startWidth": 4, "endWidth": 2}}]})");
+  auto* wire = Instantiate(*t)->GetComponent<LineRenderer>();
+  ASSERT_NE(wire, nullptr);
+  EXPECT_TRUE(wire->startColor == Color::FromBytes(0xE5, 0x39, 0x35));
+  EXPECT_TRUE(wire->endColor == Color::blue);
+  EXPECT_FLOAT_EQ(wire->startWidth, 4);
+  wire->endWidth = 3;
+  auto* copy = Instantiate(wire->gameObject())->GetComponent<LineRenderer>();
+  EXPECT_FLOAT_EQ(copy->endWidth, 3);
+  EXPECT_TRUE(copy->endColor == Color::blue);
 }
 
-TEST_F(Templates, LineRenderersAndFlatShapesReadTheirFieldsAndCopiesKeepThem) {
+TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
   auto t = Template::Parse(R"({"name": "Wire", "components": [
       {"type": "LineRenderer", "fields": {"positionCount": 2, "startWidth": 0.1, "endWidth": 0.2,
                                           "startColor": [1, 0, 0, 1], "useWorldSpace": false}},

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/objects/RectTransform.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine {
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/CameraView.h"
 #include "platform/ui/canvas/Layout.h"
-#include "platform/ui/text/Text.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine {
 

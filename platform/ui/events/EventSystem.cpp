@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
 #include "platform/ui/events/ExecuteEvents.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/events/Raycaster.h"
 #include "platform/ui/graphics/Graphic.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine {
 namespace {
@@ -21,9 +22,8 @@ struct Registry {
 };
 
 Registry& GetRegistry() {
-  static Registry registry;
-  [[maybe_unused]] static bool hooked = (Loop::AddResetHook([] { registry = Registry{}; }), true);
-  return registry;
+  static ResetOnLoop<Registry> registry;
+  return *registry;
 }
 
 // ---- canvas ray casts ----

@@ -3,8 +3,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/device/Input.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
+#include "platform/ui/events/Input.h"
 
 namespace engine {
 namespace {
@@ -28,26 +29,23 @@ struct PointerState {
 };
 
 PointerState& State() {
-  static PointerState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = PointerState{}; });
+  static ResetOnLoop<PointerState> state([] {
     Loop::AddPhaseHandler(FramePhase::INPUT, TAKE_POINTER_ORDER, [] {
-      for (const Change& change : state.pending) {
+      for (const Change& change : state->pending) {
         if (const auto* p = std::get_if<Vector2>(&change)) {
-          state.position = *p;
+          state->position = *p;
           continue;
         }
         const auto& b = std::get<ButtonChange>(change);
-        if (b.down && !state.held[b.button]) state.down[b.button] = true;
-        if (!b.down && state.held[b.button]) state.up[b.button] = true;
-        state.held[b.button] = b.down;
+        if (b.down && !state->held[b.button]) state->down[b.button] = true;
+        if (!b.down && state->held[b.button]) state->up[b.button] = true;
+        state->held[b.button] = b.down;
       }
-      state.pending.clear();
+      state->pending.clear();
     });
-    Loop::AddPhaseHandler(FramePhase::DESTROY, CLEAR_POINTER_ORDER, [] { state.down = state.up = {}; });
-    return true;
-  }();
-  return state;
+    Loop::AddPhaseHandler(FramePhase::DESTROY, CLEAR_POINTER_ORDER, [] { state->down = state->up = {}; });
+  });
+  return *state;
 }
 
 bool Valid(int button) { return button >= 0 && button < BUTTONS; }

@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/assets/AssetTypes.h"
 #include "platform/core/math/Vector.h"
 #include "platform/ui/graphics/Graphic.h"
 
 namespace engine {
 
 class Camera;
-
-struct FontAsset {
-  std::string name;
-  std::shared_ptr<Material> material;
-};
 
 enum class FontStyles { NORMAL = 0, BOLD = 1, ITALIC = 2 };
 enum class TextOverflowModes { OVERFLOW = 0, ELLIPSIS = 1 };

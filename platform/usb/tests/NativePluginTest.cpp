@@ -11,7 +11,7 @@
 namespace engine::usb {
 namespace {
 
-constexpr const char* kClass = "kivo.usb.Plugin";
+constexpr const char* CLASS = "kivo.usb.Plugin";
 
 // Records the texts a method receives, like the bridges of the upload and serial screens.
 class Receiver : public Behaviour {
@@ -27,8 +27,8 @@ class NativePluginTest : public ::testing::Test {
   void SetUp() override {
     Loop::Reset();
     Log::SetConsoleEnabled(false);
-    fake = UsbPluginFake::Install(kClass);
-    plugin = NativePlugin::Create(kClass);
+    fake = UsbPluginFake::Install(CLASS);
+    plugin = NativePlugin::Create(CLASS);
   }
   void TearDown() override {
     plugin.reset();

@@ -102,6 +102,31 @@ TEST_F(WebViewTest, LoadsCarryTheStoresCookiesForTheirUrl) {
   EXPECT_EQ(WebViewDriver::cookiesFor("https://www.example.com/editor"), "accessToken=abc; lang=ko");
 }
 
+TEST_F(WebViewTest, CookiesFollowTheHostAndPathTheUrlParserReads) {
+  struct Case {
+    const char* setAt;
+    const char* readAt;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"http://[::1]:8080/a", "http://[::1]/a/b", "k=v"},  // an IPv6 host keeps its brackets
+      {"http://[::1]/", "http://[::2]/", ""},
+      {"https://user:pw@www.example.com:8443/x", "https://WWW.Example.com/", "k=v"},
+      {"https://www.example.com/app?next=/admin#top", "https://www.example.com/app", "k=v"},
+      {"https://www.example.com/app/", "https://www.example.com/other", "k=v"},  // the path is the default "/"
+      {"https://a.example.com/", "https://a.example.com.evil.org/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setAt) + " -> " + c.readAt);
+    WebCookies::ClearAll();
+    ASSERT_TRUE(WebCookies::SetCookie(c.setAt, "k=v"));
+    EXPECT_EQ(WebCookies::GetCookies(c.readAt), c.sent);
+  }
+  EXPECT_FALSE(WebCookies::SetCookie("not a url", "k=v"));
+  EXPECT_FALSE(WebCookies::SetCookie("http://[::1/", "k=v"));
+  EXPECT_EQ(WebCookies::GetCookies("not a url"), "");
+}
+
 TEST_F(WebViewTest, RequestCloseAsksEveryShouldCloseHandler) {
   EXPECT_TRUE(WebViewDriver::RequestClose()) << "no handler: may close";
   std::vector<WebView*> asked;

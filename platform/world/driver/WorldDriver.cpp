@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/ui/canvas/Canvas.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/ui/events/Input.h"
 #include "platform/world/gestures/Touchscreen.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
@@ -42,12 +43,8 @@ struct DriverState {
 };
 
 DriverState& State() {
-  static DriverState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = DriverState{}; });
-    return true;
-  }();
-  return state;
+  static ResetOnLoop<DriverState> state;
+  return *state;
 }
 
 void Apply(const Command& c) {

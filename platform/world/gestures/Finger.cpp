@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/math/Mathf.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/TouchService.h"
 
 namespace engine {

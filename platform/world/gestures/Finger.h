@@ -6,8 +6,8 @@
 
 #include <deque>
 
+#include "platform/camera/Ray.h"
 #include "platform/core/math/Vector.h"
-#include "platform/world/camera/Ray.h"
 
 namespace engine {
 

@@ -5,12 +5,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/Touchscreen.h"
 
 namespace engine {
@@ -46,20 +47,17 @@ struct TouchState {
 void Sample();
 
 TouchState& State() {
-  static TouchState state;
-  [[maybe_unused]] static bool hooked = [] {
+  static ResetOnLoop<TouchState> state([] {
     Loop::AddResetHook([] {
-      state = TouchState{};
       TouchService::OnFingerDown.RemoveAllListeners();
       TouchService::OnFingerUp.RemoveAllListeners();
       TouchService::OnFingerTap.RemoveAllListeners();
     });
     Loop::AddPhaseHandler(FramePhase::INPUT, SAMPLE_FINGERS_ORDER, [] {
-      if (state.holders > 0) Sample();
+      if (state->holders > 0) Sample();
     });
-    return true;
-  }();
-  return state;
+  });
+  return *state;
 }
 
 double Now() { return static_cast<double>(Time::unscaledTimeMicros()) / 1e6; }

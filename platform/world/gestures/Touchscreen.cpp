@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 
 namespace engine {
 namespace {
@@ -42,16 +43,13 @@ void Apply(TouchState& s, const Change& c) {
 }
 
 TouchState& State() {
-  static TouchState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] { state = TouchState{}; });
+  static ResetOnLoop<TouchState> state([] {
     Loop::AddPhaseHandler(FramePhase::INPUT, TAKE_TOUCHES_ORDER, [] {
-      for (const Change& c : state.pending) Apply(state, c);
-      state.pending.clear();
+      for (const Change& c : state->pending) Apply(*state, c);
+      state->pending.clear();
     });
-    return true;
-  }();
-  return state;
+  });
+  return *state;
 }
 
 }  // namespace

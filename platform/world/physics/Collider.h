@@ -3,10 +3,10 @@
 // box is hit where it is); overlaps and push-out use the axis-aligned box around each shape.
 #pragma once
 
+#include "platform/camera/Ray.h"
 #include "platform/core/math/Vector.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
-#include "platform/world/camera/Ray.h"
 #include "platform/world/physics/Bounds.h"
 
 namespace engine {

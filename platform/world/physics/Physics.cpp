@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
@@ -16,6 +17,7 @@
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/PhysicsWorld.h"
 #include "platform/world/physics/Rigidbody.h"
+#include "platform/world/physics/TriggerTracker.h"
 
 namespace engine {
 namespace {
@@ -29,22 +31,17 @@ struct Pair {
 struct PhysicsState {
   std::vector<Ref<Collider>> colliders;  // creation order
   std::vector<Ref<Rigidbody>> bodies;    // creation order
-  std::map<PairKey, Pair> triggers;      // open trigger pairs
+  TriggerTracker<Collider> triggers;
   std::map<PairKey, Pair> contacts;      // open body contacts
 };
 
 PhysicsState& State() {
-  static PhysicsState state;
-  [[maybe_unused]] static bool hooked = [] {
-    Loop::AddResetHook([] {
-      state = PhysicsState{};
-      Physics::gravity = Physics::DEFAULT_GRAVITY;
-    });
+  static ResetOnLoop<PhysicsState> state([] {
+    Loop::AddResetHook([] { Physics::gravity = Physics::DEFAULT_GRAVITY; });
     Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
                           [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
-    return true;
-  }();
-  return state;
+  });
+  return *state;
 }
 
 PairKey KeyOf(const Collider* a, const Collider* b) {
@@ -94,9 +91,12 @@ void Deliver(const Collider* to, const char* context, Fn fn) {
   }
 }
 
-void SendTriggerExit(Collider* to, Collider* other) {
-  if (!IsLive(to)) return;
-  Deliver(to, "OnTriggerExit", [other](Behaviour& b) { b.OnTriggerExit(other); });
+void SendTrigger(Collider* to, Collider* other, TriggerContact contact) {
+  switch (contact) {
+    case TriggerContact::ENTER: Deliver(to, "OnTriggerEnter", [other](Behaviour& b) { b.OnTriggerEnter(other); }); break;
+    case TriggerContact::STAY: Deliver(to, "OnTriggerStay", [other](Behaviour& b) { b.OnTriggerStay(other); }); break;
+    case TriggerContact::EXIT: Deliver(to, "OnTriggerExit", [other](Behaviour& b) { b.OnTriggerExit(other); }); break;
+  }
 }
 
 std::vector<Collider*> LiveColliders() {
@@ -221,47 +221,18 @@ void ResolveCollisions() {
 }
 
 void UpdateTriggers() {
-  PhysicsState& s = State();
   std::vector<Shape> all = LiveShapes();
-  // Sweep along x so that far-apart colliders are never compared.
-  std::vector<size_t> order(all.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return all[i].box.min().x < all[j].box.min().x; });
-  std::map<PairKey, Pair> overlapping;
-  for (size_t oi = 0; oi < order.size(); ++oi) {
-    size_t i = order[oi];
-    for (size_t oj = oi + 1; oj < order.size() && all[order[oj]].box.min().x <= all[i].box.max().x; ++oj) {
-      size_t j = order[oj];
-      Collider *a = all[i].collider, *b = all[j].collider;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (SameBody(all[i], all[j]) || !ShapesOverlap(all[i], all[j])) continue;
-      if (a->creationIndex() > b->creationIndex()) std::swap(a, b);
-      overlapping[KeyOf(a, b)] = Pair{a, b};
-    }
+  std::vector<Collider*> colliders;
+  std::vector<std::pair<float, float>> xSpans;
+  for (const Shape& shape : all) {
+    colliders.push_back(shape.collider);
+    xSpans.emplace_back(shape.box.min().x, shape.box.max().x);
   }
-  std::vector<Pair> ended;
-  for (auto it = s.triggers.begin(); it != s.triggers.end();) {
-    if (overlapping.contains(it->first)) {
-      ++it;
-      continue;
-    }
-    ended.push_back(it->second);
-    it = s.triggers.erase(it);
-  }
-  for (const Pair& p : ended) {
-    SendTriggerExit(p.a.Get(), p.b.Get());
-    SendTriggerExit(p.b.Get(), p.a.Get());
-  }
-  for (auto& [key, pair] : overlapping) {
-    Collider* a = pair.a.Get();
-    Collider* b = pair.b.Get();
-    if (!IsLive(a) || !IsLive(b)) continue;  // a callback above switched one off
-    bool entering = !s.triggers.contains(key);
-    if (entering) s.triggers[key] = pair;
-    Deliver(a, "OnTriggerEnter", [&](Behaviour& r) { entering ? r.OnTriggerEnter(b) : r.OnTriggerStay(b); });
-    if (!IsLive(a) || !IsLive(b)) continue;
-    Deliver(b, "OnTriggerEnter", [&](Behaviour& r) { entering ? r.OnTriggerEnter(a) : r.OnTriggerStay(a); });
-  }
+  auto overlapping = TriggerTracker<Collider>::Sweep(colliders, xSpans, [&](size_t i, size_t j) {
+    return (all[i].collider->isTrigger || all[j].collider->isTrigger) && !SameBody(all[i], all[j]) &&
+           ShapesOverlap(all[i], all[j]);
+  });
+  State().triggers.Update(overlapping, SendTrigger);
 }
 
 }  // namespace
@@ -272,18 +243,7 @@ void PhysicsWorld::Remove(Collider* collider) {
   PhysicsState& s = State();
   EraseItem(s.colliders, collider);
   std::erase_if(s.contacts, [collider](const auto& e) { return e.second.a.Get() == collider || e.second.b.Get() == collider; });
-  std::vector<Collider*> partners;
-  for (auto it = s.triggers.begin(); it != s.triggers.end();) {
-    Collider* a = it->second.a.Get();
-    Collider* b = it->second.b.Get();
-    if (a == collider || b == collider) {
-      partners.push_back(a == collider ? b : a);
-      it = s.triggers.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Collider* partner : partners) SendTriggerExit(partner, collider);
+  s.triggers.Remove(collider, SendTrigger);
 }
 
 void PhysicsWorld::Add(Rigidbody* body) { InsertInCreationOrder(State().bodies, body); }

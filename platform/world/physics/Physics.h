@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera/Ray.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector.h"
-#include "platform/world/camera/Ray.h"
 
 namespace engine {
 

@@ -3,11 +3,12 @@
 
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
+#include "platform/core/loop/ResetOnLoop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/ui/events/Input.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Physics.h"
 #include "platform/world/physics2d/Collider2D.h"
@@ -25,8 +26,8 @@ struct MouseState {
 };
 
 MouseState& State() {
-  static MouseState state;
-  return state;
+  static ResetOnLoop<MouseState> state;
+  return *state;
 }
 
 GameObject* PickUnderPointer() {
@@ -75,11 +76,8 @@ void Dispatch() {
 }  // namespace
 
 void MouseHooks::EnsureInstalled() {
-  [[maybe_unused]] static bool installed = [] {
-    Loop::AddResetHook([] { State() = MouseState{}; });
-    Loop::AddPhaseHandler(FramePhase::INPUT, MOUSE_HOOKS_ORDER, [] { Dispatch(); });
-    return true;
-  }();
+  [[maybe_unused]] static const Loop::HandlerId dispatch =
+      Loop::AddPhaseHandler(FramePhase::INPUT, MOUSE_HOOKS_ORDER, [] { Dispatch(); });
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Pointer rays into the physics world for the event system.
 #include "platform/world/pointer/PhysicsRaycaster.h"
 
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 #include "platform/world/physics/Collider.h"
 
 namespace engine {

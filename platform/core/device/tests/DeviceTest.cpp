@@ -5,7 +5,6 @@
 
 #include "platform/core/device/Application.h"
 #include "platform/core/device/Clipboard.h"
-#include "platform/core/device/Input.h"
 #include "platform/core/device/Permission.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/device/Vibration.h"
@@ -19,11 +18,7 @@ namespace {
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { Loop::Reset(); }
-  void TearDown() override {
-    for (auto id : handlers) Loop::RemovePhaseHandler(id);
-    Loop::Reset();
-  }
-  std::vector<Loop::HandlerId> handlers;
+  void TearDown() override { Loop::Reset(); }
 };
 
 TEST_F(DeviceTest, TurningToPortraitSwapsSizeAtOnce) {
@@ -74,39 +69,31 @@ TEST_F(DeviceTest, PauseReachesComponentsAndIsRemembered) {
   EXPECT_EQ(listener->seen, (std::vector<bool>{true, false}));
 }
 
-TEST_F(DeviceTest, ReachabilityAndInfoAreSettable) {
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::LOCAL_AREA);
+// What one test sets on the device stand-ins never leaks into the next: a reset starts them again.
+TEST_F(DeviceTest, EveryStandInStartsAgainAtReset) {
+  const std::string mic = "android.permission.RECORD_AUDIO";
   Application::SetInternetReachability(NetworkReachability::NOT_REACHABLE);
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NOT_REACHABLE);
-  EXPECT_FALSE(Application::persistentDataPath().empty());
   SystemInfo::SetDeviceModel("Tablet X");
-  EXPECT_EQ(SystemInfo::deviceModel(), "Tablet X");
+  Clipboard::SetText("error: line 3");
+  Vibration::Vibrate(50);
+  Permission::SetAuthorized(mic, false);
+  Loop::Reset();
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::LOCAL_AREA);
+  EXPECT_NE(SystemInfo::deviceModel(), "Tablet X");
+  EXPECT_EQ(Clipboard::text(), "");
+  EXPECT_TRUE(Vibration::requests().empty());
+  EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));
+  EXPECT_FALSE(Application::persistentDataPath().empty());
   EXPECT_FALSE(SystemInfo::operatingSystem().empty());
 }
 
-TEST_F(DeviceTest, InjectedKeyUpShowsForExactlyTheNextFrame) {
-  std::vector<bool> seenInUpdate;
-  handlers.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] {
-    seenInUpdate.push_back(Input::GetKeyUp(KeyCode::ESCAPE));
-    if (seenInUpdate.size() == 2) Input::InjectKeyUp(KeyCode::ESCAPE);  // during a frame: the next one
-  }));
-  Input::InjectKeyUp(KeyCode::ESCAPE);
-  EXPECT_FALSE(Input::GetKeyUp(KeyCode::ESCAPE));
-  Loop::RunFrames(4);
-  EXPECT_EQ(seenInUpdate, (std::vector<bool>{true, false, true, false}));
-  EXPECT_FALSE(Input::GetKeyUp(KeyCode::RETURN));
-}
-
-TEST_F(DeviceTest, VibrationClipboardAndPermissionsAreRecorded) {
+TEST_F(DeviceTest, VibrationAndPermissionRequestsAreRecordedAndPerformed) {
   std::vector<long> performed;
   Vibration::SetHandler([&](long ms) { performed.push_back(ms); });
   Vibration::Vibrate(50);
   Vibration::Vibrate(200);
   EXPECT_EQ(Vibration::requests(), (std::vector<long>{50, 200}));
   EXPECT_EQ(performed, Vibration::requests());
-
-  Clipboard::SetText("error: line 3");
-  EXPECT_EQ(Clipboard::text(), "error: line 3");
 
   const std::string mic = "android.permission.RECORD_AUDIO";
   EXPECT_TRUE(Permission::HasUserAuthorizedPermission(mic));

@@ -13,13 +13,9 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/testing/JournalTest.h"
 
 namespace engine::testing {
-
-inline std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class Probe : public Behaviour {
  public:
@@ -40,23 +36,9 @@ class Probe : public Behaviour {
   void Note(const char* hook) { Journal().push_back(gameObject()->name + "." + hook); }
 };
 
-class ObjectsTest : public ::testing::Test {
+class ObjectsTest : public JournalTest {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override {
-    Loop::Reset();
-    Journal().clear();
-  }
   static void Frame() { Loop::Tick(1.0 / 60); }
-  static std::vector<std::string> TakeJournal() {
-    std::vector<std::string> out;
-    out.swap(Journal());
-    return out;
-  }
 };
 
 }  // namespace engine::testing

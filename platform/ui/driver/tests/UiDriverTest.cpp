@@ -1,7 +1,7 @@
 // The UI driver: clicks, typing, the back key and the widget dump, by path.
 #include "platform/ui/driver/UiDriver.h"
 
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"

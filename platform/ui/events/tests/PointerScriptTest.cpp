@@ -3,21 +3,17 @@
 
 #include <functional>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/testing/Journal.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/ui/events/ExecuteEvents.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Slider.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine::testing {
 namespace {
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class Recorder : public Behaviour,
                  public IPointerDown,

@@ -1,9 +1,9 @@
 // The engine's text metrics: sizes, wrapping, automatic size, the ellipsis and link hit tests.
 #include "platform/ui/text/Text.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/TextMetrics.h"
-#include "platform/world/camera/Camera.h"
 
 namespace engine::testing {
 namespace {

@@ -38,7 +38,7 @@ KIVO_COMPONENT(ItemProbe);
 
 namespace {
 
-constexpr const char* kPopup = R"({
+constexpr const char* POPUP = R"({
   "name": "Popup",
   "components": [
     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -117,7 +117,7 @@ class TemplateFieldsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     canvasObject->SetActive(false);  // the popup is the only canvas
-    popupTemplate = Template::Parse(kPopup);
+    popupTemplate = Template::Parse(POPUP);
     ASSERT_NE(popupTemplate, nullptr);
     popup = Instantiate(*popupTemplate);
     Canvas::ForceUpdateCanvases();
@@ -199,6 +199,40 @@ TEST_F(TemplateFieldsTest, WidgetFieldsReferencesAndListenersArrive) {
   button->onClick.RemoveAllListeners();
   ASSERT_TRUE(ui::Click("Popup(Clone)/Button_Ok"));
   EXPECT_EQ(counter->clicks, 1);
+}
+
+TEST_F(TemplateFieldsTest, WidgetsOfALiveCopyKeepTheirFieldsAndInnerReferences) {
+  auto t = Template::Parse(R"({"name": "Button_Ok", "components": [
+      {"type": "RectTransform"},
+      {"type": "Image", "fields": {"color": [0, 0.5, 1, 1], "fillAmount": 0.25, "raycastTarget": false}},
+      {"type": "Button", "fields": {"interactable": false, "targetGraphic": {"ref": ""},
+                                    "colors": {"pressedColor": "#00FF00"},
+                                    "onClick": [{"ref": "Label", "method": "Count"}]}}],
+    "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "OK", "fontSize": 24}},
+                                                  {"type": "ClickCounter"}]}]})");
+  GameObject* live = Instantiate(*t);
+  auto* image = live->GetComponent<Image>();
+  auto* button = live->GetComponent<Button>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(image->color == Color(0, 0.5f, 1, 1));
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
+  EXPECT_FALSE(image->raycastTarget);
+  EXPECT_FALSE(button->interactable());
+  EXPECT_TRUE(button->colors.pressedColor == Color::green);
+  EXPECT_EQ(button->targetGraphic.Get(), image);
+  auto* text = live->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+  EXPECT_EQ(text->text, "OK");
+
+  text->text = "Next";
+  image->color = Color::red;
+  GameObject* copy = Instantiate(live);
+  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text, "Next");
+  EXPECT_TRUE(copy->GetComponent<Image>()->color == Color::red);
+  EXPECT_EQ(copy->GetComponent<Button>()->targetGraphic.Get(), copy->GetComponent<Image>());
+  copy->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(copy->transform()->Find("Label")->gameObject()->GetComponent<ClickCounter>()->clicks, 1);
+  EXPECT_EQ(live->transform()->Find("Label")->gameObject()->GetComponent<ClickCounter>()->clicks, 0);
 }
 
 TEST_F(TemplateFieldsTest, DropdownShowCopiesTheTemplateItemPerOption) {

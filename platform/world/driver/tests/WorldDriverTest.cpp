@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/device/Input.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "platform/world/gestures/TouchService.h"
 #include "platform/world/physics/Collider.h"

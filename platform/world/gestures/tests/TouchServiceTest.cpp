@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/graphics/Graphic.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/gestures/TouchService.h"
 #include "platform/world/gestures/Touchscreen.h"
 

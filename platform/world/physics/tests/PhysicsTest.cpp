@@ -13,14 +13,13 @@
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Physics.h"
 #include "platform/world/physics/Rigidbody.h"
+#include "platform/world/testing/PhysicsTestSupport.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
+using testing::Journal;
+using testing::TakeJournal;
 
 class ContactProbe : public Behaviour {
  public:
@@ -35,21 +34,8 @@ class ContactProbe : public Behaviour {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testing::PhysicsTestBase {
  protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-
-  // One fixed step per frame.
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) Loop::Tick(0.02);
-  }
-  static std::vector<std::string> TakeJournal() { return std::exchange(Journal(), {}); }
-
   static BoxCollider* Box(const char* name, Vector3 position, Vector3 size = Vector3::one, int layer = 0) {
     GameObject* object = GameObject::Create(name);
     object->layer = layer;
@@ -262,20 +248,36 @@ TEST_F(PhysicsTest, NothingStepsAtTimeScaleZero) {
   EXPECT_LT(body->transform()->position().y, 0);
 }
 
-class Thrower : public Behaviour {
+// Throws from every trigger hook, naming the hook.
+class HookThrower : public Behaviour {
  public:
-  void OnTriggerEnter(Collider*) override { throw std::runtime_error("boom"); }
+  void OnTriggerEnter(Collider*) override { throw std::runtime_error("enter failed"); }
+  void OnTriggerStay(Collider*) override { throw std::runtime_error("stay failed"); }
+  void OnTriggerExit(Collider*) override { throw std::runtime_error("exit failed"); }
 };
 
 TEST_F(PhysicsTest, ThrowingHookIsLoggedAndTheOtherSideStillHears) {
   LogCapture capture;
   BoxCollider* zone = Box("Zone", {0, 0, 0});
   zone->isTrigger = true;
-  zone->gameObject()->AddComponent<Thrower>();
+  zone->gameObject()->AddComponent<HookThrower>();
   Sphere("Ball", {0, 0, 0}, 0.5f)->gameObject()->AddComponent<ContactProbe>();
   Step();
   EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Ball.Enter(Zone)"}));
   EXPECT_FALSE(capture.Lines().empty());
+}
+
+TEST_F(PhysicsTest, AThrowingTriggerHookIsLoggedUnderItsOwnName) {
+  LogCapture capture;
+  BoxCollider* zone = Box("Zone", {0, 0, 0});
+  zone->isTrigger = true;
+  zone->gameObject()->AddComponent<HookThrower>();
+  SphereCollider* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+  Step(2);
+  ball->transform()->SetPosition({5, 0, 0});
+  Step();
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"enter failed\nOnTriggerEnter", "stay failed\nOnTriggerStay",
+                                                        "exit failed\nOnTriggerExit"}));
 }
 
 }  // namespace

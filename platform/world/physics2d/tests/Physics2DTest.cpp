@@ -11,14 +11,12 @@
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
 #include "platform/world/physics2d/Physics2D.h"
+#include "platform/world/testing/PhysicsTestSupport.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
+using testing::Journal;
 
 class Probe2D : public Behaviour {
  public:
@@ -33,18 +31,8 @@ class Probe2D : public Behaviour {
   }
 };
 
-class Physics2DTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    Loop::Reset();
-    Journal().clear();
-  }
-  void TearDown() override { Loop::Reset(); }
-  static void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) Loop::Tick(0.02);
-  }
-  template <class T>
+class Physics2DTest : public testing::PhysicsTestBase {
+ protected:  template <class T>
   static T* Shape(const char* name, Vector2 position, int layer = 0) {
     GameObject* object = GameObject::Create(name);
     object->layer = layer;
@@ -111,6 +99,27 @@ TEST_F(Physics2DTest, TriggerPairOpensStaysAndCloses) {
   point->gameObject()->SetActive(false);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Pin.Enter(Point)", "Point.Enter(Pin)", "Pin.Stay(Point)",
                                                   "Point.Stay(Pin)", "Pin.Exit(Point)"}));
+}
+
+// Throws from every 2D trigger hook, naming the hook.
+class HookThrower2D : public Behaviour {
+ public:
+  void OnTriggerEnter2D(Collider2D*) override { throw std::runtime_error("enter failed"); }
+  void OnTriggerStay2D(Collider2D*) override { throw std::runtime_error("stay failed"); }
+  void OnTriggerExit2D(Collider2D*) override { throw std::runtime_error("exit failed"); }
+};
+
+TEST_F(Physics2DTest, AThrowingTriggerHookIsLoggedUnderItsOwnName) {
+  LogCapture capture;
+  auto* pin = Shape<BoxCollider2D>("Pin", {0, 0});
+  pin->isTrigger = true;
+  pin->gameObject()->AddComponent<HookThrower2D>();
+  auto* point = Shape<CircleCollider2D>("Point", {0, 0});
+  Step(2);
+  point->transform()->SetPosition({5, 0, 0});
+  Step();
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"enter failed\nOnTriggerEnter2D", "stay failed\nOnTriggerStay2D",
+                                                        "exit failed\nOnTriggerExit2D"}));
 }
 
 TEST_F(Physics2DTest, FlatAndSolidShapesNeverMeet) {

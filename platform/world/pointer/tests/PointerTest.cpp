@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/testing/Journal.h"
 #include "platform/ui/events/Handlers.h"
 #include "platform/ui/testing/UiTestSupport.h"
-#include "platform/world/camera/Camera.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
@@ -16,11 +17,6 @@
 
 namespace engine::testing {
 namespace {
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class PointerProbe : public Behaviour, public IPointerDown, public IPointerUp, public IPointerClick {
  public:
@@ -48,7 +44,6 @@ class PointerTest : public UiTest {
     camera = eye->AddComponent<Camera>();
     raycaster = eye->AddComponent<PhysicsRaycaster>();
   }
-  static std::vector<std::string> TakeJournal() { return std::exchange(Journal(), {}); }
 
   static BoxCollider* Crate(const char* name, Vector3 position) {
     GameObject* object = GameObject::Create(name);
