@@ -2,6 +2,7 @@
 
 #include "app/common/Constants.h"
 #include "app/framework/UIManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 
 namespace KIVO::Popups {
@@ -24,6 +25,21 @@ bool SetPortraitMatch(engine::CanvasScaler* scaler) {
 
 void ResetPortraitMatch(engine::CanvasScaler* scaler) {
   if (scaler) scaler->matchWidthOrHeight = 0;
+}
+
+void BlurredCanvas::Set(engine::Canvas* target, engine::GameObject* popup) {
+  canvas = engine::Ref<engine::Canvas>(target);
+  if (!target) return;
+  originRenderMode = target->renderMode;
+  target->renderMode = engine::RenderMode::SCREEN_SPACE_CAMERA;
+  target->worldCamera = engine::Ref<engine::Camera>(popup ? popup->GetComponentInChildren<engine::Camera>(true) : nullptr);
+}
+
+void BlurredCanvas::Reset() {
+  engine::Canvas* target = canvas.Get();
+  if (!target) return;
+  target->worldCamera.Reset();
+  target->renderMode = originRenderMode;
 }
 
 }  // namespace KIVO::Popups

@@ -44,6 +44,17 @@ void BindClick(DesignSystem::CustomButton* button, V* owner, F V::*field) {
 
 namespace KIVO::Popups {
 
+// The screen canvas shown behind a popup through the popup's own camera: Set remembers its render
+// mode and switches it to camera space with the first camera under the popup; Reset takes the camera
+// away and gives the mode back. Without a canvas there is nothing to blur, and both do nothing.
+struct BlurredCanvas {
+  engine::Ref<engine::Canvas> canvas;
+  engine::RenderMode originRenderMode = engine::RenderMode::SCREEN_SPACE_OVERLAY;
+
+  void Set(engine::Canvas* target, engine::GameObject* popup);
+  void Reset();
+};
+
 // Sets a bound text; a text the template lacks was logged when binding and is skipped here.
 template <class T>
 void SetText(const engine::Ref<T>& label, const std::string& text) {
