@@ -6,23 +6,23 @@
 namespace KIVO {
 namespace {
 
-// By SHADOW_TYPE number: inset, size, spread, offset distance, offset angle, colour.
+// By SHADOW_TYPE number: inset, size, spread, offset angle, offset distance, colour.
 constexpr float kInnerAlpha = 0.32f;
-const std::array<ShadowLevel, 9> kShadowLevels = {{
+const std::array<ShadowPreset, 9> kShadowLevels = {{
     {false, 0, 0, 0, 0, {0, 0, 0, 0}},
-    {true, 15, 0, 3, 45, {0, 0, 0, kInnerAlpha}},
-    {true, 30, 0, 6, 45, {0, 0, 0, kInnerAlpha}},
-    {false, 4, 0.315f, 1, 45, {0, 0, 0, 0.31f}},
-    {false, 14, 0.067f, 4, 90, {0, 0, 0, 0.31f}},
-    {false, 20, 0, 8, 90, {0, 0, 0, 0.15f}},
-    {false, 35, 0, 13, 90, {0, 0, 0, 0.15f}},
-    {false, 60, 0, 20, 90, {0, 0, 0, 0.15f}},
-    {false, 80, 0, 30, 90, {0, 0, 0, 0.15f}},
+    {true, 15, 0, 45, 3, {0, 0, 0, kInnerAlpha}},
+    {true, 30, 0, 45, 6, {0, 0, 0, kInnerAlpha}},
+    {false, 4, 0.315f, 45, 1, {0, 0, 0, 0.31f}},
+    {false, 14, 0.067f, 90, 4, {0, 0, 0, 0.31f}},
+    {false, 20, 0, 90, 8, {0, 0, 0, 0.15f}},
+    {false, 35, 0, 90, 13, {0, 0, 0, 0.15f}},
+    {false, 60, 0, 90, 20, {0, 0, 0, 0.15f}},
+    {false, 80, 0, 90, 30, {0, 0, 0, 0.15f}},
 }};
 
 }  // namespace
 
-const ShadowLevel& ShadowLevelOf(SHADOW_TYPE type) {
+const ShadowPreset& ShadowLevelOf(SHADOW_TYPE type) {
   const int index = static_cast<int>(type);
   if (index < 0 || index >= static_cast<int>(kShadowLevels.size()))
     throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'type')");
@@ -59,15 +59,8 @@ void ShadowTransition::DoStateTransition(CustomTransitionState state, bool /*ins
 }
 
 void ShadowTransition::SetShadow(SHADOW_TYPE type) {
-  const ShadowLevel& level = ShadowLevelOf(type);
-  engine::DropShadow* effect = shadow.Get();
-  if (!effect) return;
-  effect->inset = level.inset;
-  effect->size = level.size;
-  effect->spread = level.spread;
-  effect->offsetDistance = level.offsetDistance;
-  effect->offsetAngle = level.offsetAngle;
-  effect->color = level.color;
+  const ShadowPreset& level = ShadowLevelOf(type);
+  if (engine::DropShadow* effect = shadow.Get()) ShadowEffectExtension::SetShadowType(effect, level);
 }
 
 void ShadowTransition::Fields(engine::FieldVisitor& v) {

@@ -3,6 +3,7 @@
 // shadow between the design system's fixed shadow levels (SHADOW_TYPE), each a row of one table.
 #pragma once
 
+#include "app/ui/kit/button/ShadowEffectExtension.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
@@ -28,14 +29,9 @@ enum class SHADOW_TYPE {
   TYPE_PLUS_06 = 8,
 };
 
-// What one shadow level puts on a drop shadow.
-struct ShadowLevel {
-  bool inset;
-  float size, spread, offsetDistance, offsetAngle;
-  engine::Color color;
-};
-// The level's settings; a value outside the enumeration throws std::out_of_range naming "type".
-const ShadowLevel& ShadowLevelOf(SHADOW_TYPE type);
+// The settings of a shadow level; a value outside the enumeration throws std::out_of_range naming
+// "type".
+const ShadowPreset& ShadowLevelOf(SHADOW_TYPE type);
 
 class CustomTransition : public engine::Behaviour, public engine::Serializable {
  public:

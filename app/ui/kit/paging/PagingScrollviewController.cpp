@@ -97,6 +97,9 @@ void PagingScrollviewController::LateUpdate() {
   if (!isAutoSnaping_) return;
   engine::RectTransform* content = Content();
   if (!content) return;
+  // The scroll view's own inertia or elastic pull (after a flick past an end) would fight the snap
+  // and move the content off its page after landing.
+  if (engine::ScrollRect* scroll = CachedScrollRect()) scroll->StopMovement();
   const float dt = engine::Time::deltaTime();
   timerMicros += engine::Time::deltaTimeMicros();
   const float t = engine::Mathf::Clamp01(dt * scrollSpeed);
@@ -140,7 +143,12 @@ void PagingScrollviewController::InfiniteScrollInit() {
 void PagingScrollviewController::DisableGridComponents() {
   offsetX = -pageWidth_;
   disableMarginX = pageWidth_ * static_cast<float>(ItemCount()) * -0.5f;
-  if (engine::GridLayoutGroup* grid = CachedGridLayoutGroup()) grid->SetEnabled(false);
+  if (engine::GridLayoutGroup* grid = CachedGridLayoutGroup()) {
+    // The first scroll can come before the first layout pass: lay the items out once, so they keep
+    // the grid's places when it goes off.
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(Content());
+    grid->SetEnabled(false);
+  }
   hasDisabledGridComponents = true;
 }
 

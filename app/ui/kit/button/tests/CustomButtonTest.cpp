@@ -9,11 +9,10 @@
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/ui/kit/button/CustomTransition.h"
 #include "app/ui/kit/button/ShadowEffectExtension.h"
+#include "app/ui/kit/testing/KitTemplates.h"
 #include "platform/core/device/Input.h"
 #include "platform/core/loop/Time.h"
 #include "platform/device/audio/Audio.h"
-#include "platform/templates/Instantiate.h"
-#include "platform/templates/Template.h"
 #include "platform/ui/canvas/Layout.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/events/EventData.h"
@@ -23,7 +22,7 @@ namespace KIVO {
 namespace {
 
 using DesignSystem::CustomButton;
-using Json = nlohmann::ordered_json;
+using testing::Json;
 
 const engine::Color kDefault{1, 1, 1, 1}, kPressed{0.5f, 0.5f, 0.5f, 1}, kDisabled{0.2f, 0.2f, 0.2f, 1};
 
@@ -79,9 +78,7 @@ class CustomButtonTest : public engine::testing::UiTest {
   }
 
   CustomButton* Make(const Json& tree) {
-    auto original = engine::Template::Parse(tree.dump());
-    engine::GameObject* obj = engine::Instantiate(*original, root());
-    obj->name = "Btn_Main";
+    engine::GameObject* obj = testing::Build(tree, root());
     button = obj->GetComponent<CustomButton>();
     button->onClick.AddListener([this] { ++clicks; });
     button->onPointerDown.AddListener([this] { ++downs; });
@@ -409,9 +406,7 @@ class ButtonCompanionTest : public CustomButtonTest {
     Json tree = {{"name", "Scroll"},
                  {"components", Json::array({box(400, 400), Json{{"type", "Image"}}, scroll})},
                  {"children", Json::array({content})}};
-    auto original = engine::Template::Parse(tree.dump());
-    engine::GameObject* obj = engine::Instantiate(*original, root());
-    obj->name = "Scroll";
+    engine::GameObject* obj = testing::Build(tree, root());
     Frame();
     return obj;
   }
@@ -426,6 +421,12 @@ TEST_F(ButtonCompanionTest, AScrollThatBeganOnTheButtonScrollsAndDoesNotClick) {
   int itemClicks = 0;
   item->onClick.AddListener([&] { ++itemClicks; });
   const float before = ContentY(list);
+  ASSERT_TRUE(engine::ui::Press("Scroll/Content/Item"));
+  engine::Input::InjectMousePosition({960, 560});
+  Frame();
+  EXPECT_TRUE(item->IsBlockClick()) << "blocked from the start of the drag";
+  ASSERT_TRUE(engine::ui::Release("Scroll/Content/Item"));
+  EXPECT_FALSE(item->IsBlockClick());
   ASSERT_TRUE(engine::ui::Drag("Scroll/Content/Item", {0, 120}));
   EXPECT_GT(ContentY(list), before) << "the drag reached the scroll view";
   EXPECT_EQ(itemClicks, 0);
