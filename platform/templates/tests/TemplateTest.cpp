@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
@@ -267,7 +268,7 @@ class TemplateAssets : public Templates {
  protected:
   void SetUp() override {
     Templates::SetUp();
-    dir = std::filesystem::path(::testing::TempDir()) / "kivo_templates" /
+    dir = std::filesystem::path(::testing::TempDir()) / ("kivo_templates_" + std::to_string(::getpid())) /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     Write("catalogue.json", R"({"assets": [
