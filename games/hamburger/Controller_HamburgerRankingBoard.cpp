@@ -43,9 +43,11 @@ void Controller_HamburgerRankingBoard::OnOpen(const engine::Args&) {
 engine::Task<> Controller_HamburgerRankingBoard::LoadAndCreatRecord() {
   engine::Ref<Controller_HamburgerRankingBoard> self(this);
   const int opening = opening_;
-  co_await model_HamburgerRankingBoard()->LoadRecords();
+  engine::Task<> records = model_HamburgerRankingBoard()->LoadRecords();
+  co_await records;
   // The rows of ranks 1 to 3 need the medals: they are built once the atlas load has ended.
-  co_await engine::WaitUntil([self] { return !self || self->medalLoad_.IsCompleted(); });
+  engine::Task<> medals = engine::WaitUntil([self] { return !self || self->medalLoad_.IsCompleted(); });
+  co_await medals;
   if (!self || self->opening_ != opening) co_return;
   self->CreateRecords().Forget();
 }
@@ -53,7 +55,9 @@ engine::Task<> Controller_HamburgerRankingBoard::LoadAndCreatRecord() {
 engine::Task<> Controller_HamburgerRankingBoard::CreateRecords() {
   engine::Ref<Controller_HamburgerRankingBoard> self(this);
   if (!recordPrefab) {
-    std::shared_ptr<engine::Template> prefab = co_await ResourceManager::Instance()->LoadAssetAsync<engine::Template>(RECORD_PREFAB);
+    engine::Task<std::shared_ptr<engine::Template>> load =
+        ResourceManager::Instance()->LoadAssetAsync<engine::Template>(RECORD_PREFAB);
+    std::shared_ptr<engine::Template> prefab = co_await load;
     if (!self) co_return;
     self->recordPrefab = prefab;
   }

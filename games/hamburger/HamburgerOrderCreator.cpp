@@ -15,7 +15,10 @@ HamburgerOrderCreator::HamburgerOrderCreator(IHamburgerOrderController* controll
 
 HamburgerOrderCreator::~HamburgerOrderCreator() { *alive_ = false; }
 
-engine::Task<> HamburgerOrderCreator::CreateFirstOrder() { co_await CreateOrder(false); }
+engine::Task<> HamburgerOrderCreator::CreateFirstOrder() {
+  engine::Task<> creation = CreateOrder(false);
+  co_await creation;
+}
 
 float HamburgerOrderCreator::WaitingLimit(int hamburgerCount) const {
   const float limit = DEFAULT_TIME_PER_INGRIENT * static_cast<float>(MAX_BURGER_SIZE) -

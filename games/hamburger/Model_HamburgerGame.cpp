@@ -49,7 +49,8 @@ engine::Task<> Model_HamburgerGame::LoadScoreAsync() {
   }
   engine::cloud::DocumentSnapshot snapshot;
   try {
-    snapshot = co_await doc->GetSnapshotAsync();
+    engine::Task<engine::cloud::DocumentSnapshot> read = doc->GetSnapshotAsync();
+    snapshot = co_await read;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("The hamburger record was not read: ") + e.what());
     co_return;
@@ -82,7 +83,8 @@ engine::Task<> Model_HamburgerGame::SaveScoreToServer(int score) {
     engine::Log::Info("The stored hamburger best is not known; reading it before the save");
     float stored = 0;
     try {
-      engine::cloud::DocumentSnapshot snapshot = co_await doc->GetSnapshotAsync();
+      engine::Task<engine::cloud::DocumentSnapshot> read = doc->GetSnapshotAsync();
+      engine::cloud::DocumentSnapshot snapshot = co_await read;
       if (snapshot.Exists()) stored = snapshot.ConvertTo<HamburgerRecordData>().score;
     } catch (const std::exception& e) {
       engine::Log::Warning(std::string("The hamburger score was not saved: the stored best cannot be read: ") + e.what());
@@ -98,7 +100,8 @@ engine::Task<> Model_HamburgerGame::SaveScoreToServer(int score) {
   HamburgerRecordData record(user.name, static_cast<float>(score), user.uid);
   const engine::cloud::Timestamp now = engine::cloud::Timestamp::Now();
   record.createDate = {now.seconds, now.nanoseconds};
-  co_await doc->SetAsync(record);
+  engine::Task<> write = doc->SetAsync(record);
+  co_await write;
   if (self) self->userScore = static_cast<float>(score);
 }
 

@@ -37,7 +37,8 @@ engine::Task<> Model_HamburgerRankingBoard::LoadRecords() {
     co_return;
   }
   engine::Task<engine::cloud::QuerySnapshot> query = db->Collection(HamburgerRecordData::COLLECTION).GetSnapshotAsync();
-  co_await engine::WaitUntil([query] { return query.IsCompleted(); });
+  engine::Task<> queried = engine::WaitUntil([query] { return query.IsCompleted(); });
+  co_await queried;
   if (!self) co_return;
   engine::cloud::QuerySnapshot snapshot;
   try {
@@ -59,7 +60,9 @@ engine::Task<> Model_HamburgerRankingBoard::LoadRecords() {
 
 engine::Task<> Model_HamburgerRankingBoard::LoadMedalSprite() {
   engine::Ref<Model_HamburgerRankingBoard> self(this);
-  std::shared_ptr<engine::SpriteAtlas> atlas = co_await ResourceManager::Instance()->LoadAssetAsync<engine::SpriteAtlas>(MEDAL_ATLAS);
+  engine::Task<std::shared_ptr<engine::SpriteAtlas>> load =
+      ResourceManager::Instance()->LoadAssetAsync<engine::SpriteAtlas>(MEDAL_ATLAS);
+  std::shared_ptr<engine::SpriteAtlas> atlas = co_await load;
   if (!self || !atlas) co_return;
   for (const MedalName& medal : MEDALS) medalSprites[medal.type] = atlas->GetSprite(medal.sprite);
 }
