@@ -259,6 +259,30 @@ TEST_F(HamburgerOrders, ATileDestroyedWhileItCollapsesEndsTheAnimationWithALogLi
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Destroied"), 1);
 }
 
+// The controller's tick: the bar while time is left, else the next waiting order.
+TEST_F(HamburgerOrders, ACookTimeThatRunsOutWithNoneWaitingKeepsTheOrderAndTheBar) {
+  HamburgerCookTime cook;
+  HamburgerOrder* order = AddWaitingOrder();
+  order->ingredients = {T::BREAD_BOTTOM, T::PATTY, T::BREAD_TOP};
+  creator->ClearOrder();
+  cook.StartOrder(3, 0);
+  float bar = 1;
+  for (float value = 1; value <= 40; value += 0.25f) {
+    HamburgerCookTime::Tick tick = cook.OnNext(value);
+    if (tick.ranOut) {
+      creator->ClearOrder();
+    } else {
+      bar = tick.barValue;
+    }
+  }
+  EXPECT_EQ(creator->currentOrder.Get(), order);
+  EXPECT_FLOAT_EQ(bar, 0.25f / 15);  // the last value shown before it ran out
+  HamburgerOrder* next = AddWaitingOrder();
+  EXPECT_TRUE(cook.OnNext(40.25f).ranOut);
+  creator->ClearOrder();
+  EXPECT_EQ(creator->currentOrder.Get(), next);
+}
+
 TEST(HamburgerCookTime, IsMaxOfOneSecondPerPieceAndFiveLessTheCombo) {
   struct Case {
     int pieces, combo;
