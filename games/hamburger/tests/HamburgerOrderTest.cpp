@@ -247,6 +247,9 @@ TEST_F(HamburgerOrders, AWaitingTileExpandsToItsWidthAndAZeroWideTileCollapsesAt
   order->HideOrder().Forget();
   EXPECT_FALSE(order->gameObject()->activeSelf());
   EXPECT_EQ(order->Width(), 0);
+  engine::Task<> expand = order->ShowOrder();  // stepping by 0 would never end either
+  EXPECT_TRUE(expand.IsCompleted());
+  EXPECT_TRUE(order->gameObject()->activeSelf());
 }
 
 TEST_F(HamburgerOrders, ATileDestroyedWhileItCollapsesEndsTheAnimationWithALogLine) {
