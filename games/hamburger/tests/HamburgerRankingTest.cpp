@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "games/hamburger/HamburgerRecord.h"
 #include "games/hamburger/Model_HamburgerGame.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/ContentSource.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/log/Log.h"
@@ -37,6 +41,7 @@ class HamburgerRanking : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetConsoleEnabled(false);
     engine::Loop::Reset();
+    PrepareAssets();
     Core::StartApp();
     ASSERT_TRUE(engine::Loop::RunUntil(
         [] { return UIManager::Instance()->CurrentPage() && FirebaseManager::Instance().FirestoreDatabase; }, 60));
@@ -47,6 +52,7 @@ class HamburgerRanking : public ::testing::Test {
     SignIn("1001", "Nick");
   }
   void TearDown() override { engine::Loop::Reset(); }
+  virtual void PrepareAssets() {}
 
   static void SignIn(const std::string& uid, const std::string& name) {
     Data::User::User user;
@@ -186,6 +192,59 @@ TEST_F(HamburgerRanking, EqualScoresKeepTheQueryOrder) {
   std::vector<std::string> names;
   for (HamburgerRecord* row : Rows(page)) names.push_back(TextOf(row->txt_nickname));
   EXPECT_EQ(names, (std::vector<std::string>{"k1", "k2", "k3", "k0"}));
+}
+
+// The shipped assets with the medal atlas served from a slow content source, so that the records
+// arrive long before the medals.
+class HamburgerRankingSlowAtlas : public HamburgerRanking {
+ protected:
+  void PrepareAssets() override {
+    namespace fs = std::filesystem;
+    dir = fs::path(::testing::TempDir()) / "kivo_hamburger_slow_atlas";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(KIVO_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+    fs::create_directories(dir / "remote/Images");
+    fs::rename(dir / "assets/Images/Hamburger.json", dir / "remote/Images/Hamburger.json");
+    const fs::path catalogue = dir / "assets/catalogue.json";
+    std::ifstream in(catalogue);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string local = R"("file": "Images/Hamburger.json"})";
+    ASSERT_NE(text.find(local), std::string::npos);
+    text.replace(text.find(local), local.size(),
+                 R"("file": "Images/Hamburger.json", "remote": true, "size": 300, "labels": ["Hamburger"]})");
+    std::ofstream(catalogue, std::ios::trunc) << text;
+    engine::Assets::SetRoot(dir / "assets");
+    engine::Assets::SetCacheDirectory(dir / "cache");
+    engine::Assets::SetContentSource(std::make_shared<engine::DirectoryContentSource>(dir / "remote", 10));
+  }
+  void TearDown() override {
+    HamburgerRanking::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(HamburgerRankingSlowAtlas, BuildsTheRowsOnceTheMedalsHaveArrivedSoTheFirstThreeHaveThem) {
+  WriteRecords();
+  UIManager::Instance()->OpenPageAsync(FRAME_KEY::PAGE_HAMBURGER_RANKING_BOARD, {}).Forget();
+  Page_HamburgerRankingBoard* page = nullptr;
+  ASSERT_TRUE(engine::Loop::RunUntil(
+      [&] { return (page = dynamic_cast<Page_HamburgerRankingBoard*>(UIManager::Instance()->CurrentPage())); }, 30));
+  auto* model = page->GetComponent<Model_HamburgerRankingBoard>();
+  ASSERT_TRUE(engine::Loop::RunUntil([&] { return model->recordDatas().size() == RECORDS; }, 30));
+  EXPECT_TRUE(model->medalSprites.empty()) << "the atlas should still be on its way";
+  EXPECT_TRUE(Rows(page).empty());
+  EXPECT_TRUE(page->go_loader->activeSelf());
+  ASSERT_TRUE(engine::Loop::RunUntil([&] { return !page->go_loader->activeSelf(); }, 120));
+  std::vector<HamburgerRecord*> rows = Rows(page);
+  ASSERT_EQ(rows.size(), 50u);
+  for (int rank = 1; rank <= 4; ++rank) {
+    SCOPED_TRACE(rank);
+    EXPECT_EQ(rows[rank - 1]->img_medal->gameObject()->activeSelf(), rank <= 3);
+    EXPECT_EQ(rows[rank - 1]->img_medal->sprite != nullptr, rank <= 3);
+  }
 }
 
 class HamburgerRecordRow : public HamburgerRanking {
