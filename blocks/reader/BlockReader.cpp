@@ -175,29 +175,37 @@ BlockReader::Open BlockReader::Through(const pugi::xml_node& element, Node& targ
   return Open{into, element.first_child(), std::move(holder), &target, {}};
 }
 
+// The node takes the element's place among current's children, and the element's contents go into it.
+BlockReader::Open BlockReader::Into(Node& current, std::shared_ptr<Node> node, const pugi::xml_node& element,
+                                    std::string name, std::string value) {
+  node->name = std::move(name);
+  node->value = std::move(value);
+  node->element = element;
+  AddNodes(current, {node});
+  return Open{node.get(), element.first_child(), nullptr, nullptr, {}};
+}
+
+// A block's type; none (logged) for a block without one, which is left out like an unmapped type.
+std::optional<std::string> BlockReader::TypeOf(const pugi::xml_node& element) {
+  const pugi::xml_attribute type = element.attribute("type");
+  if (!type) {
+    engine::Log::Warning("A block without a type is left out of the program");
+    return std::nullopt;
+  }
+  return std::string(type.value());
+}
+
 std::optional<BlockReader::Open> BlockReader::Enter(Node& current, const pugi::xml_node& element) {
   const std::string name = ComparedName(element);
   if (name == "block") {
-    const pugi::xml_attribute type = element.attribute("type");
-    if (!type) {
-      engine::Log::Warning("A block without a type is left out of the program");
-      return std::nullopt;
-    }
-    std::shared_ptr<Node> node = _nodeFactory->CreateNode(type.value());
+    const std::optional<std::string> type = TypeOf(element);
+    std::shared_ptr<Node> node = type ? _nodeFactory->CreateNode(*type) : nullptr;
     if (!node) return std::nullopt;
-    node->name = "block";
-    node->element = element;
-    node->value = type.value();
-    AddNodes(current, {node});
-    return Open{node.get(), element.first_child(), nullptr, nullptr, {}};
+    return Into(current, node, element, "block", *type);
   }
   if (name == "statement" || name == "value") {
-    std::shared_ptr<Node> node = _nodeFactory->CreateNode(name == "statement" ? "substack" : "value");
-    node->name = name;
-    node->value = name == "statement" ? "substack" : "value";
-    node->element = element;
-    AddNodes(current, {node});
-    return Open{node.get(), element.first_child(), nullptr, nullptr, {}};
+    const std::string value = name == "statement" ? "substack" : "value";
+    return Into(current, _nodeFactory->CreateNode(value), element, name, value);
   }
   if (name == "field" && !TextOf(element).empty()) {
     AddNodes(current, {Leaf(element, TextOf(element))});
@@ -211,17 +219,9 @@ std::optional<BlockReader::Open> BlockReader::Enter(Node& current, const pugi::x
 std::optional<BlockReader::Open> BlockReader::EnterForHamburger(Node& current, const pugi::xml_node& element) {
   const std::string name = ComparedName(element);
   if (name == "block") {
-    const pugi::xml_attribute type = element.attribute("type");
-    if (!type) {
-      engine::Log::Warning("A block without a type is left out of the listing");
-      return std::nullopt;
-    }
-    auto node = std::make_shared<Node>();
-    node->name = std::string(LocalName(element));
-    node->element = element;
-    node->value = type.value();
-    AddNodes(current, {node});
-    return Open{node.get(), element.first_child(), nullptr, nullptr, {}};
+    const std::optional<std::string> type = TypeOf(element);
+    if (!type) return std::nullopt;
+    return Into(current, std::make_shared<Node>(), element, std::string(LocalName(element)), *type);
   }
   if (name == "field" && !TextOf(element).empty()) {
     AddNodes(current, {Leaf(element, TextOf(element))});

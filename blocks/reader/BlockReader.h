@@ -66,6 +66,9 @@ class BlockReader {
   std::optional<Open> Enter(Node& current, const pugi::xml_node& element);
   std::optional<Open> EnterForHamburger(Node& current, const pugi::xml_node& element);
   static Open Through(const pugi::xml_node& element, Node& target);
+  static Open Into(Node& current, std::shared_ptr<Node> node, const pugi::xml_node& element, std::string name,
+                   std::string value);
+  static std::optional<std::string> TypeOf(const pugi::xml_node& element);
   void Close(Open& done);
   // An element's namespace declarations are in scope while its contents are read.
   std::vector<std::string> Declare(const pugi::xml_node& element);
