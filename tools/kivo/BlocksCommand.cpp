@@ -234,7 +234,8 @@ class BlocksRun {
       return 1;
     }
     frame_.Run([&] { return !program.IsRunning(); }, actions,
-               [&](const ScheduledAction& action) { Apply(action.action, program); }, [&] { program.Stop(); });
+               [&](const ScheduledAction& action) { Apply(action.action, program); }, [&] { program.Stop(); },
+               [&] { TraceMatrixBrightness(); });
     frame_.Trace("end");
     PrintFinalState();
     return program.outcome() == BlockProgram::Outcome::FAILED ? 1 : 0;
@@ -265,7 +266,8 @@ class BlocksRun {
 
   void Listen(BlockProgram& program) {
     if (!frame_.tracing()) return;
-    CourseState::ExecutionStatusChanged.AddListener([this](CourseState*, const ExecutionStatusChangedEventArgs& e) {
+    // Ahead of the board's own listener, so the status stands before the views it switches off.
+    CourseState::ExecutionStatusChanged.AddPersistentListener([this](CourseState*, const ExecutionStatusChangedEventArgs& e) {
       const char* names[] = {"stop", "play", "pause"};
       frame_.Trace(std::string("status ") + names[int(e.ExecutionStatus) % 3]);
     });
@@ -314,6 +316,19 @@ class BlocksRun {
     else if (w[1] == "ir") hub.SetIRSensorValue(v);
   }
 
+  // A dot matrix reports no brightness change of its own: its level is compared after every frame.
+  void TraceMatrixBrightness() {
+    if (!frame_.tracing()) return;
+    for (const auto* table : {&board_->modules, &board_->analogModules})
+      for (const auto& entry : *table)
+        if (auto* matrix = dynamic_cast<DotMatrix*>(entry.Get())) {
+          const int level = int(std::lround(matrix->onColor.a * DotMatrix::MAX_BRIGHT_LEVEL));
+          auto [seen, added] = matrixLevels_.try_emplace(matrix, level);
+          if (!added && seen->second != level) frame_.Trace("matrix " + PinOf(matrix) + " bright " + std::to_string(level));
+          seen->second = level;
+        }
+  }
+
   // The view's first pin: digital pins first, then A0…A5.
   std::string PinOf(Module* module) const {
     for (size_t pin = 0; pin < board_->modules.size(); ++pin)
@@ -344,6 +359,7 @@ class BlocksRun {
   Arduino* board_ = nullptr;
   CourseState* courseState_ = nullptr;
   OperatingEnvironment* environment_ = nullptr;
+  std::map<DotMatrix*, int> matrixLevels_;
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ void SimCommandFrame::Trace(const std::string& event) {
 
 void SimCommandFrame::Run(const std::function<bool()>& ended, std::vector<ScheduledAction> actions,
                           const std::function<void(const ScheduledAction&)>& apply,
-                          const std::function<void()>& stop) {
+                          const std::function<void()>& stop, const std::function<void()>& afterFrame) {
   size_t next = 0;
   bool stopped = false;
   while (!ended()) {
@@ -92,6 +92,7 @@ void SimCommandFrame::Run(const std::function<bool()>& ended, std::vector<Schedu
     }
     if (ended()) break;
     engine::Loop::Tick(options_.frameMs / 1000.0);
+    if (afterFrame) afterFrame();
     FlushLog();
   }
   FlushLog();

@@ -51,8 +51,10 @@ class SimCommandFrame {
 
   // Ticks frames until ended(). Before each frame the actions due by the end of that frame are
   // applied, and once the timeout has passed stop() is called (once); ticking goes on until ended().
+  // afterFrame, when given, runs after every frame (for state that raises no event of its own).
   void Run(const std::function<bool()>& ended, std::vector<ScheduledAction> actions,
-           const std::function<void(const ScheduledAction&)>& apply, const std::function<void()>& stop);
+           const std::function<void(const ScheduledAction&)>& apply, const std::function<void()>& stop,
+           const std::function<void()>& afterFrame = {});
 
   // A real number with at most 3 decimals, trailing zeros dropped ("0.5", "2", "-1.25").
   static std::string Real(double value);

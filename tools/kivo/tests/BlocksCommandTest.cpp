@@ -115,6 +115,8 @@ TEST_F(KivoBlocks, AStopActionEndsTheRunWithEndAfterTheLoopPass) {
   EXPECT_EQ(Lines(r.err, "input") + Lines(r.err, "status") + Lines(r.err, "end"),
             "t=10 input pause\nt=10 input hub light 300\nt=30 input stop\n"
             "t=0 status play\nt=10 status pause\nt=30 status stop\nt=40 end\n");
+  const size_t status = r.err.find("t=10 status pause"), off = r.err.find("t=10 led 7 off");
+  EXPECT_LT(status, off) << "the status comes before the views it switches off: " << r.err;
   EXPECT_NE(r.out.find("var n int \"4\"\n"), std::string::npos) << "passes at 0, 10, 20, 30: " << r.out;
 }
 
