@@ -1,0 +1,142 @@
+// NodeFactory: the block type table.
+#include "blocks/nodes/NodeFactory.h"
+
+#include <array>
+#include <functional>
+#include <utility>
+
+#include "blocks/nodes/OperatingEnvironment.h"
+#include "blocks/nodes/control/ControlNodes.h"
+#include "blocks/nodes/values/OperatorNodes.h"
+#include "blocks/nodes/values/VariableNodes.h"
+#include "platform/core/log/Log.h"
+
+namespace KIVO {
+
+namespace {
+
+using Make = std::shared_ptr<Node> (*)();
+
+template <class T>
+std::shared_ptr<Node> New() {
+  return std::make_shared<T>();
+}
+
+template <const char* TYPE>
+std::shared_ptr<Node> Assign() {
+  return std::make_shared<VariableAssignNode>(TYPE);
+}
+
+constexpr char FLOAT[] = "float", INT[] = "int", CHAR[] = "char", STRING[] = "String", BOOLEAN[] = "boolean";
+
+struct Entry {
+  std::string_view name;
+  Make make;  // none: the node class comes with the output, display and sensor nodes
+};
+
+// "root" and the two event types are handled before the table is asked.
+constexpr std::array<Entry, 61> TABLE{{
+    {"root", New<ArduinoRootNode>},
+    {"substack", New<RunNode>},
+    {"value", New<Node>},
+    {"event_whenarduinoturnedon", nullptr},
+    {"event_arduinoloop", nullptr},
+    {"control_if", New<IfNode>},
+    {"control_if_else", New<IfElseNode>},
+    {"control_repeat", New<LoopNode>},
+    {"control_forever", New<InfiniteLoopNode>},
+    {"control_wait", New<DelayNode>},
+    {"control_timer", New<TimerControllerNode>},
+    {"control_get_timer", New<TimerGetValueNode>},
+    {"operator_lt", New<OperatorLTNode>},
+    {"operator_gt", New<OperatorGTNode>},
+    {"operator_equals", New<OperatorEqualsNode>},
+    {"operator_and", New<OperatorAndNode>},
+    {"operator_or", New<OperatorOrNode>},
+    {"operator_true", New<OperatorTrueNode>},
+    {"operator_false", New<OperatorFalseNode>},
+    {"operator_map", New<OperatorMapNode>},
+    {"operator_random", New<OperatorRandomNode>},
+    {"variables_init", New<VariableInitializeNode>},
+    {"variables_assign", Assign<FLOAT>},
+    {"variables_assign_int", Assign<INT>},
+    {"variables_assign_char", Assign<CHAR>},
+    {"variables_assign_string", Assign<STRING>},
+    {"variables_assign_boolean", Assign<BOOLEAN>},
+    {"variables_value", New<VariableValueNode>},
+    {"variables_arithmetic", New<VariableArithmeticNode>},
+    {"led_control", nullptr},
+    {"piezo_turn_on", nullptr},
+    {"led_analog_control", nullptr},
+    {"pin_digital_write", nullptr},
+    {"pin_analog_write", nullptr},
+    {"piezo_turn_on_volumn", nullptr},
+    {"piezo_melody", nullptr},
+    {"servo_motor_control", nullptr},
+    {"lcd_init", nullptr},
+    {"lcd_print", nullptr},
+    {"lcd_clear", nullptr},
+    {"neopixel_init", nullptr},
+    {"neopixel_set_brightness", nullptr},
+    {"neopixel_set_color", nullptr},
+    {"neopixel_set_all_color", nullptr},
+    {"neopixel_clear", nullptr},
+    {"mp3_init", nullptr},
+    {"mp3_play", nullptr},
+    {"mp3_play_duration", nullptr},
+    {"mp3_set_volume", nullptr},
+    {"dotmatrix_init", nullptr},
+    {"dotmatrix_set_brightness", nullptr},
+    {"dotmatrix_print", nullptr},
+    {"pin_digital_read", nullptr},
+    {"pullupbutton", nullptr},
+    {"ultrasonic", nullptr},
+    {"photoresistor", nullptr},
+    {"soil", nullptr},
+    {"ir", nullptr},
+    {"dht11", nullptr},
+    {"dust_density", nullptr},
+    {"mlx90614", nullptr},
+}};
+
+const Entry* Find(std::string_view value) {
+  for (const Entry& entry : TABLE)
+    if (entry.name == value) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+bool NodeFactory::IsListed(std::string_view value) { return Find(value) != nullptr; }
+
+std::shared_ptr<Node> NodeFactory::CreateNode(const std::string& value) {
+  OperatingEnvironment* environment = operatingEnvironment.Get();
+  if (value == "event_whenarduinoturnedon" || value == "event_arduinoloop") {
+    std::shared_ptr<ArduinoRootNode> root = environment ? environment->Root() : nullptr;
+    if (!root) {
+      engine::Log::Warning("Block \"" + value + "\" has no root to belong to");
+      return nullptr;
+    }
+    std::shared_ptr<Node> section = value == "event_arduinoloop" ? std::shared_ptr<Node>(root->arduinoLoop)
+                                                                 : std::shared_ptr<Node>(root->ardunioTurnOn);
+    section->SetOperatingEnvironment(environment);
+    return section;
+  }
+  const Entry* entry = Find(value);
+  if (!entry || !entry->make) {
+    engine::Log::Info("No node for block type \"" + value + "\"");
+    return nullptr;
+  }
+  std::shared_ptr<Node> node = entry->make();
+  node->SetOperatingEnvironment(environment);
+  if (value == "root") {
+    auto root = std::static_pointer_cast<ArduinoRootNode>(node);
+    // Both sections are bound now, so a document without one of the event blocks has an empty section.
+    root->ardunioTurnOn->SetOperatingEnvironment(environment);
+    root->arduinoLoop->SetOperatingEnvironment(environment);
+    if (environment) environment->SetRoot(root);
+  }
+  return node;
+}
+
+}  // namespace KIVO
