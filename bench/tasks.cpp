@@ -54,4 +54,44 @@ void BM_DelayResume(benchmark::State& state) {
 }
 BENCHMARK(BM_DelayResume)->Arg(100)->Arg(10000);
 
+// A frame with nothing to do (the wait step installed, no wait in it).
+void BM_EmptyFrame(benchmark::State& state) {
+  engine::Loop::Reset();
+  engine::NextFrame().Forget();
+  engine::Loop::Tick(0.001);
+  for (auto _ : state) engine::Loop::TickMicros(1000);
+  state.SetItemsProcessed(state.iterations());
+  engine::Loop::Reset();
+}
+BENCHMARK(BM_EmptyFrame);
+
+engine::Task<> WaitForLoop(int& resumes) {
+  for (;;) {
+    co_await engine::WaitFor(1);
+    ++resumes;
+  }
+}
+
+// One task resumed from WaitFor(1) each 1 ms frame: no allocation per wait; items = resumes.
+void BM_WaitForResume(benchmark::State& state) {
+  engine::Loop::Reset();
+  int resumes = 0;
+  for (int i = 0; i < state.range(0); ++i) WaitForLoop(resumes).Forget();
+  for (auto _ : state) engine::Loop::TickMicros(1000);
+  state.SetItemsProcessed(resumes);
+  engine::Loop::Reset();
+}
+BENCHMARK(BM_WaitForResume)->Arg(1)->Arg(100)->Arg(10000);
+
+// The same with Delay(1), which makes a task and a wait record per wait.
+void BM_DelayOneResume(benchmark::State& state) {
+  engine::Loop::Reset();
+  int resumes = 0;
+  DelayLoop(resumes).Forget();
+  for (auto _ : state) engine::Loop::TickMicros(1000);
+  state.SetItemsProcessed(resumes);
+  engine::Loop::Reset();
+}
+BENCHMARK(BM_DelayOneResume);
+
 }  // namespace

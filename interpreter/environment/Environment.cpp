@@ -20,18 +20,8 @@ Object InvalidConversion(ObjectType from, ObjectType to) {
 
 }  // namespace
 
-int32_t Environment::FindLocal(Symbol name) const {
-  if (!indexById_.empty()) {
-    uint32_t id = name.Id();
-    return id < indexById_.size() ? static_cast<int32_t>(indexById_[id]) - 1 : -1;
-  }
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    if (bindings_[i].name == name) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 uint32_t Environment::AddBinding(Symbol name, bool isDeclared, bool isConst, Object value) {
+  ++bindingEpoch_;
   auto index = static_cast<uint32_t>(bindings_.size());
   bindings_.push_back(Binding{name, isDeclared, isConst, std::move(value)});
   if (bindings_.size() > LINEAR_SCAN_LIMIT) {
@@ -106,6 +96,15 @@ Environment::Variable Environment::Resolve(Symbol name) {
   return Variable{};
 }
 
+Environment::Variable Environment::Resolve(Symbol name, uint32_t& depth) {
+  depth = 0;
+  for (Environment* scope = this; scope != nullptr; scope = scope->outer.get(), ++depth) {
+    int32_t index = scope->FindLocal(name);
+    if (index >= 0) return Variable{scope, static_cast<uint32_t>(index)};
+  }
+  return Variable{};
+}
+
 Object Environment::Set(Symbol name, const Object& value) {
   Variable variable = Resolve(name);
   if (!variable) return NotDeclared(name);
@@ -125,9 +124,14 @@ Object Environment::Assign(Variable variable, const Object& value) {
 }
 
 Object Environment::AssignAt(uint32_t index, const Object& value) {
-  const Binding& binding = bindings_[index];
+  Binding& binding = bindings_[index];
   if (binding.isConst) return ReadOnly(binding.name);
   ObjectType held = binding.value.GetType();
+  // A number of the variable's own kind needs no conversion.
+  if (held == value.GetType() && IsNumericKind(held)) {
+    binding.value = value;
+    return value;
+  }
   Object converted;
   if (IsNumericKind(held)) {
     converted = convertibleParser_.ParseNumberType(value, held);

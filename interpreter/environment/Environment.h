@@ -22,7 +22,7 @@ namespace CppInterpreter {
 
 class Environment {
  public:
-  Environment() = default;
+  Environment() : serial_(++nextSerial_) {}
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
@@ -58,9 +58,41 @@ class Environment {
   // The binding that Set would write: the nearest scope that declares the name or marks it
   // read-only. Empty when no scope has the name.
   Variable Resolve(Symbol name);
+  // Resolve, also giving how many scopes out the binding was found.
+  Variable Resolve(Symbol name, uint32_t& depth);
+  // The binding `depth` scopes out at `index`, when it still has the name and no nearer scope has
+  // the name; empty otherwise. Lets a caller that remembered where a name was found skip the search.
+  Variable ResolveAt(Symbol name, uint32_t depth, uint32_t index) {
+    Environment* scope = this;
+    for (; depth > 0; --depth) {
+      if (!scope->bindings_.empty() && scope->FindLocal(name) >= 0) return Variable{};
+      scope = scope->outer.get();
+      if (!scope) return Variable{};
+    }
+    if (index >= scope->bindings_.size() || !(scope->bindings_[index].name == name)) return Variable{};
+    return Variable{scope, index};
+  }
+  // Unique over the whole run of the program, so a remembered scope is never taken for a later
+  // one at the same address.
+  uint64_t Serial() const { return serial_; }
+  // Grows whenever any scope gains a binding. While it stays the same, a name resolved from one
+  // scope still resolves to the same binding from that scope.
+  static uint64_t BindingEpoch() { return bindingEpoch_; }
+
   // Get and Set through a resolved variable, with their results and messages.
   Object Read(Variable variable) const;
   Object Assign(Variable variable, const Object& value);
+  // The value of a resolved variable that an assignment of a value of its own numeric kind may
+  // overwrite in place (no conversion needed); null for read-only and refused names.
+  static Object* Writable(Variable variable) {
+    Binding& binding = variable.scope->bindings_[variable.index];
+    return binding.isDeclared && !binding.isConst ? &binding.value : nullptr;
+  }
+  // The value a resolved variable holds, without a copy; null when its declaration was refused.
+  static const Object* Peek(Variable variable) {
+    const Binding& binding = variable.scope->bindings_[variable.index];
+    return binding.isDeclared ? &binding.value : nullptr;
+  }
 
   // The value converted to the kind: numeric kinds by the converter, void as it is, String and
   // Class only when the value already is one; any other kind has no conversion.
@@ -81,11 +113,24 @@ class Environment {
   };
 
   // Index of the name's binding in this scope, or -1.
-  int32_t FindLocal(Symbol name) const;
+  int32_t FindLocal(Symbol name) const {
+    if (!indexById_.empty()) {
+      uint32_t id = name.Id();
+      return id < indexById_.size() ? static_cast<int32_t>(indexById_[id]) - 1 : -1;
+    }
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+      if (bindings_[i].name == name) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
   uint32_t AddBinding(Symbol name, bool isDeclared, bool isConst, Object value);
   Object AssignAt(uint32_t index, const Object& value);
   void Store(uint32_t index, Object value);
 
+  inline static uint64_t nextSerial_ = 0;
+  inline static uint64_t bindingEpoch_ = 0;
+
+  const uint64_t serial_;
   std::vector<Binding> bindings_;
   // Symbol id -> index + 1; built once the scope outgrows a short linear scan.
   std::vector<uint32_t> indexById_;

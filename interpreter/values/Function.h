@@ -40,6 +40,8 @@ class Function final : public HeapObject {
   const std::vector<FunctionParameter> parameters;
   const BlockPtr body;
   const ObjectType returnType;
+  // The evaluator's own form of the body, made once and kept with the function; opaque here.
+  mutable std::shared_ptr<const void> lowered;
 
  private:
   friend class Environment;

@@ -77,14 +77,15 @@ class Object {
   // Takes ownership of a new heap value.
   explicit Object(std::unique_ptr<HeapObject> value) noexcept;
 
-  Object(const Object& other) noexcept : kind_(other.kind_), isReturnValue_(other.isReturnValue_), bits_(other.bits_) {
+  // Copies, moves and ends of values happen at every evaluation step, so they are always inlined.
+  [[gnu::always_inline]] Object(const Object& other) noexcept : kind_(other.kind_), isReturnValue_(other.isReturnValue_), bits_(other.bits_) {
     if (IsOnHeap()) ++bits_.heap->refCount_;
   }
-  Object(Object&& other) noexcept : kind_(other.kind_), isReturnValue_(other.isReturnValue_), bits_(other.bits_) {
+  [[gnu::always_inline]] Object(Object&& other) noexcept : kind_(other.kind_), isReturnValue_(other.isReturnValue_), bits_(other.bits_) {
     other.kind_ = EMPTY;
     other.isReturnValue_ = false;
   }
-  Object& operator=(const Object& other) noexcept {
+  [[gnu::always_inline]] Object& operator=(const Object& other) noexcept {
     if (other.IsOnHeap()) ++other.bits_.heap->refCount_;  // first, so self-assignment is safe
     if (IsOnHeap()) Release();
     kind_ = other.kind_;
@@ -92,7 +93,7 @@ class Object {
     bits_ = other.bits_;
     return *this;
   }
-  Object& operator=(Object&& other) noexcept {
+  [[gnu::always_inline]] Object& operator=(Object&& other) noexcept {
     if (this == &other) return *this;
     if (IsOnHeap()) Release();
     kind_ = other.kind_;
@@ -102,7 +103,7 @@ class Object {
     other.isReturnValue_ = false;
     return *this;
   }
-  ~Object() {
+  [[gnu::always_inline]] ~Object() {
     if (IsOnHeap()) Release();
   }
 

@@ -1,6 +1,8 @@
 #include "platform/core/loop/Loop.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -38,15 +40,26 @@ namespace {
 constexpr float kMicro = 1e-6f;
 
 struct PhaseHandler {
-  FramePhase phase;
   int order;
   uint64_t id;
   Loop::Handler handler;
   bool removed = false;
 };
 
+constexpr size_t PHASE_COUNT = static_cast<size_t>(FramePhase::DESTROY) + 1;
+
+// The handlers of one phase, sorted by (order, id). Handlers added to the phase while it runs wait
+// in `added` until it ends, so they run from the next frame on and never move the ones running.
+struct PhaseHandlers {
+  std::vector<PhaseHandler> handlers;
+  std::vector<PhaseHandler> added;
+  bool running = false;
+  bool hasRemoved = false;
+};
+
 struct LoopState {
-  std::vector<PhaseHandler> handlers;  // sorted by (phase, order, id)
+  std::array<PhaseHandlers, PHASE_COUNT> phases;
+  uint32_t phasesWithHandlers = 0;  // bit per phase: a frame visits only these
   std::vector<std::function<void()>> resetHooks;
   uint64_t nextId = 1;
   bool ticking = false;
@@ -54,45 +67,72 @@ struct LoopState {
 
   std::mutex postMutex;
   std::vector<std::function<void()>> posted;
+  std::atomic<bool> hasPosted{false};
 
   std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>();
+  VirtualClock* virtualClock = static_cast<VirtualClock*>(clock.get());  // the clock when virtual, else null
   int64_t clockStart = 0;      // the clock's reading at start (realtime 0)
   int64_t clockLastFrame = 0;  // the clock's reading at the last frame
   double tickRemainder = 0;    // the sub-microsecond part of Tick's dt, carried to the next Tick
 };
 
+[[gnu::noinline]] LoopState* CreateState() { return new LoopState(); }  // lives for the process
+
 LoopState& State() {
-  static LoopState state;
-  return state;
+  static LoopState* state = CreateState();
+  return *state;
 }
 
-void RunPhase(FramePhase phase) {
-  LoopState& state = State();
-  // Snapshot ids: handlers added during the phase run from the next frame on.
-  std::vector<uint64_t> ids;
-  for (const auto& h : state.handlers)
-    if (h.phase == phase && !h.removed) ids.push_back(h.id);
-  for (uint64_t id : ids) {
-    auto it = std::find_if(state.handlers.begin(), state.handlers.end(),
-                           [id](const PhaseHandler& h) { return h.id == id; });
-    if (it == state.handlers.end() || it->removed) continue;
-    Loop::Handler handler = it->handler;  // a handler may remove itself while it runs
-    Loop::Guard(handler, "frame phase");
+void NoteHandlers(LoopState& state, FramePhase which) {
+  const uint32_t bit = 1u << static_cast<uint32_t>(which);
+  if (state.phases[static_cast<size_t>(which)].handlers.empty()) state.phasesWithHandlers &= ~bit;
+  else state.phasesWithHandlers |= bit;
+}
+
+void Insert(std::vector<PhaseHandler>& handlers, PhaseHandler entry) {
+  auto at = std::upper_bound(handlers.begin(), handlers.end(), entry,
+                             [](const PhaseHandler& a, const PhaseHandler& b) { return a.order < b.order; });
+  handlers.insert(at, std::move(entry));
+}
+
+void Compact(PhaseHandlers& phase) {
+  if (!phase.hasRemoved) return;
+  std::erase_if(phase.handlers, [](const PhaseHandler& h) { return h.removed; });
+  phase.hasRemoved = false;
+}
+
+void RunHandlers(PhaseHandlers& phase) {
+  phase.running = true;
+  // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
+  for (size_t i = 0; i < phase.handlers.size(); ++i) {
+    if (phase.handlers[i].removed) continue;
+    Loop::Guard(phase.handlers[i].handler, "frame phase");
   }
+  phase.running = false;
+  for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
+  phase.added.clear();
+  Compact(phase);
 }
 
-void DrainPosted() {
-  LoopState& state = State();
+void RunPhaseHandlers(LoopState& state, FramePhase which) {
+  RunHandlers(state.phases[static_cast<size_t>(which)]);
+  NoteHandlers(state, which);
+}
+
+// An empty phase costs one bit test; nothing is copied per phase.
+inline void RunPhase(LoopState& state, FramePhase which) {
+  if (state.phasesWithHandlers & (1u << static_cast<uint32_t>(which))) RunPhaseHandlers(state, which);
+}
+
+void DrainPosted(LoopState& state) {
+  if (!state.hasPosted.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(state.postMutex);
     work.swap(state.posted);
+    state.hasPosted.store(false, std::memory_order_relaxed);
   }
   for (auto& fn : work) Loop::Guard(fn, "posted work");
-}
-
-void CompactHandlers() {
-  std::erase_if(State().handlers, [](const PhaseHandler& h) { return h.removed; });
 }
 
 // Real time is read live: a real clock moves within a frame too.
@@ -148,7 +188,7 @@ void Loop::TickMicros(int64_t dtMicros) {
     return;
   }
   dtMicros = std::max<int64_t>(0, dtMicros);
-  if (auto* virtualClock = dynamic_cast<VirtualClock*>(state.clock.get())) virtualClock->Advance(dtMicros);
+  if (state.virtualClock) state.virtualClock->Advance(dtMicros);
   RunFrame(dtMicros);
 }
 
@@ -164,6 +204,7 @@ void Loop::TickFromClock() {
 void Loop::SetClock(std::shared_ptr<Clock> clock) {
   LoopState& state = State();
   state.clock = clock ? std::move(clock) : std::make_shared<VirtualClock>();
+  state.virtualClock = dynamic_cast<VirtualClock*>(state.clock.get());
   state.clockStart = state.clock->NowMicros() - Time::Get().realtime;
   state.clockLastFrame = state.clock->NowMicros();
 }
@@ -177,28 +218,31 @@ void Loop::RunFrame(int64_t dtMicros) {
   t.unscaledDelta = dtMicros;
   t.unscaledTime += dtMicros;
   t.realtime = state.clockLastFrame - state.clockStart;
-  double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
-  t.delta = static_cast<int64_t>(std::floor(scaled));
-  t.scaledRemainder = scaled - static_cast<double>(t.delta);
+  if (t.timeScale == 1.0f && t.scaledRemainder == 0) {
+    t.delta = dtMicros;  // the common case, exactly what the general rule gives
+  } else {
+    double scaled = dtMicros * static_cast<double>(t.timeScale) + t.scaledRemainder;
+    t.delta = static_cast<int64_t>(std::floor(scaled));
+    t.scaledRemainder = scaled - static_cast<double>(t.delta);
+  }
   t.time += t.delta;
   t.fixedAccumulator += t.delta;
   ++t.frameCount;
 
-  DrainPosted();
+  DrainPosted(state);
   while (t.fixedAccumulator >= t.fixedDelta) {
     t.fixedAccumulator -= t.fixedDelta;
     ++t.fixedSteps;
     t.fixedTime += t.fixedDelta;
     t.inFixedStep = true;
-    RunPhase(FramePhase::FIXED_STEP);
+    RunPhase(state, FramePhase::FIXED_STEP);
     t.inFixedStep = false;
   }
-  for (FramePhase phase : {FramePhase::START, FramePhase::INPUT, FramePhase::UPDATE, FramePhase::DEFERRED,
-                           FramePhase::ANIMATION, FramePhase::LATE_UPDATE, FramePhase::LAYOUT,
-                           FramePhase::END_OF_FRAME, FramePhase::DESTROY}) {
-    RunPhase(phase);
+  // Later phases in order; a handler may give an empty phase its first handler meanwhile.
+  for (size_t phase = static_cast<size_t>(FramePhase::START); phase < PHASE_COUNT; ++phase) {
+    if (!(state.phasesWithHandlers >> phase)) break;
+    RunPhase(state, static_cast<FramePhase>(phase));
   }
-  CompactHandlers();
   state.ticking = false;
 }
 
@@ -223,21 +267,27 @@ bool Loop::RunUntil(const std::function<bool()>& pred, int maxFrames, double dtS
 
 Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handler) {
   LoopState& state = State();
-  PhaseHandler entry{phase, order, state.nextId++, std::move(handler)};
-  auto at = std::upper_bound(state.handlers.begin(), state.handlers.end(), entry,
-                             [](const PhaseHandler& a, const PhaseHandler& b) {
-                               if (a.phase != b.phase) return a.phase < b.phase;
-                               return a.order < b.order;
-                             });
+  PhaseHandlers& handlers = state.phases[static_cast<size_t>(phase)];
+  PhaseHandler entry{order, state.nextId++, std::move(handler)};
   HandlerId id = entry.id;
-  state.handlers.insert(at, std::move(entry));
+  if (handlers.running) handlers.added.push_back(std::move(entry));
+  else Insert(handlers.handlers, std::move(entry));
+  NoteHandlers(state, phase);
   return id;
 }
 
 void Loop::RemovePhaseHandler(HandlerId id) {
-  for (auto& h : State().handlers)
-    if (h.id == id) h.removed = true;
-  if (!State().ticking) CompactHandlers();
+  for (PhaseHandlers& phase : State().phases) {
+    for (auto& h : phase.handlers) {
+      if (h.id == id) {
+        h.removed = true;
+        phase.hasRemoved = true;
+      }
+    }
+    std::erase_if(phase.added, [id](const PhaseHandler& h) { return h.id == id; });
+    if (!phase.running) Compact(phase);
+  }
+  for (size_t phase = 0; phase < PHASE_COUNT; ++phase) NoteHandlers(State(), static_cast<FramePhase>(phase));
 }
 
 bool Loop::IsTicking() { return State().ticking; }
@@ -273,6 +323,7 @@ void MainThread::Post(std::function<void()> fn) {
   LoopState& state = State();
   std::lock_guard lock(state.postMutex);
   state.posted.push_back(std::move(fn));
+  state.hasPosted.store(true, std::memory_order_release);
 }
 
 }  // namespace engine

@@ -1,32 +1,45 @@
 #include "platform/core/tasks/Waits.h"
 
 #include <cmath>
-#include <iterator>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/core/loop/Loop.h"
 #include "platform/core/loop/Time.h"
 
 namespace engine {
+namespace detail {
 namespace {
 
-enum class WaitKind { FRAME, SCALED, UNSCALED, REALTIME, CONDITION };
-
-struct Wait {
-  WaitKind kind = WaitKind::FRAME;
-  int64_t registeredAt = 0;  // frame (UPDATE) or fixed step (FIXED_UPDATE) of the call
-  int64_t start = 0;     // clock reading at the call, in microseconds
-  int64_t length = 0;
+// A Task wait: the node with what the task needs, owned by its list until it ends.
+struct TaskWait : WaitNode {
   std::function<bool()> pred;
   CancellationToken token;
-  std::shared_ptr<detail::TaskCore> core;
+  std::shared_ptr<TaskCore> core;
+};
+
+// A circular list with a sentinel head.
+struct WaitList {
+  WaitNode head;
+  WaitNode cursor;  // RunWaits' place in the list; one pass per list at a time (Ticks never nest)
+  WaitList() { head.prev = head.next = &head; }
+  bool empty() const { return head.next == &head; }
+  void PushBack(WaitNode& node) {
+    node.prev = head.prev;
+    node.next = &head;
+    head.prev->next = &node;
+    head.prev = &node;
+  }
+  static void InsertAfter(WaitNode& at, WaitNode& node) {
+    node.prev = &at;
+    node.next = at.next;
+    at.next->prev = &node;
+    at.next = &node;
+  }
 };
 
 struct Scheduler {
-  std::vector<Wait> update;
-  std::vector<Wait> fixed;
+  WaitList update;
+  WaitList fixed;
   bool installed = false;
 };
 
@@ -34,6 +47,8 @@ Scheduler& Waits() {
   static Scheduler scheduler;
   return scheduler;
 }
+
+WaitList& ListOf(Timing timing) { return timing == Timing::UPDATE ? Waits().update : Waits().fixed; }
 
 int64_t CurrentStep(Timing timing) {
   return timing == Timing::UPDATE ? Time::frameCount() : Time::fixedStepCount();
@@ -48,43 +63,72 @@ int64_t ClockReading(WaitKind kind, Timing timing) {
   }
 }
 
+bool IsTaskWait(const WaitNode& node) { return node.ownedByList; }
+
 // One test of one wait: true when it is over.
-bool IsOver(const Wait& wait, Timing timing) {
+bool IsOver(const WaitNode& wait, Timing timing) {
   switch (wait.kind) {
     case WaitKind::FRAME: return true;
-    case WaitKind::CONDITION: return wait.pred();
+    case WaitKind::CONDITION: return static_cast<const TaskWait&>(wait).pred();
     default: return ClockReading(wait.kind, timing) - wait.start >= wait.length;
   }
 }
 
-// Tests every wait registered before this frame (or step), in registration order. Waits that
-// resumed code registers meanwhile land in `list` and are kept after the older ones.
-void RunWaits(std::vector<Wait>& list, Timing timing) {
+// Ends a Task wait: the node goes first, then the task completes (its waiters may register more).
+void Finish(TaskWait* wait, std::exception_ptr error) {
+  std::shared_ptr<TaskCore> core = std::move(wait->core);
+  delete wait;
+  if (error) core->Fail(std::move(error));
+  else core->Succeed();
+}
+
+// Tests every wait registered before this frame (or step), in registration order. A cursor node
+// walks the list, so resumed code may add waits (they land behind it) or end other waits' frames.
+void RunWaits(WaitList& list, Timing timing) {
+  if (list.empty()) return;
   const int64_t step = CurrentStep(timing);
-  std::vector<Wait> current = std::move(list);
-  list.clear();
-  std::vector<Wait> kept;
-  for (Wait& wait : current) {
-    if (wait.registeredAt >= step) {
-      kept.push_back(std::move(wait));
+  WaitNode& cursor = list.cursor;
+  WaitList::InsertAfter(list.head, cursor);
+  while (cursor.IsLinked() && cursor.next != &list.head) {  // a reset meanwhile unlinks the cursor
+    WaitNode* wait = cursor.next;
+    cursor.Unlink();
+    WaitList::InsertAfter(*wait, cursor);
+    if (wait->registeredAt >= step) continue;
+    if (!IsTaskWait(*wait)) {  // a WaitFor
+      if (wait->waiter && IsOver(*wait, timing)) {
+        wait->Unlink();
+        wait->waiter.resume();
+      }
       continue;
     }
-    if (wait.token.IsCancellationRequested()) {
-      wait.core->Fail(std::make_exception_ptr(Cancelled()));
+    auto* task = static_cast<TaskWait*>(wait);
+    if (task->token.IsCancellationRequested()) {
+      task->Unlink();
+      Finish(task, std::make_exception_ptr(Cancelled()));
       continue;
     }
     bool over = false;
     try {
-      over = IsOver(wait, timing);
+      over = IsOver(*task, timing);
     } catch (...) {
-      wait.core->Fail(std::current_exception());
+      task->Unlink();
+      Finish(task, std::current_exception());
       continue;
     }
-    if (over) wait.core->Succeed();
-    else kept.push_back(std::move(wait));
+    if (over) {
+      task->Unlink();
+      Finish(task, nullptr);
+    }
   }
-  kept.insert(kept.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-  list = std::move(kept);
+  if (cursor.IsLinked()) cursor.Unlink();
+}
+
+void Clear(WaitList& list) {
+  while (!list.empty()) {
+    WaitNode* wait = list.head.next;
+    wait->Unlink();
+    if (IsTaskWait(*wait)) delete static_cast<TaskWait*>(wait);
+  }
 }
 
 void Install() {
@@ -96,25 +140,30 @@ void Install() {
   Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_WAITS,
                         [] { RunWaits(Waits().fixed, Timing::FIXED_UPDATE); });
   Loop::AddResetHook([] {
-    Waits().update.clear();
-    Waits().fixed.clear();
+    Clear(Waits().update);
+    Clear(Waits().fixed);
   });
 }
 
 Task<> CanceledTask() {
-  auto core = std::make_shared<detail::TaskState<void>>();
+  auto core = std::make_shared<TaskState<void>>();
   core->Fail(std::make_exception_ptr(Cancelled()));
   return Task<>(std::move(core));
 }
 
-Task<> Register(Wait wait, Timing timing) {
-  if (wait.token.IsCancellationRequested()) return CanceledTask();
-  Install();
-  wait.registeredAt = CurrentStep(timing);
-  wait.start = ClockReading(wait.kind, timing);
-  wait.core = std::make_shared<detail::TaskState<void>>();
-  Task<> task(wait.core);
-  (timing == Timing::UPDATE ? Waits().update : Waits().fixed).push_back(std::move(wait));
+Task<> Register(WaitKind kind, int64_t length, Timing timing, CancellationToken token,
+                std::function<bool()> pred = {}) {
+  if (token.IsCancellationRequested()) return CanceledTask();
+  auto* wait = new TaskWait();
+  wait->ownedByList = true;
+  wait->kind = kind;
+  wait->length = length;
+  wait->timing = timing;
+  wait->token = std::move(token);
+  wait->pred = std::move(pred);
+  wait->core = std::make_shared<TaskState<void>>();
+  Task<> task(wait->core);
+  RegisterWait(*wait);
   return task;
 }
 
@@ -126,30 +175,48 @@ WaitKind KindOf(DelayType type) {
   }
 }
 
+bool EndsAtOnce(double ms, DelayType type) {
+  return !std::isfinite(ms) || ms < 0 || (type == DelayType::REALTIME && ms == 0);
+}
+
 }  // namespace
 
+void WaitNode::Unlink() {
+  prev->next = next;
+  next->prev = prev;
+  prev = next = nullptr;
+}
+
+void RegisterWait(WaitNode& node) {
+  Install();
+  node.registeredAt = CurrentStep(node.timing);
+  node.start = ClockReading(node.kind, node.timing);
+  ListOf(node.timing).PushBack(node);
+}
+
+}  // namespace detail
+
 Task<> NextFrame(Timing timing, CancellationToken token) {
-  Wait wait;
-  wait.token = std::move(token);
-  return Register(std::move(wait), timing);
+  return detail::Register(detail::WaitKind::FRAME, 0, timing, std::move(token));
 }
 
 Task<> Delay(double ms, DelayType type, Timing timing, CancellationToken token) {
-  const bool endsAtOnce = !std::isfinite(ms) || ms < 0 || (type == DelayType::REALTIME && ms == 0);
-  if (endsAtOnce) return token.IsCancellationRequested() ? CanceledTask() : CompletedTask();
-  Wait wait;
-  wait.kind = KindOf(type);
-  wait.length = std::llround(ms * 1000.0);
-  wait.token = std::move(token);
-  return Register(std::move(wait), timing);
+  if (detail::EndsAtOnce(ms, type)) return token.IsCancellationRequested() ? detail::CanceledTask() : CompletedTask();
+  return detail::Register(detail::KindOf(type), std::llround(ms * 1000.0), timing, std::move(token));
 }
 
 Task<> WaitUntil(std::function<bool()> pred, Timing timing, CancellationToken token) {
-  Wait wait;
-  wait.kind = WaitKind::CONDITION;
-  wait.pred = pred ? std::move(pred) : [] { return true; };
-  wait.token = std::move(token);
-  return Register(std::move(wait), timing);
+  if (!pred) pred = [] { return true; };
+  return detail::Register(detail::WaitKind::CONDITION, 0, timing, std::move(token), std::move(pred));
+}
+
+WaitFor::WaitFor(double ms, DelayType type, Timing timing) : endsAtOnce_(detail::EndsAtOnce(ms, type)) {
+  if (endsAtOnce_) return;
+  node_.kind = detail::KindOf(type);
+  // ms >= 0 here: llround's result without the library call; beyond int64 waits for ever.
+  const double micros = ms * 1000.0 + 0.5;
+  node_.length = micros < 9.2e18 ? static_cast<int64_t>(micros) : INT64_MAX;
+  node_.timing = timing;
 }
 
 }  // namespace engine

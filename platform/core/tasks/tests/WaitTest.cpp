@@ -121,5 +121,72 @@ TEST_F(WaitTest, ALoopOfNextFrameResumesOncePerFrame) {
   EXPECT_TRUE(task.IsCompleted());
 }
 
+// WaitFor keeps Delay's timing rules, without a task: ms, type, timing -> frame it ends in.
+Task<> AwaitWaitFor(double ms, DelayType type, Timing timing) { co_await WaitFor(ms, type, timing); }
+
+TEST_F(WaitTest, WaitForEndsInTheSameFrameAsDelay) {
+  struct WaitForCase {
+    const char* name;
+    float timeScale;
+    double ms;
+    DelayType type;
+    Timing timing;
+  };
+  const std::vector<WaitForCase> cases = {
+      {"scaled 1 ms", 1.0f, 1, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"scaled 0 ms", 1.0f, 0, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"scaled 30 ms", 1.0f, 30, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"scaled at time scale 0", 0.0f, 1, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"unscaled at time scale 0", 0.0f, 100, DelayType::UNSCALED_DELTA_TIME, Timing::UPDATE},
+      {"realtime 0 ms", 1.0f, 0, DelayType::REALTIME, Timing::UPDATE},
+      {"realtime 500 ms", 1.0f, 500, DelayType::REALTIME, Timing::UPDATE},
+      {"negative", 1.0f, -1, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"not finite", 1.0f, NAN, DelayType::DELTA_TIME, Timing::UPDATE},
+      {"fixed 40 ms", 1.0f, 40, DelayType::DELTA_TIME, Timing::FIXED_UPDATE},
+  };
+  for (const WaitForCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loop::Reset();
+    Time::SetTimeScale(c.timeScale);
+    int delayFrames = FramesUntilDone(Delay(c.ms, c.type, c.timing), 100);
+    Loop::Reset();
+    Time::SetTimeScale(c.timeScale);
+    EXPECT_EQ(FramesUntilDone(AwaitWaitFor(c.ms, c.type, c.timing), 100), delayFrames);
+  }
+}
+
+Task<> RecordWaitFor(std::vector<std::string>& seen, std::string name) {
+  co_await WaitFor(0);
+  seen.push_back(name);
+}
+
+TEST_F(WaitTest, WaitForResumesInRegistrationOrderAmongTaskWaits) {
+  std::vector<std::string> seen;
+  Record(seen, NextFrame(), "first").Forget();
+  RecordWaitFor(seen, "second").Forget();
+  Record(seen, Delay(0), "third").Forget();
+  Loop::Tick(kFrame);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+Task<> WaitForLoop(int& resumes) {
+  for (;;) {
+    co_await WaitFor(1);
+    ++resumes;
+    co_await WaitFor(1);  // a wait made while resumed is tested from the next frame
+    ++resumes;
+  }
+}
+
+TEST_F(WaitTest, WaitForLoopsOncePerFrameAndResetDropsTheFrame) {
+  int resumes = 0;
+  WaitForLoop(resumes).Forget();
+  Loop::RunFrames(3, kFrame);
+  EXPECT_EQ(resumes, 3);
+  Loop::Reset();  // destroys the suspended frame, whose wait leaves the list
+  Loop::RunFrames(3, kFrame);
+  EXPECT_EQ(resumes, 3);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,0 +1,105 @@
+// The evaluator's own form of a syntax tree, made once per program and per function body: each
+// node with its operator decoded, its literal prebuilt, its name interned and a remembered slot
+// for the variable it names, and a flag that says whether anything below it may suspend (a loop,
+// or a call that may wait). Subtrees that cannot suspend run in the plain recursive evaluator.
+// A tree of Codes lives in one CodeArena and points back at the syntax nodes it came from, which
+// the arena's owner keeps alive.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "interpreter/ast/Ast.h"
+#include "interpreter/values/Object.h"
+#include "interpreter/values/Symbol.h"
+
+namespace CppInterpreter {
+
+class Environment;
+class CodeArena;
+
+enum class Op : uint8_t {
+  ABSENT,        // an absent node: NULL
+  CONSTANT,      // a literal or true/false: `constant`
+  IDENTIFIER,
+  PREFIX,        // `oper` a PrefixOp, operand a
+  POSTFIX,       // `oper` a PrefixOp (++ or -- or another), operand a
+  INFIX,         // `oper` a BinaryOp, operands a and b
+  AND,           // a && b, short-circuit
+  OR,            // a || b, short-circuit
+  ASSIGN,        // `oper` an AssignOp, value a
+  PROGRAM,       // list
+  BLOCK,         // list
+  EXPRESSION,    // a
+  RETURN,        // a (may be ABSENT)
+  BREAK,
+  IF,            // conditions in list, blocks in blocks
+  SWITCH,        // condition a, labels in list, alternatives in blocks
+  LOOP,          // init a, condition b, step c, body d (each may be ABSENT or null for no body)
+  INIT,          // value a (null: default), first size b (null: none)
+  FUNCTION,      // a function literal; its lowered body a
+  CALL,          // callee a, arguments in list
+  ARRAY,         // elements in list
+  INDEX,         // a[b]
+  OTHER,         // a node kind the evaluator does not run: NULL
+};
+
+enum class BinaryOp : uint8_t { PLUS, MINUS, MULTIPLY, DIVIDE, REMAINDER, LESS, GREATER, EQUALS, NOT_EQUALS, OTHER };
+enum class PrefixOp : uint8_t { BANG, MINUS, INCREMENT, DECREMENT, OTHER };
+enum class AssignOp : uint8_t { ASSIGN, PLUS, MINUS, MULTIPLY, DIVIDE, OTHER };
+
+// Where a name was last found: `depth` scopes out, at binding `index`, checked before each use;
+// and the binding itself as found from the scope with `scopeSerial`, which holds as long as no
+// scope has gained a binding since (`epoch`, Environment::BindingEpoch).
+struct Slot {
+  uint32_t depth = 0;
+  uint32_t index = 0;
+  bool known = false;
+  uint64_t scopeSerial = 0;
+  uint64_t epoch = 0;
+  Environment* scope = nullptr;
+};
+
+struct Code {
+  Op op = Op::ABSENT;
+  uint8_t oper = 0;
+  bool maySuspend = false;
+  bool needsScope = false;  // IF, SWITCH, LOOP pass: whether the construct's own statements declare
+  bool isConst = false;     // INIT: a read-only declaration
+  ObjectType kind = ObjectType::ERROR_OBJ;  // INIT: the declared kind; FUNCTION: the return kind
+  Object constant;
+  Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
+  mutable Slot slot;
+  mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
+  const Code* a = nullptr;
+  const Code* b = nullptr;
+  const Code* c = nullptr;
+  const Code* d = nullptr;
+  std::vector<const Code*> list;
+  std::vector<const Code*> blocks;
+  const Node* node = nullptr;  // the syntax node
+  std::weak_ptr<CodeArena> arena;  // FUNCTION: the arena its body lives in
+};
+
+// Owns the Codes of one lowered tree.
+class CodeArena {
+ public:
+  Code& New() { return codes_.emplace_back(); }
+
+ private:
+  std::deque<Code> codes_;
+};
+
+// A lowered tree with its arena; shared by the Functions made from it.
+struct LoweredCode {
+  std::shared_ptr<CodeArena> arena;
+  const Code* root = nullptr;
+};
+
+// Lowers a tree (any node, or null for an absent one). Throws EvalFailure for a tree nested
+// deeper than the evaluator walks.
+LoweredCode Lower(const Node* node);
+
+}  // namespace CppInterpreter

@@ -1,0 +1,919 @@
+#include "interpreter/evaluator/Evaluator.h"
+
+#include <string>
+
+#include "interpreter/evaluator/Arithmetic.h"
+#include "interpreter/lexer/Utf16.h"
+#include "interpreter/values/DefaultValues.h"
+#include "interpreter/values/Message.h"
+#include "interpreter/values/NumberFormat.h"
+#include "platform/core/tasks/Waits.h"
+
+namespace CppInterpreter {
+
+namespace {
+
+Object Fail(std::u16string message) { return MakeError(Evaluator::NewError(std::move(message))); }
+
+// Where a value is needed, the empty result reads as NULL.
+Object AsValue(Object value) {
+  if (value.IsEmpty()) return Null{};
+  return value;
+}
+
+bool IsMarker(const Object& value) {
+  ObjectType type = value.GetType();
+  return type == ObjectType::BREAK_OBJ || type == ObjectType::RETURN_VALUE_OBJ || type == ObjectType::ERROR_OBJ;
+}
+
+// The name of a syntax node's kind as member-access messages write it.
+std::u16string_view NodeKindName(const Node* node) {
+  if (!node) return u"null";
+  switch (node->Kind()) {
+    case NodeKind::PROGRAM: return u"CppInterpreter.Program";
+    case NodeKind::INIT_STATEMENT: return u"CppInterpreter.InitStatement";
+    case NodeKind::ASSIGN_STATEMENT: return u"CppInterpreter.AssignStatement";
+    case NodeKind::RETURN_STATEMENT: return u"CppInterpreter.ReturnStatement";
+    case NodeKind::BREAK_STATEMENT: return u"CppInterpreter.BreakStatement";
+    case NodeKind::EXPRESSION_STATEMENT: return u"CppInterpreter.ExpressionStatement";
+    case NodeKind::BLOCK_STATEMENT: return u"CppInterpreter.BlockStatement";
+    case NodeKind::IDENTIFIER: return u"CppInterpreter.Identifier";
+    case NodeKind::BOOLEAN_EXPRESSION: return u"CppInterpreter.BooleanExpression";
+    case NodeKind::PREFIX_EXPRESSION: return u"CppInterpreter.PrefixExpression";
+    case NodeKind::INFIX_EXPRESSION: return u"CppInterpreter.InfixExpression";
+    case NodeKind::POSTFIX_EXPRESSION: return u"CppInterpreter.PostfixExpression";
+    case NodeKind::IF_EXPRESSION: return u"CppInterpreter.IfExpression";
+    case NodeKind::SWITCH_EXPRESSION: return u"CppInterpreter.SwitchExpression";
+    case NodeKind::ITERATION_EXPRESSION: return u"CppInterpreter.IterationExpression";
+    case NodeKind::FUNCTION_LITERAL_EXPRESSION: return u"CppInterpreter.FunctionLiteralExpression";
+    case NodeKind::CALL_EXPRESSION: return u"CppInterpreter.CallExpression";
+    case NodeKind::ARRAY_LITERAL: return u"CppInterpreter.ArrayLiteral";
+    case NodeKind::INDEX_EXPRESSION: return u"CppInterpreter.IndexExpression";
+    case NodeKind::HASH_LITERAL: return u"CppInterpreter.HashLiteral";
+    case NodeKind::INT_LITERAL: return u"CppInterpreter.IntLiteral";
+    case NodeKind::LONG_LITERAL: return u"CppInterpreter.LongLiteral";
+    case NodeKind::UNSIGNED_LONG_LITERAL: return u"CppInterpreter.UnsignedLongLiteral";
+    case NodeKind::FLOAT_LITERAL: return u"CppInterpreter.FloatLiteral";
+    case NodeKind::DOUBLE_LITERAL: return u"CppInterpreter.DoubleLiteral";
+    case NodeKind::BYTE_LITERAL: return u"CppInterpreter.ByteLiteral";
+    case NodeKind::CHARACTER_LITERAL: return u"CppInterpreter.CharacterLiteral";
+    case NodeKind::STRING_LITERAL: return u"CppInterpreter.StringLiteral";
+  }
+  return u"null";
+}
+
+// The operator text of a code, for messages.
+const std::u16string& OperatorText(const Code& code) {
+  static const std::u16string NONE;
+  if (!code.node) return NONE;
+  switch (code.node->Kind()) {
+    case NodeKind::PREFIX_EXPRESSION: return As<PrefixExpression>(*code.node).op;
+    case NodeKind::POSTFIX_EXPRESSION: return As<PostfixExpression>(*code.node).op;
+    case NodeKind::INFIX_EXPRESSION: return As<InfixExpression>(*code.node).op;
+    case NodeKind::ASSIGN_STATEMENT: return As<AssignStatement>(*code.node).assignOperator;
+    default: return NONE;
+  }
+}
+
+Object UnknownInfix(const Object& left, const std::u16string& op, const Object& right) {
+  const char16_t* pattern = left.GetType() == right.GetType() ? u"unknown operator: {0} {1} {2}" : u"type mismatch: {0} {1} {2}";
+  return Fail(FormatMessage(pattern, {ToString(left.GetType()), op, ToString(right.GetType())}));
+}
+
+BinaryOp CompoundOperation(AssignOp op) {
+  switch (op) {
+    case AssignOp::PLUS: return BinaryOp::PLUS;
+    case AssignOp::MINUS: return BinaryOp::MINUS;
+    case AssignOp::MULTIPLY: return BinaryOp::MULTIPLY;
+    default: return BinaryOp::DIVIDE;
+  }
+}
+
+// The text joined with a String or a Char; an Error for any other right value or a result
+// longer than a String may be.
+Object PlusString(const Object& left, const Object& right) {
+  std::u16string text = left.AsString().value;
+  if (right.GetType() == ObjectType::STRING_OBJ) {
+    if (text.size() + right.AsString().value.size() > Evaluator::MAX_STRING_LENGTH) return Fail(u"string too long");
+    text += right.AsString().value;
+  } else if (right.GetType() == ObjectType::CHAR_OBJ) {
+    if (text.size() + 1 > Evaluator::MAX_STRING_LENGTH) return Fail(u"string too long");
+    text += right.AsChar();
+  } else {
+    return Fail(FormatMessage(u"can not add {0} to {1}", {ToString(right.GetType()), ToString(left.GetType())}));
+  }
+  return MakeString(std::move(text));
+}
+
+Object StringInfix(const std::u16string& op, const Object& left, const Object& right) {
+  ObjectType rightKind = right.GetType();
+  if (op == u"+" && (rightKind == ObjectType::STRING_OBJ || rightKind == ObjectType::CHAR_OBJ)) {
+    return PlusString(left, right);
+  }
+  if (rightKind == ObjectType::STRING_OBJ) {
+    if (op == u"==") return Boolean{left.AsString().value == right.AsString().value};
+    if (op == u"!=") return Boolean{left.AsString().value != right.AsString().value};
+    return UnknownInfix(left, op, right);
+  }
+  return Fail(FormatMessage(u"can not do {0} operation between {1} and {2}",
+                            {op, ToString(left.GetType()), ToString(rightKind)}));
+}
+
+}  // namespace
+
+Evaluator::Evaluator() = default;
+
+// ---- Frame ----
+
+void Evaluator::AddLibrary(const Library& library) {
+  auto duplicate = [](const std::u16string& name) {
+    throw EvalFailure("a library name is already registered: " + ToUtf8(name));
+  };
+  for (const auto& [name, value] : library.Header()) {
+    if (externalClassConstructors.count(Symbol::Intern(name))) duplicate(name);
+  }
+  for (const auto& [name, value] : library.Fields()) {
+    if (builtins.Find(Symbol::Intern(name))) duplicate(name);
+  }
+  for (const auto& [name, producer] : library.DefaultValues()) {
+    if (defaultClassValues.count(name)) duplicate(name);
+  }
+  for (const auto& [name, value] : library.Header()) externalClassConstructors.emplace(Symbol::Intern(name), value);
+  for (const auto& [name, value] : library.Fields()) builtins.Add(name, value);
+  for (const auto& [name, producer] : library.DefaultValues()) defaultClassValues.emplace(name, producer);
+}
+
+void Evaluator::StopEvaluate() {
+  cancelled_ = true;
+  tokenSource.Cancel();
+}
+
+engine::Task<Object> Evaluator::Evaluate(const Node* node, std::shared_ptr<Environment> scope) {
+  if (IsCancelled() || !node) co_return NULL_;
+  LoweredCode lowered = Lower(node);
+  const Code& root = *lowered.root;
+  if (!root.maySuspend) co_return Run(root, scope);
+  co_return co_await RunStep(root, scope);
+}
+
+bool Evaluator::IsTruthy(const Object& value) const {
+  switch (value.GetType()) {
+    case ObjectType::NULL_OBJ:
+    case ObjectType::VOID_OBJ: return false;  // the empty result reads as NULL
+    case ObjectType::BOOLEAN_OBJ: return value.AsBoolean();
+    case ObjectType::INT_OBJ: return value.AsInt() != 0;
+    default: break;
+  }
+  if (!value.IsNumeric()) return true;
+  Object converted = convertibleParser.ParseNumberType(value, ObjectType::BOOLEAN_OBJ);
+  return converted.IsError() || converted.AsBoolean();
+}
+
+std::shared_ptr<Environment> Evaluator::NewEnclosedEnvironment(std::shared_ptr<Environment> outer) {
+  auto scope = std::make_shared<Environment>();
+  scope->outer = std::move(outer);
+  return scope;
+}
+
+ObjectType Evaluator::GetObjectTypeByTokenType(TokenType type) {
+  switch (type) {
+    case TokenType::SHORT: return ObjectType::SHORT_OBJ;
+    case TokenType::INT: return ObjectType::INT_OBJ;
+    case TokenType::LONG: return ObjectType::LONG_OBJ;
+    case TokenType::UCHAR: return ObjectType::UCHAR_OBJ;
+    case TokenType::USHORT: return ObjectType::USHORT_OBJ;
+    case TokenType::UINT: return ObjectType::UINT_OBJ;
+    case TokenType::ULONG: return ObjectType::ULONG_OBJ;
+    case TokenType::CHAR: return ObjectType::CHAR_OBJ;
+    case TokenType::FLOAT: return ObjectType::FLOAT_OBJ;
+    case TokenType::DOUBLE: return ObjectType::DOUBLE_OBJ;
+    case TokenType::BOOL: return ObjectType::BOOLEAN_OBJ;
+    case TokenType::STRING: return ObjectType::STRING_OBJ;
+    case TokenType::VOID: return ObjectType::VOID_OBJ;
+    case TokenType::CLASS: return ObjectType::CLASS_OBJ;
+    default: return ObjectType::ERROR_OBJ;
+  }
+}
+
+Object Evaluator::GetDefaultValue(TokenType type, const std::u16string& literal) const {
+  if (type == TokenType::CLASS) return GetClassDefaultValue(literal);
+  return DefaultValueOf(GetObjectTypeByTokenType(type));
+}
+
+Object Evaluator::GetClassDefaultValue(const std::u16string& className) const {
+  auto found = defaultClassValues.find(className);
+  if (found == defaultClassValues.end() || !found->second) return Fail(u"is not instantiated");
+  return found->second();
+}
+
+engine::Task<Object> Evaluator::ApplyFunction(Object function, std::vector<Object> arguments) {
+  co_return co_await RunApply(std::move(function), std::move(arguments));
+}
+
+// ---- Operations on evaluated values ----
+
+Environment::Variable Evaluator::Find(const Code& code, Environment& scope) const {
+  Slot& slot = code.slot;
+  if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
+    return Environment::Variable{slot.scope, slot.index};
+  }
+  return FindAgain(code, scope);
+}
+
+Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope) const {
+  Slot& slot = code.slot;
+  Environment::Variable variable;
+  if (slot.known) variable = scope.ResolveAt(code.name, slot.depth, slot.index);
+  if (!variable) {
+    uint32_t depth = 0;
+    variable = scope.Resolve(code.name, depth);
+    if (!variable) return variable;
+    slot.depth = depth;
+    slot.index = variable.index;
+    slot.known = true;
+  }
+  // Only declared bindings are remembered whole: a refused read-only name reads further out.
+  if (Environment::Peek(variable)) {
+    slot.scopeSerial = scope.Serial();
+    slot.epoch = Environment::BindingEpoch();
+    slot.scope = variable.scope;
+  } else {
+    slot.scopeSerial = 0;
+  }
+  return variable;
+}
+
+Object Evaluator::IdentifierNotRemembered(const Code& code, const Scope& scope) {
+  Environment::Variable variable = FindAgain(code, *scope);
+  if (variable) {
+    if (const Object* value = Environment::Peek(variable)) return *value;
+    Object value = scope->Get(code.name);  // a read-only name whose declaration was refused
+    if (!value.IsError()) return value;
+  }
+  if (const Object* field = builtins.Find(code.name)) return *field;
+  auto constructor = externalClassConstructors.find(code.name);
+  if (constructor != externalClassConstructors.end()) return constructor->second;
+  return Fail(u"identifier not found: " + code.name.Name());
+}
+
+Object Evaluator::Prefix(const Code& code, const Object& operand, const Scope& scope) {
+  auto op = static_cast<PrefixOp>(code.oper);
+  const bool isPostfix = code.op == Op::POSTFIX;
+  switch (op) {
+    case PrefixOp::BANG: {
+      if (isPostfix) break;
+      Object truth = convertibleParser.ParseNumberType(operand, ObjectType::BOOLEAN_OBJ);
+      if (truth.IsError()) return truth;
+      return NativeBoolToBooleanObject(!truth.AsBoolean());
+    }
+    case PrefixOp::MINUS:
+      if (isPostfix) break;
+      if (!operand.IsNumeric()) return Fail(u"unknown operator: -" + std::u16string(ToString(operand.GetType())));
+      return NumberInfix(BinaryOp::MINUS, Int{0}, operand);
+    case PrefixOp::INCREMENT:
+    case PrefixOp::DECREMENT: {
+      const bool increments = op == PrefixOp::INCREMENT;
+      if (!operand.IsNumeric() || code.name == Symbol()) {
+        return Fail((increments ? u"unknown operator: ++" : u"unknown operator: --") +
+                    std::u16string(ToString(operand.GetType())));
+      }
+      Object updated = NumberInfix(increments ? BinaryOp::PLUS : BinaryOp::MINUS, operand, Int{1});
+      Environment::Variable variable = Find(code, *scope);
+      Object stored = variable ? scope->Assign(variable, updated) : scope->Set(code.name, updated);
+      if (stored.IsError()) return stored;  // a read-only or unfit variable keeps its value
+      return isPostfix ? operand : updated;
+    }
+    case PrefixOp::OTHER: break;
+  }
+  return Fail(FormatMessage(u"unknown operator: {0}{1}", {OperatorText(code), ToString(operand.GetType())}));
+}
+
+Object Evaluator::Infix(const Code& code, const Object& left, const Object& right) {
+  if (left.IsNumeric() && right.IsNumeric()) {
+    auto op = static_cast<BinaryOp>(code.oper);
+    if (op == BinaryOp::OTHER) return UnknownInfix(left, OperatorText(code), right);
+    return NumberInfix(op, left, right);
+  }
+  const std::u16string& op = OperatorText(code);
+  if (left.GetType() == ObjectType::STRING_OBJ) return StringInfix(op, left, right);
+  if (op == u"==") return NativeBoolToBooleanObject(left.IsIdentical(right));
+  if (op == u"!=") return NativeBoolToBooleanObject(!left.IsIdentical(right));
+  return UnknownInfix(left, op, right);
+}
+
+Object Evaluator::MemberAccess(const Code& code, const Object& left) {
+  const auto& infix = As<InfixExpression>(*code.node);
+  if (infix.op == u"." && infix.right && infix.right->Kind() == NodeKind::IDENTIFIER) {
+    return left.AsClass().env->Get(As<CppInterpreter::Identifier>(*infix.right).value);
+  }
+  return Fail(FormatMessage(u"unknown operator: {0} {1} {2}",
+                            {ToString(ObjectType::CLASS_OBJ), infix.op, NodeKindName(infix.right.get())}));
+}
+
+Object Evaluator::Assign(const Code& code, const Object& value, const Scope& scope) {
+  Environment::Variable variable = Find(code, *scope);
+  const Object* current = variable ? Environment::Peek(variable) : nullptr;
+  Object fallback;
+  if (!current) {
+    fallback = scope->Get(code.name);
+    if (fallback.IsError()) return fallback;
+    current = &fallback;
+  }
+  auto op = static_cast<AssignOp>(code.oper);
+  auto store = [&](const Object& stored) {
+    return variable ? scope->Assign(variable, stored) : scope->Set(code.name, stored);
+  };
+  if (op == AssignOp::ASSIGN) return store(value);
+  const ObjectType kind = current->GetType();
+  if (kind == ObjectType::STRING_OBJ && op == AssignOp::PLUS) {
+    Object joined = PlusString(*current, value);
+    if (joined.IsError()) return joined;
+    return store(joined);
+  }
+  if (op == AssignOp::OTHER || (IsNumericKind(kind) && !value.IsNumeric())) {
+    return UnknownInfix(*current, OperatorText(code), value);
+  }
+  Object left = ConvertibleParser::GetNumberObjectValue(*current);
+  Object right = ConvertibleParser::GetNumberObjectValue(value);
+  Object computed = convertibleParser.ParseNumberType(NumberInfix(CompoundOperation(op), left, right), kind);
+  if (computed.IsError()) return computed;
+  return store(computed);
+}
+
+Object Evaluator::Declare(const Code& code, Object value, const Object* size, const Scope& scope) {
+  if (size && value.GetType() == ObjectType::ARRAY_OBJ) {
+    bool fits = size->GetType() == ObjectType::INT_OBJ && size->AsInt() >= 0 &&
+                static_cast<size_t>(size->AsInt()) == value.AsArray().elements.size();
+    if (!fits) value = Fail(u"element count is not correct");
+  }
+  if (value.IsError()) return value;
+  if (code.kind == ObjectType::ERROR_OBJ) return NULL_;
+  return code.isConst ? scope->DeclareConst(code.name, value, code.kind) : scope->Declare(code.name, value, code.kind);
+}
+
+Object Evaluator::MakeFunctionValue(const Code& code, const Scope& scope) {
+  const auto& literal = As<FunctionLiteralExpression>(*code.node);
+  std::vector<FunctionParameter> parameters;
+  parameters.reserve(literal.parameters.size());
+  for (const Parameter& parameter : literal.parameters) {
+    Symbol name = Symbol::Intern(parameter.name ? parameter.name->value : std::u16string());
+    parameters.push_back(FunctionParameter{parameter.name, name, GetObjectTypeByTokenType(parameter.type)});
+  }
+  Object function = MakeFunction(std::move(parameters), literal.body, scope, code.kind);
+  if (auto arena = code.arena.lock()) function.AsFunction().lowered = std::shared_ptr<const Code>(arena, code.a);
+  return function;
+}
+
+Object Evaluator::Index(const Object& left, const Object& index) const {
+  if (left.GetType() == ObjectType::ARRAY_OBJ && index.GetType() == ObjectType::INT_OBJ) {
+    const std::vector<Object>& elements = left.AsArray().elements;
+    int32_t at = index.AsInt();
+    if (at < 0 || static_cast<size_t>(at) >= elements.size()) return NULL_;
+    return elements[static_cast<size_t>(at)];
+  }
+  return Fail(FormatMessage(u"index operator not supported: {0}", {ToString(left.GetType())}));
+}
+
+Object Evaluator::Return(Object value) const {
+  if (value.IsError()) return value;
+  return MakeReturnValue(AsValue(std::move(value)));
+}
+
+// An Error for a condition or label that is not a number; else whether the two are equal.
+Object Evaluator::SwitchLabelMatches(const Object& condition, const Object& label, bool& matches) const {
+  matches = false;
+  if (!label.IsNumeric()) {
+    return Fail(FormatMessage(u"{0} couldn't used as condition", {ToString(label.GetType())}));
+  }
+  matches = NumberInfix(BinaryOp::EQUALS, condition, label).AsBoolean();
+  return Object();
+}
+
+bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arguments) const {
+  for (const HostFunction::Signature& signature : host.fieldDataTypes) {
+    if (signature.size() != arguments.size()) continue;
+    bool fits = true;
+    for (size_t i = 0; i < signature.size(); ++i) {
+      ObjectType wanted = signature[i];
+      if (wanted == ObjectType::ANY_OBJ) break;
+      ObjectType given = arguments[i].GetType();
+      if (IsNumericKind(wanted) && IsNumericKind(given)) {
+        arguments[i] = convertibleParser.ParseNumberType(arguments[i], wanted);
+      } else if (wanted != given) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits) return true;
+  }
+  return false;
+}
+
+// ---- The plain evaluator ----
+
+// No depth count here: a plain walk follows one lowered subtree, whose height Lower bounds.
+Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
+  switch (code.op) {
+    case Op::ABSENT:
+    case Op::OTHER: return NULL_;
+    case Op::CONSTANT:
+    case Op::IDENTIFIER: return Run(code, scope);
+    case Op::PREFIX:
+    case Op::POSTFIX: {
+      Object result = IncrementAtOnce(code, scope);
+      if (!result.IsEmpty()) return result;
+      Object operand = RunValue(*code.a, scope);
+      if (operand.IsError()) return operand;
+      return Prefix(code, operand, scope);
+    }
+    case Op::INFIX: {
+      if (code.integralMisses < 4) {
+        Integral left;
+        Integral right;
+        if (TryIntegral(*code.a, *scope, left) && TryIntegral(*code.b, *scope, right)) {
+          switch (static_cast<BinaryOp>(code.oper)) {
+            case BinaryOp::LESS: return NativeBoolToBooleanObject(left.value < right.value);
+            case BinaryOp::GREATER: return NativeBoolToBooleanObject(left.value > right.value);
+            case BinaryOp::EQUALS: return NativeBoolToBooleanObject(left.value == right.value);
+            case BinaryOp::NOT_EQUALS: return NativeBoolToBooleanObject(left.value != right.value);
+            case BinaryOp::OTHER: break;
+            default: return ObjectOf(IntegralArithmetic(static_cast<BinaryOp>(code.oper), left, right));
+          }
+        }
+        ++code.integralMisses;
+      }
+      Object left = RunValue(*code.a, scope);
+      if (left.IsError()) return left;
+      if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
+      Object right = RunValue(*code.b, scope);
+      if (right.IsError()) return right;
+      Object result = IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right);
+      if (!result.IsEmpty()) return result;
+      if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
+        return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
+      }
+      return Infix(code, left, right);
+    }
+    case Op::AND:
+    case Op::OR: {
+      Object left = RunValue(*code.a, scope);
+      if (left.IsError()) return left;
+      if (IsTruthy(left) != (code.op == Op::AND)) return NativeBoolToBooleanObject(code.op == Op::OR);
+      Object right = RunValue(*code.b, scope);
+      if (right.IsError()) return right;
+      return NativeBoolToBooleanObject(IsTruthy(right));
+    }
+    case Op::ASSIGN: {
+      Integral number;
+      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && code.a->integralMisses < 4 &&
+          TryIntegral(*code.a, *scope, number)) {
+        Environment::Variable variable = Find(code, *scope);
+        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+        if (stored && stored->GetType() == kind) {
+          *stored = ObjectOf(number);
+          return *stored;
+        }
+        return Assign(code, ObjectOf(number), scope);
+      }
+      Object value = RunValue(*code.a, scope);
+      if (value.IsError()) return value;
+      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && value.IsNumeric()) {
+        // A number of the variable's own kind is stored as it is.
+        Environment::Variable variable = Find(code, *scope);
+        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        if (stored && stored->GetType() == value.GetType()) {
+          *stored = value;
+          return value;
+        }
+      }
+      return Assign(code, value, scope);
+    }
+    case Op::PROGRAM: {
+      Object result;
+      for (const Code* statement : code.list) {
+        result = Run(*statement, scope);
+        if (result.IsReturnValue()) return result.Unwrapped();
+        if (result.IsError()) return result;
+      }
+      return result;
+    }
+    case Op::BLOCK:
+      for (const Code* statement : code.list) {
+        Object result = Run(*statement, scope);
+        if (IsMarker(result)) return result;
+      }
+      return NULL_;
+    case Op::EXPRESSION: return Run(*code.a, scope);
+    case Op::RETURN: return Return(RunValue(*code.a, scope));
+    case Op::BREAK: return Break{};
+    case Op::IF: {
+      const Scope& inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
+      for (size_t i = 0; i < code.list.size(); ++i) {
+        Object condition = RunValue(*code.list[i], inner);
+        if (condition.IsError()) return condition;
+        if (IsTruthy(condition)) return code.blocks[i] ? Run(*code.blocks[i], inner) : NULL_;
+      }
+      if (code.blocks.size() > code.list.size() && code.blocks.back()) return Run(*code.blocks.back(), inner);
+      return NULL_;
+    }
+    case Op::SWITCH: {
+      const Scope& inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
+      Object condition = RunValue(*code.a, inner);
+      if (condition.IsError()) return condition;
+      bool matches = false;
+      Object refused = SwitchLabelMatches(condition, condition, matches);
+      if (refused.IsError()) return refused;
+      size_t chosen = code.list.size();
+      for (size_t i = 0; i < code.list.size() && chosen == code.list.size(); ++i) {
+        Object label = RunValue(*code.list[i], inner);
+        refused = SwitchLabelMatches(condition, label, matches);
+        if (refused.IsError()) return refused;
+        if (matches) chosen = i;
+      }
+      if (chosen == code.list.size() && code.blocks.size() <= code.list.size()) return NULL_;  // no default: as in C
+      const Code* block = code.blocks[chosen];
+      Object result = block ? Run(*block, inner) : NULL_;
+      if (result.GetType() == ObjectType::BREAK_OBJ) return Object();
+      return result;
+    }
+    case Op::INIT: {
+      Object value = code.a ? RunValue(*code.a, scope) : DefaultOf(code);
+      Object size;
+      const bool sized = code.b && value.GetType() == ObjectType::ARRAY_OBJ;
+      if (sized) size = RunValue(*code.b, scope);
+      return Declare(code, std::move(value), sized ? &size : nullptr, scope);
+    }
+    case Op::FUNCTION: return MakeFunctionValue(code, scope);
+    case Op::ARRAY: {
+      std::vector<Object> elements;
+      elements.reserve(code.list.size());
+      for (const Code* element : code.list) {
+        Object value = RunValue(*element, scope);
+        if (value.IsError()) return value;
+        elements.push_back(std::move(value));
+      }
+      return MakeArray(std::move(elements));
+    }
+    case Op::INDEX: {
+      Object left = RunValue(*code.a, scope);
+      if (left.IsError()) return left;
+      Object index = RunValue(*code.b, scope);
+      if (index.IsError()) return index;
+      return Index(left, index);
+    }
+    case Op::LOOP:
+    case Op::CALL: break;  // always suspending codes
+  }
+  return NULL_;
+}
+
+// A literal, or a variable remembered in its slot, holding an INT or LONG.
+inline bool LeafIntegral(const Code& code, const Environment& scope, Integral& out) {
+  if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
+  if (code.op != Op::IDENTIFIER) return false;
+  const Slot& slot = code.slot;
+  if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
+  return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+}
+
+// The value of a subtree made only of INT and LONG literals, variables remembered in their slots
+// and + - * / %, computed without making Objects. False for anything else; the walk has no
+// effects, so the caller then evaluates the subtree as usual.
+bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral& out) const {
+  if (code.op != Op::INFIX) return LeafIntegral(code, scope, out);
+  auto op = static_cast<BinaryOp>(code.oper);
+  if (op > BinaryOp::REMAINDER) return false;  // PLUS to REMAINDER are the arithmetic ones
+  Integral left;
+  Integral right;
+  const bool leftKnown = code.a->op == Op::INFIX ? TryIntegral(*code.a, scope, left) : LeafIntegral(*code.a, scope, left);
+  if (!leftKnown) return false;
+  const bool rightKnown =
+      code.b->op == Op::INFIX ? TryIntegral(*code.b, scope, right) : LeafIntegral(*code.b, scope, right);
+  if (!rightKnown) return false;
+  out = IntegralArithmetic(op, left, right);
+  return true;
+}
+
+// ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other
+// case to Prefix.
+Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
+  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return Object();
+  auto op = static_cast<PrefixOp>(code.oper);
+  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
+  Environment::Variable variable = Find(*code.a, *scope);
+  Object* stored = variable ? Environment::Writable(variable) : nullptr;
+  if (!stored) return Object();
+  const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
+  if (stored->GetType() == ObjectType::LONG_OBJ) {
+    const int64_t old = stored->AsLong();
+    const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
+    *stored = Long{updated};
+    return Long{code.op == Op::POSTFIX ? old : updated};
+  }
+  if (stored->GetType() == ObjectType::INT_OBJ) {
+    const int32_t old = stored->AsInt();
+    const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
+    *stored = Int{updated};
+    return Int{code.op == Op::POSTFIX ? old : updated};
+  }
+  return Object();
+}
+
+Object Evaluator::DefaultOf(const Code& code) const {
+  const Token& token = As<InitStatement>(*code.node).token;
+  return GetDefaultValue(token.type, token.literal);
+}
+
+// ---- The suspending evaluator ----
+
+Evaluation Evaluator::Child(const Code& code, const Scope& scope) {
+  if (code.maySuspend) return Evaluation(RunStep(code, scope));
+  if (IsCancelled()) return Evaluation(NULL_);
+  return Evaluation(Run(code, scope));
+}
+
+Step Evaluator::RunStep(const Code& code, Scope scope) {
+  switch (code.op) {
+    case Op::PROGRAM: return RunProgram(code, std::move(scope));
+    case Op::BLOCK: return RunBlock(code, std::move(scope));
+    case Op::IF: return RunIf(code, std::move(scope));
+    case Op::SWITCH: return RunSwitch(code, std::move(scope));
+    case Op::LOOP: return RunLoop(code, std::move(scope));
+    case Op::CALL: return RunCall(code, std::move(scope));
+    default: return RunOperands(code, std::move(scope));
+  }
+}
+
+Step Evaluator::RunOperands(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  switch (code.op) {
+    case Op::EXPRESSION: co_return co_await Child(*code.a, scope);
+    case Op::RETURN: co_return Return(AsValue(co_await Child(*code.a, scope)));
+    case Op::PREFIX:
+    case Op::POSTFIX: {
+      Object operand = AsValue(co_await Child(*code.a, scope));
+      if (operand.IsError()) co_return operand;
+      co_return Prefix(code, operand, scope);
+    }
+    case Op::INFIX: {
+      Object left = AsValue(co_await Child(*code.a, scope));
+      if (left.IsError()) co_return left;
+      if (left.GetType() == ObjectType::CLASS_OBJ) co_return MemberAccess(code, left);
+      Object right = AsValue(co_await Child(*code.b, scope));
+      if (right.IsError()) co_return right;
+      co_return Infix(code, left, right);
+    }
+    case Op::AND:
+    case Op::OR: {
+      Object left = AsValue(co_await Child(*code.a, scope));
+      if (left.IsError()) co_return left;
+      if (IsTruthy(left) != (code.op == Op::AND)) co_return NativeBoolToBooleanObject(code.op == Op::OR);
+      Object right = AsValue(co_await Child(*code.b, scope));
+      if (right.IsError()) co_return right;
+      co_return NativeBoolToBooleanObject(IsTruthy(right));
+    }
+    case Op::ASSIGN: {
+      Object value = AsValue(co_await Child(*code.a, scope));
+      if (value.IsError()) co_return value;
+      co_return Assign(code, value, scope);
+    }
+    case Op::INIT: {
+      // No co_await inside conditional expressions: g++ 12 destroys their temporaries early.
+      Object value;
+      if (code.a) {
+        value = AsValue(co_await Child(*code.a, scope));
+      } else {
+        value = DefaultOf(code);
+      }
+      Object size;
+      const bool sized = code.b && value.GetType() == ObjectType::ARRAY_OBJ;
+      if (sized) size = AsValue(co_await Child(*code.b, scope));
+      co_return Declare(code, std::move(value), sized ? &size : nullptr, scope);
+    }
+    case Op::ARRAY: {
+      std::vector<Object> elements;
+      elements.reserve(code.list.size());
+      for (const Code* element : code.list) {
+        Object value = AsValue(co_await Child(*element, scope));
+        if (value.IsError()) co_return value;
+        elements.push_back(std::move(value));
+      }
+      co_return MakeArray(std::move(elements));
+    }
+    case Op::INDEX: {
+      Object left = AsValue(co_await Child(*code.a, scope));
+      if (left.IsError()) co_return left;
+      Object index = AsValue(co_await Child(*code.b, scope));
+      if (index.IsError()) co_return index;
+      co_return Index(left, index);
+    }
+    default: co_return Run(code, scope);
+  }
+}
+
+Step Evaluator::RunProgram(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  Object result;
+  for (const Code* statement : code.list) {
+    result = co_await Child(*statement, scope);
+    if (result.IsReturnValue()) co_return result.Unwrapped();
+    if (result.IsError()) co_return result;
+  }
+  co_return result;
+}
+
+Step Evaluator::RunBlock(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  for (const Code* statement : code.list) {
+    Object result = co_await Child(*statement, scope);
+    if (IsMarker(result)) co_return result;
+  }
+  co_return NULL_;
+}
+
+Step Evaluator::RunIf(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  Scope inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
+  for (size_t i = 0; i < code.list.size(); ++i) {
+    Object condition = AsValue(co_await Child(*code.list[i], inner));
+    if (condition.IsError()) co_return condition;
+    if (IsTruthy(condition)) {
+      if (!code.blocks[i]) co_return NULL_;
+      co_return co_await Child(*code.blocks[i], inner);
+    }
+  }
+  if (code.blocks.size() > code.list.size() && code.blocks.back()) co_return co_await Child(*code.blocks.back(), inner);
+  co_return NULL_;
+}
+
+Step Evaluator::RunSwitch(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  Scope inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
+  Object condition = AsValue(co_await Child(*code.a, inner));
+  if (condition.IsError()) co_return condition;
+  bool matches = false;
+  Object refused = SwitchLabelMatches(condition, condition, matches);
+  if (refused.IsError()) co_return refused;
+  size_t chosen = code.list.size();
+  for (size_t i = 0; i < code.list.size() && chosen == code.list.size(); ++i) {
+    Object label = AsValue(co_await Child(*code.list[i], inner));
+    refused = SwitchLabelMatches(condition, label, matches);
+    if (refused.IsError()) co_return refused;
+    if (matches) chosen = i;
+  }
+  if (chosen == code.list.size() && code.blocks.size() <= code.list.size()) co_return NULL_;  // no default: as in C
+  const Code* block = code.blocks[chosen];
+  Object result = NULL_;
+  if (block) result = co_await Child(*block, inner);
+  if (result.GetType() == ObjectType::BREAK_OBJ) co_return Object();
+  co_return result;
+}
+
+// A for or while loop. Each pass runs body and step, then waits 1 ms of scaled time (at least one
+// frame), then tests the condition again. An Error from any part ends the loop as its value.
+Step Evaluator::RunLoop(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  Scope loopScope = NewEnclosedEnvironment(scope);
+  Object init = AsValue(co_await Child(*code.a, loopScope));
+  if (init.IsError()) co_return init;
+  Object condition = AsValue(co_await Child(*code.b, loopScope));
+  if (condition.IsError()) co_return condition;
+  Scope passScope;  // only for bodies that declare: a fresh scope per pass
+  bool runs = condition.IsNull() || IsTruthy(condition);  // a NULL condition keeps the loop running
+  for (;;) {
+    if (IsCancelled() || !runs) co_return NULL_;
+    if (code.needsScope) passScope = NewEnclosedEnvironment(loopScope);
+    const Scope& pass = code.needsScope ? passScope : loopScope;
+    // Parts that cannot suspend run directly (no co_await inside conditional expressions: g++ 12
+    // destroys their temporaries early).
+    if (code.d) {
+      Object result;
+      if (code.d->maySuspend) {
+        result = co_await RunStep(*code.d, pass);
+      } else {
+        result = RunBody(*code.d, pass);
+      }
+      if (result.GetType() == ObjectType::BREAK_OBJ) co_return NULL_;
+      if (result.IsError() || result.IsReturnValue()) co_return result;
+    }
+    if (code.c->op != Op::ABSENT && !IsCancelled()) {  // a stopped step yields NULL; the wait still runs
+      Object step;
+      if (code.c->maySuspend) {
+        step = co_await RunStep(*code.c, pass);
+      } else if (code.c->op != Op::EXPRESSION || (step = IncrementAtOnce(*code.c->a, pass)).IsEmpty()) {
+        step = Run(*code.c, pass);
+      }
+      if (step.IsError()) co_return step;
+    }
+    co_await engine::WaitFor(1.0);
+    if (IsCancelled()) continue;
+    if (!code.b->maySuspend) {
+      const int verdict = IntegralCondition(*code.b, *pass);
+      if (verdict >= 0) {
+        runs = verdict == 1;
+        continue;
+      }
+      condition = AsValue(Run(*code.b, pass));
+    } else {
+      condition = AsValue(co_await RunStep(*code.b, pass));
+    }
+    if (condition.IsError()) co_return condition;
+    runs = condition.IsNull() || IsTruthy(condition);
+  }
+}
+
+// A loop body's statements, in the pass scope; the first marker ends it.
+Object Evaluator::RunBody(const Code& body, const Scope& scope) {
+  if (body.op != Op::BLOCK) return Run(body, scope);
+  for (const Code* statement : body.list) {
+    Object result = Run(*statement, scope);
+    if (IsMarker(result)) return result;
+  }
+  return NULL_;
+}
+
+// 1 or 0 for a comparison of INT and LONG operands computed without making values, -1 when the
+// condition needs the general evaluation.
+int Evaluator::IntegralCondition(const Code& condition, const Environment& scope) const {
+  if (condition.op != Op::INFIX || condition.integralMisses >= 4) return -1;
+  Integral left;
+  Integral right;
+  if (!TryIntegral(*condition.a, scope, left) || !TryIntegral(*condition.b, scope, right)) return -1;
+  switch (static_cast<BinaryOp>(condition.oper)) {
+    case BinaryOp::LESS: return left.value < right.value;
+    case BinaryOp::GREATER: return left.value > right.value;
+    case BinaryOp::EQUALS: return left.value == right.value;
+    case BinaryOp::NOT_EQUALS: return left.value != right.value;
+    case BinaryOp::OTHER: return -1;
+    default: return IntegralArithmetic(static_cast<BinaryOp>(condition.oper), left, right).value != 0;
+  }
+}
+
+Step Evaluator::RunCall(const Code& code, Scope scope) {
+  if (IsCancelled()) co_return NULL_;
+  Object function = AsValue(co_await Child(*code.a, scope));
+  if (function.IsError()) co_return function;
+  std::vector<Object> arguments;
+  arguments.reserve(code.list.size());
+  for (const Code* argument : code.list) {
+    Object value = AsValue(co_await Child(*argument, scope));
+    if (value.IsError()) co_return value;
+    arguments.push_back(std::move(value));
+  }
+  co_return co_await RunApply(std::move(function), std::move(arguments));
+}
+
+Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
+  switch (function.GetType()) {
+    case ObjectType::FUNCTION_OBJ: co_return co_await RunSketchFunction(std::move(function), std::move(arguments));
+    case ObjectType::HOST_FUNCTION_OBJ: {
+      const HostFunction& host = function.AsHostFunction();
+      if (!FitSignatures(host, arguments)) co_return Fail(u"wrong type of arguments");
+      engine::Task<Object> call = host.function(std::move(arguments));
+      co_return co_await call;
+    }
+    default:
+      co_return Fail(FormatMessage(u"not a function: {0}", {ToString(function.GetType())}));
+  }
+}
+
+Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
+  const Function& function = value.AsFunction();
+  Scope env = function.Env();
+  if (!env) co_return Fail(u"function scope has ended");
+  if (arguments.size() < function.parameters.size()) {
+    throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
+                      std::to_string(function.parameters.size()));
+  }
+  Scope call = NewEnclosedEnvironment(env);
+  for (size_t i = 0; i < function.parameters.size(); ++i) {
+    const FunctionParameter& parameter = function.parameters[i];
+    Object declared = call->Declare(parameter.name, arguments[i], parameter.kind);
+    if (declared.IsError()) co_return declared;
+  }
+  if (!function.lowered) {
+    LoweredCode lowered = Lower(function.body.get());
+    function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
+  }
+  std::shared_ptr<const Code> body = std::static_pointer_cast<const Code>(function.lowered);
+  if (++callDepth_ > MAX_CALL_DEPTH) {
+    --callDepth_;
+    throw EvalFailure("recursion too deep");
+  }
+  Object result;
+  try {
+    result = co_await Child(*body, call);
+  } catch (...) {
+    --callDepth_;
+    throw;
+  }
+  --callDepth_;
+  if (!result.IsReturnValue()) co_return result;
+  result = result.Unwrapped();
+  if (IsNumericKind(function.returnType)) co_return convertibleParser.ParseNumberType(result, function.returnType);
+  if (function.returnType == ObjectType::VOID_OBJ) co_return NULL_;
+  co_return result;
+}
+
+}  // namespace CppInterpreter

@@ -1,0 +1,147 @@
+// The sketch evaluator: runs a parsed sketch (any syntax node) in a chain of scopes and yields its
+// value. Every evaluation is an awaitable task that completes at once unless a sketch loop paces
+// itself (each for/while pass waits 1 ms of scaled time) or a host function waits; so a sketch's
+// endless loop leaves the frame loop running, and StopEvaluate stops it at its next pass.
+//
+// The run loop drives it: one Evaluator and one global Environment per run, libraries added while
+// the sketch is parsed, then Evaluate of the program, of "setup();" and of "loop()" again and
+// again in that scope. Sketch faults are Error values; the few faults that abort a whole
+// evaluation throw EvalFailure (EvalFailure.h). Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "interpreter/ast/Ast.h"
+#include "interpreter/builtins/Builtins.h"
+#include "interpreter/evaluator/Arithmetic.h"
+#include "interpreter/environment/Environment.h"
+#include "interpreter/evaluator/Code.h"
+#include "interpreter/evaluator/EvalFailure.h"
+#include "interpreter/evaluator/Library.h"
+#include "interpreter/evaluator/Step.h"
+#include "interpreter/lexer/TokenType.h"
+#include "interpreter/values/ConvertibleParser.h"
+#include "interpreter/values/Function.h"
+#include "interpreter/values/HostFunction.h"
+#include "platform/core/tasks/Cancellation.h"
+#include "platform/core/tasks/Task.h"
+
+namespace CppInterpreter {
+
+class Evaluator {
+ public:
+  // Sketch calls that may nest; one more raises EvalFailure "recursion too deep".
+  static constexpr int32_t MAX_CALL_DEPTH = 256;
+  // Levels a tree may have (a parsed one has at most 1024): it bounds the native recursion of the
+  // plain walk, while suspending steps hand over through a trampoline and never nest natively.
+  static constexpr int32_t MAX_NATIVE_DEPTH = 2048;
+  // Code units a String may hold; a longer + or += result is the Error "string too long".
+  static constexpr size_t MAX_STRING_LENGTH = 65536;
+
+  Evaluator();
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
+
+  // Registers a library's class constructors, global names and default objects. A name that is
+  // already registered throws EvalFailure and adds nothing of this library.
+  void AddLibrary(const Library& library);
+  // Cancels for good: every later Evaluate yields NULL at once, a running loop ends at its next pass.
+  void StopEvaluate();
+
+  // Evaluates the node (null: absent, NULL) in the scope. The node must live until the task ends.
+  engine::Task<Object> Evaluate(const Node* node, std::shared_ptr<Environment> scope);
+
+  // Shared operations.
+  static bool IsError(const Object& value) { return value.IsError(); }
+  bool IsTruthy(const Object& value) const;
+  Object NativeBoolToBooleanObject(bool value) const { return value ? TRUE : FALSE; }
+  static std::u16string NewError(std::u16string message) { return message; }
+  static std::shared_ptr<Environment> NewEnclosedEnvironment(std::shared_ptr<Environment> outer);
+  static ObjectType GetObjectTypeByTokenType(TokenType type);
+  Object GetDefaultValue(TokenType type, const std::u16string& literal) const;
+  Object GetClassDefaultValue(const std::u16string& className) const;
+  // A function value applied to argument values, as a call does.
+  engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
+
+  const Object TRUE = Boolean{true};
+  const Object FALSE = Boolean{false};
+  const Object NULL_ = Null{};
+
+ private:
+  using Scope = std::shared_ptr<Environment>;
+
+  // The plain recursive evaluator, for codes that cannot suspend.
+  // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
+  // cancel, since host functions run only in the suspending evaluator. Leaves are read inline.
+  Object Run(const Code& code, const Scope& scope) {
+    if (code.op == Op::CONSTANT) return code.constant;
+    if (code.op == Op::IDENTIFIER) return Identifier(code, scope);
+    return RunComposite(code, scope);
+  }
+  Object RunComposite(const Code& code, const Scope& scope);
+  // Run, with the empty result (only a switch gives one here) read as NULL.
+  [[gnu::always_inline]] Object RunValue(const Code& code, const Scope& scope) {
+    if (code.op == Op::SWITCH) {
+      Object value = Run(code, scope);
+      if (value.IsEmpty()) return NULL_;
+      return value;
+    }
+    return Run(code, scope);
+  }
+  // The suspending evaluator, for codes that may suspend.
+  Step RunStep(const Code& code, Scope scope);
+  Evaluation Child(const Code& code, const Scope& scope);
+  Step RunOperands(const Code& code, Scope scope);
+
+  Step RunProgram(const Code& code, Scope scope);
+  Step RunBlock(const Code& code, Scope scope);
+  Step RunIf(const Code& code, Scope scope);
+  Step RunSwitch(const Code& code, Scope scope);
+  Step RunLoop(const Code& code, Scope scope);
+  Step RunCall(const Code& code, Scope scope);
+  Step RunApply(Object function, std::vector<Object> arguments);
+  Step RunSketchFunction(Object function, std::vector<Object> arguments);
+
+  // Operations on evaluated values, shared by both evaluators.
+  Object Identifier(const Code& code, const Scope& scope) {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) {
+      return *Environment::Peek(Environment::Variable{slot.scope, slot.index});
+    }
+    return IdentifierNotRemembered(code, scope);
+  }
+  Object IdentifierNotRemembered(const Code& code, const Scope& scope);
+  Object DefaultOf(const Code& code) const;
+  Object IncrementAtOnce(const Code& code, const Scope& scope);
+  bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
+  int IntegralCondition(const Code& condition, const Environment& scope) const;
+  Object RunBody(const Code& body, const Scope& scope);
+  Object Prefix(const Code& code, const Object& operand, const Scope& scope);
+  Object Infix(const Code& code, const Object& left, const Object& right);
+  Object MemberAccess(const Code& code, const Object& left);
+  Object Assign(const Code& code, const Object& value, const Scope& scope);
+  Object Declare(const Code& code, Object value, const Object* size, const Scope& scope);
+  Object MakeFunctionValue(const Code& code, const Scope& scope);
+  Object Index(const Object& left, const Object& index) const;
+  Object Return(Object value) const;
+  Object SwitchLabelMatches(const Object& condition, const Object& label, bool& matches) const;
+  bool IsCancelled() const { return cancelled_; }
+  // Finds the variable a code names, through its remembered slot when that still holds.
+  Environment::Variable Find(const Code& code, Environment& scope) const;
+  Environment::Variable FindAgain(const Code& code, Environment& scope) const;
+  bool FitSignatures(const HostFunction& host, std::vector<Object>& arguments) const;
+
+  engine::CancellationTokenSource tokenSource;
+  bool cancelled_ = false;
+  std::unordered_map<Symbol, Object, Symbol::Hash> externalClassConstructors;
+  Builtins builtins;
+  ConvertibleParser convertibleParser;
+  std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
+  int32_t callDepth_ = 0;
+};
+
+}  // namespace CppInterpreter

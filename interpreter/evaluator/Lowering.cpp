@@ -1,0 +1,290 @@
+// Lowers a syntax tree into Codes (Code.h).
+#include <string>
+
+#include "interpreter/evaluator/Code.h"
+#include "interpreter/evaluator/EvalFailure.h"
+#include "interpreter/evaluator/Evaluator.h"
+
+namespace CppInterpreter {
+
+namespace {
+
+// Deeper trees than this are refused; parsed trees stay far below it.
+constexpr int32_t MAX_LOWERING_DEPTH = Evaluator::MAX_NATIVE_DEPTH;
+
+BinaryOp BinaryOpOf(const std::u16string& op) {
+  if (op == u"+") return BinaryOp::PLUS;
+  if (op == u"-") return BinaryOp::MINUS;
+  if (op == u"*") return BinaryOp::MULTIPLY;
+  if (op == u"/") return BinaryOp::DIVIDE;
+  if (op == u"%") return BinaryOp::REMAINDER;
+  if (op == u"<") return BinaryOp::LESS;
+  if (op == u">") return BinaryOp::GREATER;
+  if (op == u"==") return BinaryOp::EQUALS;
+  if (op == u"!=") return BinaryOp::NOT_EQUALS;
+  return BinaryOp::OTHER;
+}
+
+PrefixOp PrefixOpOf(const std::u16string& op) {
+  if (op == u"!") return PrefixOp::BANG;
+  if (op == u"-") return PrefixOp::MINUS;
+  if (op == u"++") return PrefixOp::INCREMENT;
+  if (op == u"--") return PrefixOp::DECREMENT;
+  return PrefixOp::OTHER;
+}
+
+AssignOp AssignOpOf(const std::u16string& op) {
+  if (op == u"=") return AssignOp::ASSIGN;
+  if (op == u"+=") return AssignOp::PLUS;
+  if (op == u"-=") return AssignOp::MINUS;
+  if (op == u"*=") return AssignOp::MULTIPLY;
+  if (op == u"/=") return AssignOp::DIVIDE;
+  return AssignOp::OTHER;
+}
+
+// Whether a statement list declares in the scope that runs it (a nested block opens no scope).
+bool Declares(const std::vector<StatementPtr>& statements) {
+  for (const auto& statement : statements) {
+    if (!statement) continue;
+    if (statement->Kind() == NodeKind::INIT_STATEMENT) return true;
+    if (statement->Kind() == NodeKind::BLOCK_STATEMENT && Declares(As<BlockStatement>(*statement).statements)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Declares(const Node* node) { return node && node->Kind() == NodeKind::INIT_STATEMENT; }
+
+class Lowerer {
+ public:
+  explicit Lowerer(const std::shared_ptr<CodeArena>& arena) : arena_(*arena), shared_(arena) {}
+
+  const Code* Lower(const Node* node) {
+    if (++depth_ > MAX_LOWERING_DEPTH) throw EvalFailure("recursion too deep");
+    const Code* code = LowerNode(node);
+    --depth_;
+    return code;
+  }
+
+ private:
+  Code& New(Op op, const Node* node) {
+    Code& code = arena_.New();
+    code.op = op;
+    code.node = node;
+    return code;
+  }
+
+  // Marks the code as suspending when any child may suspend.
+  static void Inherit(Code& code) {
+    for (const Code* child : {code.a, code.b, code.c, code.d}) {
+      if (child && child->maySuspend) code.maySuspend = true;
+    }
+    for (const Code* child : code.list) {
+      if (child->maySuspend) code.maySuspend = true;
+    }
+    for (const Code* child : code.blocks) {
+      if (child && child->maySuspend) code.maySuspend = true;
+    }
+  }
+
+  template <typename Ptr>
+  std::vector<const Code*> LowerAll(const std::vector<Ptr>& nodes) {
+    std::vector<const Code*> codes;
+    codes.reserve(nodes.size());
+    for (const auto& node : nodes) codes.push_back(Lower(node.get()));
+    return codes;
+  }
+
+  const Code* Constant(const Node* node, Object value) {
+    Code& code = New(Op::CONSTANT, node);
+    code.constant = std::move(value);
+    return &code;
+  }
+
+  const Code* LowerNode(const Node* node) {
+    if (!node) return &New(Op::ABSENT, nullptr);
+    switch (node->Kind()) {
+      case NodeKind::PROGRAM: return List(Op::PROGRAM, node, As<Program>(*node).statements);
+      case NodeKind::BLOCK_STATEMENT: return List(Op::BLOCK, node, As<BlockStatement>(*node).statements);
+      case NodeKind::EXPRESSION_STATEMENT: return Unary(Op::EXPRESSION, node, As<ExpressionStatement>(*node).expression.get());
+      case NodeKind::RETURN_STATEMENT: return Unary(Op::RETURN, node, As<ReturnStatement>(*node).returnValue.get());
+      case NodeKind::BREAK_STATEMENT: return &New(Op::BREAK, node);
+      case NodeKind::INT_LITERAL: return Constant(node, Int{As<IntLiteral>(*node).value});
+      case NodeKind::LONG_LITERAL: return Constant(node, Long{As<LongLiteral>(*node).value});
+      case NodeKind::UNSIGNED_LONG_LITERAL: return Constant(node, ULong{As<UnsignedLongLiteral>(*node).value});
+      case NodeKind::BYTE_LITERAL: return Constant(node, UChar{As<ByteLiteral>(*node).value});
+      case NodeKind::CHARACTER_LITERAL: return Constant(node, Char{As<CharacterLiteral>(*node).value});
+      case NodeKind::FLOAT_LITERAL: return Constant(node, Float{As<FloatLiteral>(*node).value});
+      case NodeKind::DOUBLE_LITERAL: return Constant(node, Double{As<DoubleLiteral>(*node).value});
+      case NodeKind::STRING_LITERAL: return Constant(node, MakeString(As<StringLiteral>(*node).value));
+      case NodeKind::BOOLEAN_EXPRESSION: return Constant(node, Boolean{As<BooleanExpression>(*node).value});
+      case NodeKind::IDENTIFIER: {
+        Code& code = New(Op::IDENTIFIER, node);
+        code.name = Symbol::Intern(As<CppInterpreter::Identifier>(*node).value);
+        return &code;
+      }
+      case NodeKind::PREFIX_EXPRESSION: return LowerPrefix(As<PrefixExpression>(*node));
+      case NodeKind::POSTFIX_EXPRESSION: return LowerPostfix(As<PostfixExpression>(*node));
+      case NodeKind::INFIX_EXPRESSION: return LowerInfix(As<InfixExpression>(*node));
+      case NodeKind::ASSIGN_STATEMENT: return LowerAssign(As<AssignStatement>(*node));
+      case NodeKind::IF_EXPRESSION: return LowerIf(As<IfExpression>(*node));
+      case NodeKind::SWITCH_EXPRESSION: return LowerSwitch(As<SwitchExpression>(*node));
+      case NodeKind::ITERATION_EXPRESSION: return LowerLoop(As<IterationExpression>(*node));
+      case NodeKind::INIT_STATEMENT: return LowerInit(As<InitStatement>(*node));
+      case NodeKind::FUNCTION_LITERAL_EXPRESSION: return LowerFunction(As<FunctionLiteralExpression>(*node));
+      case NodeKind::CALL_EXPRESSION: return LowerCall(As<CallExpression>(*node));
+      case NodeKind::ARRAY_LITERAL: return List(Op::ARRAY, node, As<ArrayLiteral>(*node).elements);
+      case NodeKind::INDEX_EXPRESSION: {
+        const auto& index = As<IndexExpression>(*node);
+        Code& code = New(Op::INDEX, node);
+        code.a = Lower(index.left.get());
+        code.b = Lower(index.index.get());
+        Inherit(code);
+        return &code;
+      }
+      default: return &New(Op::OTHER, node);
+    }
+  }
+
+  template <typename Ptr>
+  const Code* List(Op op, const Node* node, const std::vector<Ptr>& children) {
+    Code& code = New(op, node);
+    code.list = LowerAll(children);
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* Unary(Op op, const Node* node, const Node* child) {
+    Code& code = New(op, node);
+    code.a = Lower(child);
+    Inherit(code);
+    return &code;
+  }
+
+  // The name an operand of ++ or -- stands for, when it is a plain identifier.
+  static Symbol OperandName(const Expression* operand) {
+    if (!operand || operand->Kind() != NodeKind::IDENTIFIER) return Symbol();
+    return Symbol::Intern(As<CppInterpreter::Identifier>(*operand).value);
+  }
+
+  const Code* LowerPrefix(const PrefixExpression& prefix) {
+    Code& code = New(Op::PREFIX, &prefix);
+    code.oper = static_cast<uint8_t>(PrefixOpOf(prefix.op));
+    code.a = Lower(prefix.right.get());
+    code.name = OperandName(prefix.right.get());
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerPostfix(const PostfixExpression& postfix) {
+    Code& code = New(Op::POSTFIX, &postfix);
+    PrefixOp op = PrefixOpOf(postfix.op);
+    if (op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) op = PrefixOp::OTHER;
+    code.oper = static_cast<uint8_t>(op);
+    code.a = Lower(postfix.left.get());
+    code.name = OperandName(postfix.left.get());
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerInfix(const InfixExpression& infix) {
+    Op op = infix.op == u"&&" ? Op::AND : infix.op == u"||" ? Op::OR : Op::INFIX;
+    Code& code = New(op, &infix);
+    code.oper = static_cast<uint8_t>(BinaryOpOf(infix.op));
+    code.a = Lower(infix.left.get());
+    code.b = Lower(infix.right.get());
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerAssign(const AssignStatement& assign) {
+    Code& code = New(Op::ASSIGN, &assign);
+    code.oper = static_cast<uint8_t>(AssignOpOf(assign.assignOperator));
+    code.name = Symbol::Intern(assign.name ? assign.name->value : std::u16string());
+    code.a = Lower(assign.value.get());
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerIf(const IfExpression& ifNode) {
+    Code& code = New(Op::IF, &ifNode);
+    code.list = LowerAll(ifNode.conditions);
+    code.blocks = LowerAll(ifNode.consequences);
+    for (const auto& block : ifNode.consequences) {
+      if (block && Declares(block->statements)) code.needsScope = true;
+    }
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerSwitch(const SwitchExpression& switchNode) {
+    Code& code = New(Op::SWITCH, &switchNode);
+    code.a = Lower(switchNode.condition.get());
+    code.list = LowerAll(switchNode.cases);
+    code.blocks = LowerAll(switchNode.alternatives);
+    for (const auto& block : switchNode.alternatives) {
+      if (block && Declares(block->statements)) code.needsScope = true;
+    }
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerLoop(const IterationExpression& loop) {
+    Code& code = New(Op::LOOP, &loop);
+    code.a = Lower(loop.initStatement.get());
+    code.b = Lower(loop.condition.get());
+    code.c = Lower(loop.change.get());
+    const BlockStatement* body = loop.iterationBlockStatement.get();
+    code.d = body && !body->statements.empty() ? Lower(body) : nullptr;
+    code.needsScope = (body && Declares(body->statements)) || Declares(loop.change.get());
+    Inherit(code);
+    code.maySuspend = true;
+    return &code;
+  }
+
+  const Code* LowerInit(const InitStatement& init) {
+    Code& code = New(Op::INIT, &init);
+    code.name = Symbol::Intern(init.name ? init.name->value : std::u16string());
+    code.isConst = init.name && init.name->isConst;
+    code.kind = Evaluator::GetObjectTypeByTokenType(init.token.type);
+    code.a = init.value ? Lower(init.value.get()) : nullptr;
+    if (!init.arraySizeByDimension.empty() && init.arraySizeByDimension.front()) {
+      code.b = Lower(init.arraySizeByDimension.front().get());
+    }
+    Inherit(code);
+    return &code;
+  }
+
+  const Code* LowerFunction(const FunctionLiteralExpression& function) {
+    Code& code = New(Op::FUNCTION, &function);
+    code.kind = Evaluator::GetObjectTypeByTokenType(function.returnType);
+    code.a = Lower(function.body.get());
+    code.arena = shared_;
+    return &code;  // the body runs only when called
+  }
+
+  const Code* LowerCall(const CallExpression& call) {
+    Code& code = New(Op::CALL, &call);
+    code.a = Lower(call.function.get());
+    code.list = LowerAll(call.arguments);
+    code.maySuspend = true;
+    return &code;
+  }
+
+  CodeArena& arena_;
+  std::weak_ptr<CodeArena> shared_;
+  int32_t depth_ = 0;
+};
+
+}  // namespace
+
+LoweredCode Lower(const Node* node) {
+  LoweredCode lowered;
+  lowered.arena = std::make_shared<CodeArena>();
+  Lowerer lowerer(lowered.arena);
+  lowered.root = lowerer.Lower(node);
+  return lowered;
+}
+
+}  // namespace CppInterpreter

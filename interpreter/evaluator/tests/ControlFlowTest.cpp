@@ -1,0 +1,198 @@
+// Programs, blocks, if, switch and loops; declarations, names, functions and calls.
+#include "interpreter/evaluator/tests/EvaluatorTestSupport.h"
+
+namespace CppInterpreter::testing {
+namespace {
+
+using ControlFlow = EvaluatorTest;
+
+TEST_F(ControlFlow, ProgramsAndBlocksStopAtMarkers) {
+  EXPECT_TRUE(Run("").IsEmpty());
+  CheckTable({
+      {"int x = 3;", "INT_OBJ 3"},
+      {"break; 5;", "INT_OBJ 5"},
+      {"1; nope; 2;", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"if (true) { 1; 2; }", "NULL_OBJ null"},
+      {"int r = 0; if (true) { r = 1; nope; r = 2; } r;", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"nothing();", "empty"},
+  });
+}
+
+TEST_F(ControlFlow, AbsentAndUnknownNodesYieldNull) {
+  EXPECT_EQ(Describe(evaluator.Evaluate(nullptr, global).Result()), "NULL_OBJ null");
+  HashLiteral hash(Token(TokenType::LBRACE, u"{"), {});
+  EXPECT_EQ(Describe(evaluator.Evaluate(&hash, global).Result()), "NULL_OBJ null");
+  CheckTable({{"for (;;) { break; }", "NULL_OBJ null"}, {"int k = 0; for (;;) { k = k + 1; if (k == 3) { break; } } k;", "INT_OBJ 3"}});
+}
+
+TEST_F(ControlFlow, IfChainsTestConditionsUpToTheFirstTrue) {
+  CheckTable({
+      {"int x = 0; if (x == 0) { x = 1; } else { x = 2; } x;", "INT_OBJ 1"},
+      {"int x = 5; if (x == 0) { x = 1; } else if (x == 5) { x = 2; } else { x = 3; } x;", "INT_OBJ 2"},
+      {"if (false) { 1; }", "NULL_OBJ null"},
+      {"if (nope) { 1; }", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"int n = 0; bool t() { n = n + 1; return true; } if (t()) { } else if (t()) { } n;", "INT_OBJ 1"},
+      {"int x = 1; if (true) { int x = 2; } x;", "INT_OBJ 1"},
+      {"if (0.5) { 7; } else { 8; }", "NULL_OBJ null"},
+      {"int r = 0; if (\"\") { r = 1; } r;", "INT_OBJ 1"},
+      {"int r = 0; if (0.0) { r = 1; } r;", "INT_OBJ 0"},
+      {"int r = 0; if (-1) { r = 1; } r;", "INT_OBJ 1"},
+  });
+}
+
+TEST_F(ControlFlow, SwitchFallsThroughUntilBreak) {
+  CheckTable({
+      {"int r = 0; switch (2) { case 1: r = r + 1; case 2: r = r + 10; case 3: r = r + 100; } r;", "INT_OBJ 110"},
+      {"int r = 0; switch (2) { case 1: r = r + 1; case 2: r = r + 10; break; case 3: r = r + 100; } r;", "INT_OBJ 10"},
+      {"int r = 0; switch (5) { case 1: r = 1; case 2: r = 2; } r;", "INT_OBJ 0"},
+      {"switch (5) { case 1: 1; }", "NULL_OBJ null"},
+      {"int r = 0; switch (5) { case 1: r = 1; default: r = 9; } r;", "INT_OBJ 9"},
+      {"int r = 0; switch (5) { default: r = 9; break; case 1: r = 1; } r;", "INT_OBJ 9"},
+      {"switch (\"s\") { case 1: 1; }", "ERROR_OBJ ERROR: STRING_OBJ couldn't used as condition"},
+      {"switch (1) { case \"s\": 1; }", "ERROR_OBJ ERROR: STRING_OBJ couldn't used as condition"},
+      {"switch (1) { case nope: 1; }", "ERROR_OBJ ERROR: ERROR_OBJ couldn't used as condition"},
+      {"switch (nope) { case 1: 1; }", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"int r = 0; switch ('a') { case 97: r = 1; } r;", "INT_OBJ 1"},
+      {"switch (1) { case 1: break; }", "empty"},
+      {"int f() { switch (1) { case 1: return 4; } return 5; } f();", "INT_OBJ 4"},
+  });
+}
+
+TEST_F(ControlFlow, LoopsEndOnBreakReturnOrError) {
+  CheckTable({
+      {"int k = 0; while (true) { k = k + 1; if (k == 2) { break; } } k;", "INT_OBJ 2"},
+      {"int k = 0; for (int i = 0; i < 3; i++) { k = k + i; } k;", "INT_OBJ 3"},
+      {"int f() { for (int i = 0; ; i++) { if (i == 3) { return i; } } return 9; } f();", "INT_OBJ 3"},
+      {"for (int i = 0; i < 3; i++) { nope; }", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"int k = 0; for (int i = 0; i < 3; i++) { k = k + 1; nope; } k;", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"while (nope) { }", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"for (int i = nope; i < 3; i++) { }", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"for (int i = 0; i < 3; nope = 1) { }", "ERROR_OBJ ERROR: 'nope' was not declared in this scope"},
+      {"int k = 0; for (int i = 0; i < 3; i++) { int j = i; k = k + j; } k;", "INT_OBJ 3"},
+      {"for (int i = 0; i < 2; i++) { } i;", "ERROR_OBJ ERROR: identifier not found: i"},
+      {"int k = 0; for (int i = 1; i < 100; i = i * 2) { k = k + 1; } k;", "INT_OBJ 7"},
+      {"int k = 0; int m = 3; for (int i = 0; i < 4; m * 2) { k = k + 1; i = i + 1; } m;", "INT_OBJ 3"},
+      {"int k = 0; for (int i = 10; i > 0; --i) { k = k + i; } k;", "INT_OBJ 55"},
+      {"int k = 0; for (float f = 0; f < 2; f = f + 0.5) { k = k + 1; } k;", "INT_OBJ 4"},
+      {"int k = 0; for (long i = 0; i != 3; i++) { k = k + 1; } k;", "INT_OBJ 3"},
+  });
+}
+
+TEST_F(ControlFlow, LoopErrorsReachTheStatementsAfterwardsOnlyAsValues) {
+  Run("int after = 0;");
+  EXPECT_EQ(Describe(Run("for (int i = 0; i < 3; i++) { nope; } after = 1;")),
+            "ERROR_OBJ ERROR: identifier not found: nope");
+  EXPECT_EQ(Global(u"after"), "INT_OBJ 0");
+}
+
+TEST_F(ControlFlow, DeclarationsAndDefaults) {
+  CheckTable({
+      {"int x; x;", "INT_OBJ 0"},
+      {"bool b; b;", "BOOLEAN_OBJ False"},
+      {"long l; l;", "LONG_OBJ 0"},
+      {"double d; d;", "DOUBLE_OBJ 0"},
+      {"String s; s;", "STRING_OBJ "},
+      {"void v;", "ERROR_OBJ ERROR: is not instantiated"},
+      {"int x = 1; int x = 2;", "ERROR_OBJ ERROR: 'x' was already declared in this scope"},
+      {"int x = 3.7; x;", "INT_OBJ 3"},
+      {"byte b = 300;", "ERROR_OBJ ERROR: value 300 is too large or too small for UCHAR_OBJ"},
+      {"int a[3] = {1, 2, 3}; a;", "ARRAY_OBJ [1, 2, 3]"},
+      {"int a[3] = {1, 2};", "ERROR_OBJ ERROR: element count is not correct"},
+      {"int a[] = {1, 2};", "ARRAY_OBJ [1, 2]"},
+      {"int a[5]; a;", "INT_OBJ 0"},
+      {"int a[2] = {1.5, 2}; a;", "ARRAY_OBJ [1, 2]"},
+      {"int a[2][2] = {{1, 2}, {3, 4}}; a[1][0];", "INT_OBJ 3"},
+      {"#define PINS 3\nPINS;", "INT_OBJ 3"},
+      {"#define PINS 3\nPINS = 4;", "ERROR_OBJ ERROR: assignment of read-only variable PINS"},
+      {"float t = nothing();", "ERROR_OBJ ERROR: invalid conversion from 'NULL_OBJ' to 'FLOAT_OBJ'"},
+  });
+}
+
+TEST_F(ControlFlow, IndexingTakesIntOnly) {
+  CheckTable({
+      {"int a[] = {1, 2, 3}; a[2];", "INT_OBJ 3"},
+      {"int a[] = {1, 2, 3}; a[3];", "NULL_OBJ null"},
+      {"int a[] = {1, 2, 3}; a[-1];", "NULL_OBJ null"},
+      {"int a[] = {1, 2, 3}; byte i = 1; a[i];", "ERROR_OBJ ERROR: index operator not supported: ARRAY_OBJ"},
+      {"int x = 1; x[0];", "ERROR_OBJ ERROR: index operator not supported: INT_OBJ"},
+  });
+}
+
+TEST_F(ControlFlow, NamesResolveThroughScopesThenLibraries) {
+  CheckTable({
+      {"LIMIT;", "INT_OBJ 99"},
+      {"int LIMIT = 3; LIMIT;", "INT_OBJ 3"},
+      {"nope;", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"int f() { return 1; } f;", "FUNCTION_OBJ INT_OBJ function() {\nreturn 1;\n"},
+      {"sizeof(5);", "INT_OBJ 4"},
+      {"abs(-5);", "INT_OBJ 5"},
+  });
+}
+
+TEST_F(ControlFlow, FunctionsSeeTheirDefiningScopeNotTheirCaller) {
+  CheckTable({
+      {"int g = 4; int f() { return g; } f();", "INT_OBJ 4"},
+      {"int g = 4; void f() { g = 5; } f(); g;", "INT_OBJ 5"},
+      {"int f() { return local; } int h() { int local = 1; return f(); } h();",
+       "ERROR_OBJ ERROR: identifier not found: local"},
+      {"int f() { return later(); } int later() { return 8; } f();", "INT_OBJ 8"},
+      {"int f() { } f();", "NULL_OBJ null"},
+      {"int f() { nope; } f();", "ERROR_OBJ ERROR: identifier not found: nope"},
+  });
+}
+
+TEST_F(ControlFlow, CallsConvertArgumentsAndResults) {
+  CheckTable({
+      {"int add(int a, int b) { return a + b; } add(5, 2.9);", "INT_OBJ 7"},
+      {"int add(int a, int b) { return a + b; } add(1, 2, 3);", "INT_OBJ 3"},
+      {"int f(int a) { return 1; } f(\"s\");", "ERROR_OBJ ERROR: invalid conversion from 'STRING_OBJ' to 'INT_OBJ'"},
+      {"int f(int a) { return a; } f(1, nope);", "ERROR_OBJ ERROR: identifier not found: nope"},
+      {"int half(float x) { return x / 2; } half(5);", "INT_OBJ 2"},
+      {"float half(float x) { return x / 2; } half(5);", "FLOAT_OBJ 2.5"},
+      {"byte big() { return 300; } big();", "ERROR_OBJ ERROR: value 300 is too large or too small for UCHAR_OBJ"},
+      {"void v() { return 5; } v();", "NULL_OBJ null"},
+      {"String s() { return \"t\"; } s();", "STRING_OBJ t"},
+      {"int x = 1; x(2);", "ERROR_OBJ ERROR: not a function: INT_OBJ"},
+      {"nope(2);", "ERROR_OBJ ERROR: identifier not found: nope"},
+  });
+}
+
+TEST_F(ControlFlow, HostFunctionsTakeTheFirstFittingSignature) {
+  CheckTable({
+      {"echo(3.7);", "INT_OBJ 3"},
+      {"echo(1, 2);", "INT_OBJ 1"},
+      {"echo('a');", "INT_OBJ 97"},
+      {"echo(\"s\");", "ERROR_OBJ ERROR: wrong type of arguments"},
+      {"echo(1, 2, 3);", "ERROR_OBJ ERROR: wrong type of arguments"},
+      {"echo(300000000000);", "ERROR_OBJ ERROR: value 300000000000 is too large or too small for INT_OBJ"},
+      {"any(\"s\");", "STRING_OBJ s"},
+      {"any(2.5);", "FLOAT_OBJ 2.5"},
+      {"nothing(1);", "ERROR_OBJ ERROR: wrong type of arguments"},
+  });
+}
+
+TEST_F(ControlFlow, MemberAccessNamesTheRightOperandsNodeKind) {
+  CheckTable({
+      {"obj.value;", "INT_OBJ 7"},
+      {"obj.missing;", "ERROR_OBJ ERROR: 'missing' was not declared in this scope"},
+      {"obj + 1;", "ERROR_OBJ ERROR: unknown operator: CLASS_OBJ + CppInterpreter.IntLiteral"},
+      {"obj.5;", "ERROR_OBJ ERROR: unknown operator: CLASS_OBJ . CppInterpreter.IntLiteral"},
+      {"obj == \"s\";", "ERROR_OBJ ERROR: unknown operator: CLASS_OBJ == CppInterpreter.StringLiteral"},
+      {"Widget w(5); w.value;", "INT_OBJ 5"},
+      {"Widget w; w.value;", "INT_OBJ 0"},
+      {"Gadget g;", "ERROR_OBJ ERROR: is not instantiated"},
+  });
+}
+
+TEST_F(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
+  auto scope = std::make_shared<Environment>();
+  evaluator.Evaluate(Parse("int f() { return 1; }"), scope).Result();
+  Object function = scope->Get(u"f");
+  ASSERT_EQ(function.GetType(), ObjectType::FUNCTION_OBJ);
+  EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "INT_OBJ 1");
+  scope.reset();
+  EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "ERROR_OBJ ERROR: function scope has ended");
+}
+
+}  // namespace
+}  // namespace CppInterpreter::testing
