@@ -1,0 +1,41 @@
+// Simulation.Joystick, the joystick module (not the on-screen stick control of the same name outside
+// the namespace): X on source 0, Y on source 1. Its digital pin refuses both operations; each of its two
+// analog inputs carries a Simulation.JoystickAxis that reads one axis.
+#pragma once
+
+#include "board/inputs/modules/InputModule.h"
+
+namespace Simulation {
+
+class Joystick : public InputModule, public virtual IDigitalModule {
+ public:
+  void Initialize(InputSourceContainer* controllerContainer) override;
+  // Both sources' resets, only when both are there.
+  void Reset() override;
+  int DigitalRead() override;
+  void DigitalWrite(int value) override;
+
+  // The axis's source value truncated; 0 without the source.
+  int GetValue(bool isAxisY);
+
+ private:
+  engine::Ref<InputSource> x_;
+  engine::Ref<InputSource> y_;
+};
+SIMULATION_COMPONENT(Joystick);
+
+class JoystickAxis : public engine::Behaviour, public engine::Serializable, public virtual IAnalogModule {
+ public:
+  engine::Ref<Joystick> joystick;
+  bool isAxisY = false;
+
+  // 0 without a joystick.
+  int AnalogRead() override { return joystick ? joystick->GetValue(isAxisY) : 0; }
+  void AnalogWrite(int) override {}
+  void Reset() override {}
+
+  void Fields(engine::FieldVisitor& v) override;
+};
+SIMULATION_COMPONENT(JoystickAxis);
+
+}  // namespace Simulation
