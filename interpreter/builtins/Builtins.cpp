@@ -41,8 +41,8 @@ Object AbsOf(const Object& value) {
 
 Builtins::Builtins() {
   const std::vector<HostFunction::Signature> anyOne = {{ObjectType::ANY_OBJ}};
-  Add(u"sizeof", MakeHostFunction(&Builtins::SizeOf, anyOne));
-  Add(u"abs", MakeHostFunction(&Builtins::Abs, anyOne));
+  Add(u"sizeof", MakeHostFunction(&Builtins::SizeOf, anyOne, true));
+  Add(u"abs", MakeHostFunction(&Builtins::Abs, anyOne, true));
 }
 
 bool Builtins::Add(std::u16string_view name, Object value) {

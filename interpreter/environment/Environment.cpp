@@ -61,6 +61,7 @@ Object Environment::Declare(Symbol name, const Object& value, ObjectType kind) {
   if (existing >= 0) {
     index = static_cast<uint32_t>(existing);
     bindings_[index].isDeclared = true;
+    ++bindingEpoch_;  // a name that read further out now reads here
   } else {
     index = AddBinding(name, true, false, Object());
   }

@@ -77,30 +77,13 @@ Object Make(double v) { return Double{v}; }
 
 template <typename T>
 Object Integer(BinaryOp op, T a, T b) {
-  using U = std::make_unsigned_t<T>;
-  const U ua = static_cast<U>(a);
-  const U ub = static_cast<U>(b);
   switch (op) {
-    case BinaryOp::PLUS: return Make(static_cast<T>(static_cast<U>(ua + ub)));
-    case BinaryOp::MINUS: return Make(static_cast<T>(static_cast<U>(ua - ub)));
-    case BinaryOp::MULTIPLY: return Make(static_cast<T>(static_cast<U>(ua * ub)));
-    case BinaryOp::DIVIDE:
-      if (b == 0) return Make(T{0});
-      if constexpr (std::is_signed_v<T>) {
-        if (b == -1) return Make(static_cast<T>(static_cast<U>(U{0} - ua)));  // MIN / -1 stays MIN
-      }
-      return Make(static_cast<T>(a / b));
-    case BinaryOp::REMAINDER:
-      if (b == 0) return Make(a);
-      if constexpr (std::is_signed_v<T>) {
-        if (b == -1) return Make(T{0});
-      }
-      return Make(static_cast<T>(a % b));
     case BinaryOp::LESS: return Boolean{a < b};
     case BinaryOp::GREATER: return Boolean{a > b};
     case BinaryOp::EQUALS: return Boolean{a == b};
     case BinaryOp::NOT_EQUALS: return Boolean{a != b};
-    default: return Null{};
+    case BinaryOp::OTHER: return Null{};
+    default: return Make(IntegerArithmetic<T>(op, a, b));
   }
 }
 

@@ -7,6 +7,8 @@
 // floating remainder is fmod. Comparisons yield BOOLEAN.
 #pragma once
 
+#include <type_traits>
+
 #include "interpreter/evaluator/Code.h"
 #include "interpreter/values/Object.h"
 
@@ -38,86 +40,36 @@ inline Object ObjectOf(Integral value) {
   return Int{static_cast<int32_t>(value.value)};
 }
 
-// + - * / % of two INT or LONG numbers by NumberInfix's rules (wrapping; / 0 gives 0, % 0 the
-// dividend, MIN / -1 MIN, % -1 0), computed in LONG when either is a LONG.
-inline Integral IntegralArithmetic(BinaryOp op, Integral left, Integral right) {
-  if (left.isLong || right.isLong) {
-    const int64_t a = left.value;
-    const int64_t b = right.value;
-    const uint64_t ua = static_cast<uint64_t>(a);
-    const uint64_t ub = static_cast<uint64_t>(b);
-    switch (op) {
-      case BinaryOp::PLUS: return {static_cast<int64_t>(ua + ub), true};
-      case BinaryOp::MINUS: return {static_cast<int64_t>(ua - ub), true};
-      case BinaryOp::MULTIPLY: return {static_cast<int64_t>(ua * ub), true};
-      case BinaryOp::DIVIDE:
-        if (b == 0) return {0, true};
-        if (b == -1) return {static_cast<int64_t>(uint64_t{0} - ua), true};
-        return {a / b, true};
-      default:  // REMAINDER
-        if (b == 0) return {a, true};
-        if (b == -1) return {0, true};
-        return {a % b, true};
-    }
-  }
-  const int32_t a = static_cast<int32_t>(left.value);
-  const int32_t b = static_cast<int32_t>(right.value);
-  const uint32_t ua = static_cast<uint32_t>(a);
-  const uint32_t ub = static_cast<uint32_t>(b);
+// + - * / % in one integer type by the sketch rules: wrapping; / 0 gives 0 and % 0 the dividend;
+// for signed types MIN / -1 gives MIN and % -1 gives 0. op is PLUS to REMAINDER.
+template <typename T>
+T IntegerArithmetic(BinaryOp op, T a, T b) {
+  using U = std::make_unsigned_t<T>;
+  const U ua = static_cast<U>(a);
+  const U ub = static_cast<U>(b);
   switch (op) {
-    case BinaryOp::PLUS: return {static_cast<int32_t>(ua + ub), false};
-    case BinaryOp::MINUS: return {static_cast<int32_t>(ua - ub), false};
-    case BinaryOp::MULTIPLY: return {static_cast<int32_t>(ua * ub), false};
+    case BinaryOp::PLUS: return static_cast<T>(static_cast<U>(ua + ub));
+    case BinaryOp::MINUS: return static_cast<T>(static_cast<U>(ua - ub));
+    case BinaryOp::MULTIPLY: return static_cast<T>(static_cast<U>(ua * ub));
     case BinaryOp::DIVIDE:
-      if (b == 0) return {0, false};
-      if (b == -1) return {static_cast<int32_t>(uint32_t{0} - ua), false};
-      return {a / b, false};
+      if (b == 0) return 0;
+      if constexpr (std::is_signed_v<T>) {
+        if (b == -1) return static_cast<T>(static_cast<U>(U{0} - ua));
+      }
+      return static_cast<T>(a / b);
     default:  // REMAINDER
-      if (b == 0) return {a, false};
-      if (b == -1) return {0, false};
-      return {a % b, false};
+      if (b == 0) return a;
+      if constexpr (std::is_signed_v<T>) {
+        if (b == -1) return 0;
+      }
+      return static_cast<T>(a % b);
   }
 }
 
-// The common case inline: + - * % < > == != on INT and LONG operands; the empty Object for
-// anything else, which NumberInfix then computes.
-inline Object IntegerInfixAtOnce(BinaryOp op, const Object& left, const Object& right) {
-  ObjectType lk = left.GetType();
-  ObjectType rk = right.GetType();
-  if ((lk != ObjectType::INT_OBJ && lk != ObjectType::LONG_OBJ) || (rk != ObjectType::INT_OBJ && rk != ObjectType::LONG_OBJ)) {
-    return Object();
-  }
-  if (lk == ObjectType::INT_OBJ && rk == ObjectType::INT_OBJ) {
-    const uint32_t a = static_cast<uint32_t>(left.AsInt());
-    const uint32_t b = static_cast<uint32_t>(right.AsInt());
-    switch (op) {
-      case BinaryOp::PLUS: return Int{static_cast<int32_t>(a + b)};
-      case BinaryOp::MINUS: return Int{static_cast<int32_t>(a - b)};
-      case BinaryOp::MULTIPLY: return Int{static_cast<int32_t>(a * b)};
-      case BinaryOp::LESS: return Boolean{left.AsInt() < right.AsInt()};
-      case BinaryOp::GREATER: return Boolean{left.AsInt() > right.AsInt()};
-      case BinaryOp::EQUALS: return Boolean{a == b};
-      case BinaryOp::NOT_EQUALS: return Boolean{a != b};
-      default: return Object();
-    }
-  }
-  const int64_t a = lk == ObjectType::INT_OBJ ? left.AsInt() : left.AsLong();
-  const int64_t b = rk == ObjectType::INT_OBJ ? right.AsInt() : right.AsLong();
-  const uint64_t ua = static_cast<uint64_t>(a);
-  const uint64_t ub = static_cast<uint64_t>(b);
-  switch (op) {
-    case BinaryOp::PLUS: return Long{static_cast<int64_t>(ua + ub)};
-    case BinaryOp::MINUS: return Long{static_cast<int64_t>(ua - ub)};
-    case BinaryOp::MULTIPLY: return Long{static_cast<int64_t>(ua * ub)};
-    case BinaryOp::REMAINDER:
-      if (b == 0 || b == -1) return Object();  // the edge rules live in NumberInfix
-      return Long{a % b};
-    case BinaryOp::LESS: return Boolean{a < b};
-    case BinaryOp::GREATER: return Boolean{a > b};
-    case BinaryOp::EQUALS: return Boolean{a == b};
-    case BinaryOp::NOT_EQUALS: return Boolean{a != b};
-    default: return Object();
-  }
+// Two INT or LONG numbers combined in LONG when either is a LONG, else in INT.
+inline Integral IntegralArithmetic(BinaryOp op, Integral left, Integral right) {
+  if (left.isLong || right.isLong) return {IntegerArithmetic<int64_t>(op, left.value, right.value), true};
+  return {IntegerArithmetic<int32_t>(op, static_cast<int32_t>(left.value), static_cast<int32_t>(right.value)), false};
 }
 
 }  // namespace CppInterpreter

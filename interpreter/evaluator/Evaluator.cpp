@@ -447,8 +447,6 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
       Object right = RunValue(*code.b, scope);
       if (right.IsError()) return right;
-      Object result = IntegerInfixAtOnce(static_cast<BinaryOp>(code.oper), left, right);
-      if (!result.IsEmpty()) return result;
       if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
         return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
       }
@@ -860,6 +858,14 @@ Step Evaluator::RunCall(const Code& code, Scope scope) {
     Object value = AsValue(co_await Child(*argument, scope));
     if (value.IsError()) co_return value;
     arguments.push_back(std::move(value));
+  }
+  if (function.GetType() == ObjectType::HOST_FUNCTION_OBJ && function.AsHostFunction().completesAtOnce) {
+    // No step of its own: the result is there when the call returns.
+    const HostFunction& host = function.AsHostFunction();
+    if (!FitSignatures(host, arguments)) co_return Fail(u"wrong type of arguments");
+    engine::Task<Object> call = host.function(std::move(arguments));
+    if (call.IsCompleted()) co_return call.Result();
+    co_return co_await call;  // a flag that did not hold costs nothing but the wait
   }
   co_return co_await RunApply(std::move(function), std::move(arguments));
 }

@@ -2,8 +2,9 @@
 
 namespace CppInterpreter {
 
-Object MakeHostFunction(HostFunction::Operation function, std::vector<HostFunction::Signature> fieldDataTypes) {
-  return Object(std::make_unique<HostFunction>(std::move(function), std::move(fieldDataTypes)));
+Object MakeHostFunction(HostFunction::Operation function, std::vector<HostFunction::Signature> fieldDataTypes,
+                        bool completesAtOnce) {
+  return Object(std::make_unique<HostFunction>(std::move(function), std::move(fieldDataTypes), completesAtOnce));
 }
 
 }  // namespace CppInterpreter

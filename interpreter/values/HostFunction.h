@@ -18,16 +18,20 @@ class HostFunction final : public HeapObject {
   using Operation = std::function<engine::Task<Object>(std::vector<Object> arguments)>;
   using Signature = std::vector<ObjectType>;
 
-  HostFunction(Operation function, std::vector<Signature> fieldDataTypes)
-      : function(std::move(function)), fieldDataTypes(std::move(fieldDataTypes)) {}
+  HostFunction(Operation function, std::vector<Signature> fieldDataTypes, bool completesAtOnce = false)
+      : function(std::move(function)), fieldDataTypes(std::move(fieldDataTypes)), completesAtOnce(completesAtOnce) {}
   ObjectType GetType() const override { return ObjectType::HOST_FUNCTION_OBJ; }
   std::u16string Inspect() const override { return u"builtin function"; }
 
   const Operation function;
   const std::vector<Signature> fieldDataTypes;
+  // The operation never waits: its task has ended when the call returns, so the evaluator may take
+  // the result without suspending.
+  const bool completesAtOnce;
 };
 
-Object MakeHostFunction(HostFunction::Operation function, std::vector<HostFunction::Signature> fieldDataTypes);
+Object MakeHostFunction(HostFunction::Operation function, std::vector<HostFunction::Signature> fieldDataTypes,
+                        bool completesAtOnce = false);
 
 inline const HostFunction& Object::AsHostFunction() const { return static_cast<const HostFunction&>(*bits_.heap); }
 

@@ -20,15 +20,16 @@ namespace CppInterpreter::testing {
 
 inline constexpr double FRAME = 0.02;
 
-// Host functions that complete at once, one that waits its argument in scaled milliseconds, a
-// constant, a global object with one field, and two classes (one with a default object).
+// Host functions that complete at once (flagged so, and "any" not), one that waits its argument in
+// scaled milliseconds, a constant, a global object with one field, and two classes (one with a
+// default object).
 class TestLibrary : public Library {
  public:
   explicit TestLibrary(int32_t limit = 99) {
     fields_[u"LIMIT"] = Int{limit};
-    fields_[u"echo"] = MakeHostFunction(&Echo, {{ObjectType::INT_OBJ, ObjectType::INT_OBJ}, {ObjectType::INT_OBJ}});
+    fields_[u"echo"] = MakeHostFunction(&Echo, {{ObjectType::INT_OBJ, ObjectType::INT_OBJ}, {ObjectType::INT_OBJ}}, true);
     fields_[u"any"] = MakeHostFunction(&Echo, {{ObjectType::ANY_OBJ}});
-    fields_[u"nothing"] = MakeHostFunction(&Nothing, {{}});
+    fields_[u"nothing"] = MakeHostFunction(&Nothing, {{}}, true);
     fields_[u"wait"] = MakeHostFunction(&Wait, {{ObjectType::INT_OBJ}});
     fields_[u"obj"] = MakeObject(7);
     header_[u"Widget"] = MakeHostFunction(&Construct, {{ObjectType::INT_OBJ}});

@@ -13,6 +13,13 @@ TEST_F(Timing, CodeWithoutLoopsOrWaitsCompletesInsideEvaluate) {
   EXPECT_EQ(Describe(task.Result()), "INT_OBJ 5");
 }
 
+TEST_F(Timing, HostFunctionsThatCompleteAtOnceNeverYield) {
+  Run("int n = 0;");
+  engine::Task<Object> task = Start("n = echo(4) + any(5) + abs(-6) + sizeof(n); nothing(); n;");
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_EQ(Describe(task.Result()), "INT_OBJ 19");
+}
+
 TEST_F(Timing, EachLoopPassWaitsOneScaledMillisecondAndAFrame) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("for (int i = 0; i < 3; i++) { n = n + 1; }");

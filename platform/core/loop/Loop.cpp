@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -238,10 +239,13 @@ void Loop::RunFrame(int64_t dtMicros) {
     RunPhase(state, FramePhase::FIXED_STEP);
     t.inFixedStep = false;
   }
-  // Later phases in order; a handler may give an empty phase its first handler meanwhile.
-  for (size_t phase = static_cast<size_t>(FramePhase::START); phase < PHASE_COUNT; ++phase) {
-    if (!(state.phasesWithHandlers >> phase)) break;
-    RunPhase(state, static_cast<FramePhase>(phase));
+  // The later phases that have handlers, in order; the set is read again after each phase, since
+  // a handler may give a later phase its first handler.
+  uint32_t phase = static_cast<uint32_t>(FramePhase::START);
+  for (uint32_t later = state.phasesWithHandlers >> phase; later != 0; later = state.phasesWithHandlers >> phase) {
+    phase += static_cast<uint32_t>(std::countr_zero(later));
+    RunPhaseHandlers(state, static_cast<FramePhase>(phase));
+    ++phase;
   }
   state.ticking = false;
 }

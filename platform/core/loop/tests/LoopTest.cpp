@@ -42,6 +42,24 @@ TEST_F(LoopTest, PhasesRunInFrameOrder) {
   EXPECT_EQ(seen, (std::vector<std::string>{"posted", "start", "update", "calls", "waits", "destroy"}));
 }
 
+// Handlers added during a frame: to the running phase from the next frame on, to a later phase
+// (even one that had none) in the same frame; a handler may remove itself while it runs.
+TEST_F(LoopTest, HandlersAddedOrRemovedDuringAFrame) {
+  std::vector<std::string> seen;
+  Loop::HandlerId once = 0;
+  once = Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] {
+    seen.push_back("once");
+    Loop::RemovePhaseHandler(once);
+    ids.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 1, [&] { seen.push_back("update"); }));
+    ids.push_back(Loop::AddPhaseHandler(FramePhase::LATE_UPDATE, 0, [&] { seen.push_back("late"); }));
+  });
+  Loop::Tick(0.01);
+  EXPECT_EQ(seen, (std::vector<std::string>{"once", "late"}));
+  seen.clear();
+  Loop::Tick(0.01);
+  EXPECT_EQ(seen, (std::vector<std::string>{"update", "late"}));
+}
+
 TEST_F(LoopTest, FiftyMillisecondTickRunsTwoFixedStepsAndCarriesTen) {
   int steps = 0;
   ids.push_back(Loop::AddPhaseHandler(FramePhase::FIXED_STEP, 0, [&] {
