@@ -26,6 +26,29 @@ void InputModule::Fields(engine::FieldVisitor& v) {
   v.Field("inputSourceContainer", inputSourceContainer);
 }
 
+void SingleSourceModule::Initialize(InputSourceContainer* controllerContainer) {
+  InputModule::Initialize(controllerContainer);
+  source_ = KeepSource(0);
+}
+
+void SingleSourceModule::Reset() {
+  if (InputSource* source = source_.Get()) source->Reset();
+}
+
+int SingleSourceModule::ReadSource() const { return Truncate(SourceValue()); }
+
+void SourcePairModule::Initialize(InputSourceContainer* controllerContainer) {
+  InputModule::Initialize(controllerContainer);
+  first_ = KeepSource(0);
+  second_ = KeepSource(1);
+}
+
+void SourcePairModule::Reset() {
+  if (!first_ || !second_) return;
+  first_->Reset();
+  second_->Reset();
+}
+
 int Truncate(float value) { return engine::Mathf::SaturatingToInt(value); }
 
 float ValueOf(InputSource* source) { return source ? source->GetValue() : 0; }

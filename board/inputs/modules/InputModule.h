@@ -16,6 +16,11 @@
 
 namespace Simulation {
 
+// A source value as a pin reads it: the fraction dropped (1023.9 reads 1023), saturating, NaN as 0.
+int Truncate(float value);
+// The source's value, 0 without a source.
+float ValueOf(InputSource* source);
+
 class InputModule : public engine::Behaviour, public engine::Serializable, public virtual IModule {
  public:
   using INPUT_DEVICE = KIVO::Enum::INPUT_DEVICE;
@@ -44,9 +49,36 @@ class InputModule : public engine::Behaviour, public engine::Serializable, publi
   void LogMissingSource(size_t k) const;
 };
 
-// A source value as a pin reads it: the fraction dropped (1023.9 reads 1023), saturating, NaN as 0.
-int Truncate(float value);
-// The source's value, 0 without a source.
-float ValueOf(InputSource* source);
+// A module read from source 0 of its panel: keeps it and resets it.
+class SingleSourceModule : public InputModule {
+ public:
+  void Initialize(InputSourceContainer* controllerContainer) override;
+  // The source's reset; nothing without a source.
+  void Reset() override;
+
+ protected:
+  // The source's value (0 without it), and as a pin reads it.
+  float SourceValue() const { return ValueOf(source_.Get()); }
+  int ReadSource() const;
+
+ private:
+  engine::Ref<InputSource> source_;
+};
+
+// A module read from sources 0 and 1: resets them only when both are there.
+class SourcePairModule : public InputModule {
+ public:
+  void Initialize(InputSourceContainer* controllerContainer) override;
+  void Reset() override;
+
+ protected:
+  // Source 0 or 1's value, 0 without it.
+  float FirstValue() const { return ValueOf(first_.Get()); }
+  float SecondValue() const { return ValueOf(second_.Get()); }
+
+ private:
+  engine::Ref<InputSource> first_;
+  engine::Ref<InputSource> second_;
+};
 
 }  // namespace Simulation

@@ -7,20 +7,14 @@
 
 namespace Simulation {
 
-class Joystick : public InputModule, public virtual IDigitalModule {
+// Its sources reset only when both are there.
+class Joystick : public SourcePairModule, public virtual IDigitalModule {
  public:
-  void Initialize(InputSourceContainer* controllerContainer) override;
-  // Both sources' resets, only when both are there.
-  void Reset() override;
   int DigitalRead() override;
   void DigitalWrite(int value) override;
 
   // The axis's source value truncated; 0 without the source.
-  int GetValue(bool isAxisY);
-
- private:
-  engine::Ref<InputSource> x_;
-  engine::Ref<InputSource> y_;
+  int GetValue(bool isAxisY) { return Truncate(isAxisY ? SecondValue() : FirstValue()); }
 };
 SIMULATION_COMPONENT(Joystick);
 

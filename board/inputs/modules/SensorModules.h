@@ -8,20 +8,6 @@
 
 namespace Simulation {
 
-// The shared half: keeps source 0 and resets it.
-class SingleSourceModule : public InputModule {
- public:
-  void Initialize(InputSourceContainer* controllerContainer) override;
-  // The source's reset; nothing without a source.
-  void Reset() override;
-
- protected:
-  int ReadSource() const { return Truncate(ValueOf(source_.Get())); }
-
- private:
-  engine::Ref<InputSource> source_;
-};
-
 class DigitalSensorModule : public SingleSourceModule, public virtual IDigitalModule {
  public:
   int DigitalRead() override { return ReadSource(); }

@@ -9,22 +9,16 @@ class UltrasonicSensorTrig;
 
 namespace Simulation {
 
-class UltrasonicSensor : public InputModule {
+class UltrasonicSensor : public SingleSourceModule {
  public:
   static constexpr float MICROSECONDS_PER_CENTIMETRE = 58;
 
   engine::Ref<UltrasonicSensorTrig> trig;
 
-  void Initialize(InputSourceContainer* controllerContainer) override;
-  // The source's reset (which does nothing).
-  void Reset() override;
   // After any trigger the distance × 58, else 0.
   float GetSensorValue();
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  engine::Ref<InputSource> source_;
 };
 SIMULATION_COMPONENT(UltrasonicSensor);
 

@@ -3,10 +3,13 @@
 // of presses and releases on the model.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/BoardComponents.h"
 #include "board/core/Arduino.h"
 #include "board/core/BoardModelBuilder.h"
 #include "board/inputs/modules/SensorModules.h"
@@ -170,6 +173,42 @@ TEST_F(BoardSetup, PressOnAnInputModuleOpensItsPanelByItsDevice) {
   other->AddComponent<TactSwitch>()->CurrentInputDevice = D::TACT_SWITCH;
   routing->OnPressObject(other);
   EXPECT_EQ(opened.size(), 1u);
+}
+
+// A board template whose modules name the shipped panel templates, set up as the screens do.
+TEST_F(InputTest, BoardTemplateWithEveryPanelKindSetsUpAndRuns) {
+  engine::LogCapture log;
+  std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/board/inputs/setup/tests/models/InputBoard.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/assets");
+  auto model = engine::Template::Parse(text.str(), "InputBoard");
+  ASSERT_NE(model, nullptr);
+  engine::GameObject* root = engine::Instantiate(*model);
+  auto* board = root->GetComponent<Arduino>();
+  engine::Transform* screen = engine::GameObject::Create("Screen")->transform();
+  const InputPanels panels = SetUpBoard(board, screen);
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
+  ASSERT_EQ(panels.size(), 6u);
+  for (const auto& panel : panels) EXPECT_EQ(panel->transform()->parent(), screen);
+
+  EXPECT_EQ(board->DigitalRead(2), 0);
+  EXPECT_EQ(board->AnalogRead(14), 0);
+  EXPECT_EQ(board->AnalogRead(15), 511);  // the stick at rest
+  EXPECT_EQ(board->AnalogRead(16), 511);
+  EXPECT_EQ(board->PulseIn(10, 1), 0);
+  board->PinMode(9, KIVO::Enum::PIN_MODE::OUTPUT);
+  board->DigitalWrite(9, 1);
+  EXPECT_FLOAT_EQ(board->PulseIn(10, 1), 5800);
+  EXPECT_FLOAT_EQ(root->transform()->Find("Dht")->gameObject()->GetComponent<DhtSensor>()->GetTemperature(), 25);
+
+  auto* serial = root->transform()->Find("Serial")->gameObject()->GetComponent<Bluetooth>();
+  ASSERT_EQ(FindSerialMonitor(panels), serial->inputSourceContainer.Get());
+  EXPECT_EQ(dynamic_cast<DigitalPin*>(board->GetDigitalModule(-1))->module(), serial);
+  serial->Println("ready");
+  EXPECT_EQ(serial->source()->ShownLines(), std::vector<std::string>{"ready\n"});
+  board->Stop(false);
+  EXPECT_EQ(serial->source()->ShownLines(), std::vector<std::string>{});
 }
 
 }  // namespace
