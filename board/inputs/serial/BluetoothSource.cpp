@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/core/BoardFailure.h"
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"

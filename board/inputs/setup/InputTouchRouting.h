@@ -10,7 +10,7 @@
 #include "board/inputs/sources/ButtonSource.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/Ref.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 #include "platform/world/gestures/Finger.h"
 
 namespace Simulation {

@@ -4,7 +4,7 @@
 
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 
 float NormalizedDegrees(float degrees) {
   float a = std::fmod(degrees, 360.0f);

@@ -4,7 +4,7 @@
 
 #include "platform/ui/canvas/RectTransformUtility.h"
 #include "platform/templates/Methods.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 
 KIVO_METHOD(JoystickSource, SendEventLog);
 

@@ -14,7 +14,7 @@
 #include "board/inputs/modules/tests/PanelFixture.h"
 #include "board/inputs/serial/Bluetooth.h"
 #include "platform/cloud/Analytics.h"
-#include "platform/core/device/Input.h"
+#include "platform/ui/events/Input.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/core/objects/RectTransform.h"
 

@@ -19,7 +19,7 @@
 #include "board/inputs/setup/InputTouchRouting.h"
 #include "board/inputs/sources/ButtonSource.h"
 #include "platform/core/device/Vibration.h"
-#include "platform/world/camera/Camera.h"
+#include "platform/camera/Camera.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "platform/world/physics/Collider.h"
 
