@@ -33,6 +33,7 @@ struct RunState {
   std::shared_ptr<Environment> environment = std::make_shared<Environment>();
   // "loop()" is parsed once per run; every pass evaluates the same program.
   std::shared_ptr<Program> loopProgram;
+  bool sketchParsed = false;
 
   explicit RunState(Simulation::Arduino* board) : linker(evaluator, tokenizer, board, stopper) {}
 };
@@ -69,15 +70,7 @@ std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
   return std::make_shared<Program>(std::move(statements));
 }
 
-engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code, bool isLoop = false) {
-  std::shared_ptr<Program> program;
-  if (isLoop && run->loopProgram) {
-    program = run->loopProgram;
-  } else {
-    program = ParseIn(*run, std::move(code));
-    if (!program) co_return false;
-    if (isLoop) run->loopProgram = program;
-  }
+engine::Task<bool> EvaluateIn(std::shared_ptr<RunState> run, std::shared_ptr<Program> program) {
   std::optional<std::string> failure;
   Object result;
   try {
@@ -94,6 +87,18 @@ engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code,
     co_return false;
   }
   co_return true;
+}
+
+engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code, bool isLoop = false) {
+  std::shared_ptr<Program> program;
+  if (isLoop && run->loopProgram) {
+    program = run->loopProgram;
+  } else {
+    program = ParseIn(*run, std::move(code));
+    if (!program) co_return false;
+    if (isLoop) run->loopProgram = program;
+  }
+  co_return co_await EvaluateIn(std::move(run), std::move(program));
 }
 
 engine::Task<> Loop(std::shared_ptr<RunState> run) {
@@ -113,6 +118,11 @@ void SimulationBase::InitArduino(Simulation::Arduino* board) {
 
 Simulation::Arduino* SimulationBase::arduino() { return GetState().arduino.Get(); }
 
+bool SimulationBase::SketchParsed() {
+  const auto& run = GetState().run;
+  return run && run->sketchParsed;
+}
+
 bool SimulationBase::IsRunning() {
   const auto& run = GetState().run;
   return run && !run->stopper->shouldStop;
@@ -125,7 +135,9 @@ engine::Task<> SimulationBase::Run(std::u16string code) {
   if (board) board->Reset();
   auto run = std::make_shared<RunState>(board);
   state.run = run;
-  if (!co_await RunCodeIn(run, std::move(code))) co_return;
+  std::shared_ptr<Program> sketch = ParseIn(*run, std::move(code));
+  run->sketchParsed = sketch != nullptr;
+  if (!sketch || !co_await EvaluateIn(run, sketch)) co_return;
   co_await RunCodeIn(run, u"setup();");
   if (run->stopper->shouldStop) co_return;  // paused during setup
   RunLoop(run->stopper);
