@@ -34,6 +34,8 @@ struct RunState {
   // "loop()" is parsed once per run; every pass evaluates the same program.
   std::shared_ptr<Program> loopProgram;
   bool sketchParsed = false;
+  // Each run starts with no repeats held back.
+  RepeatLimitedLog log;
 
   explicit RunState(Simulation::Arduino* board) : linker(evaluator, tokenizer, board, stopper) {}
 };
@@ -41,7 +43,6 @@ struct RunState {
 struct State {
   engine::Ref<Simulation::Arduino> arduino;
   std::shared_ptr<RunState> run;
-  RepeatLimitedLog log;
 };
 
 State& GetState() {
@@ -49,7 +50,7 @@ State& GetState() {
   return *state;
 }
 
-void LogError(const std::string& text) { GetState().log.Write(engine::LogLevel::ERROR, text); }
+void LogError(RunState& run, const std::string& text) { run.log.Write(engine::LogLevel::ERROR, text); }
 
 // Parses the text with the run's tokenizer and linker; none (its errors logged) when it does not parse.
 std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
@@ -59,12 +60,12 @@ std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
     statements = parser.ParseProgram();
   } catch (const std::exception& e) {
     // A fault that abandons the parse (a second include of "Arduino.h"): what was collected, then it.
-    for (const std::string& error : parser.Errors()) LogError(error);
-    LogError(e.what());
+    for (const std::string& error : parser.Errors()) LogError(run, error);
+    LogError(run, e.what());
     return nullptr;
   }
   if (!parser.Errors().empty()) {
-    for (const std::string& error : parser.Errors()) LogError(error);
+    for (const std::string& error : parser.Errors()) LogError(run, error);
     return nullptr;
   }
   return std::make_shared<Program>(std::move(statements));
@@ -79,11 +80,11 @@ engine::Task<bool> EvaluateIn(std::shared_ptr<RunState> run, std::shared_ptr<Pro
     failure = e.what();
   }
   if (failure) {
-    LogError(*failure);
+    LogError(*run, *failure);
     co_return false;
   }
   if (result.IsError()) {
-    LogError(ToUtf8(result.AsError().message));
+    LogError(*run, ToUtf8(result.AsError().message));
     co_return false;
   }
   co_return true;

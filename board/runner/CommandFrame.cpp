@@ -60,16 +60,17 @@ std::string CommandFrame::Real(double value) {
 }
 
 void CommandFrame::FlushLog() {
-  for (const engine::LogCapture::Line& line : capture_.Lines()) {
-    auto echo = std::find(echoed_.begin(), echoed_.end(), line.text);
-    if (echo != echoed_.end()) {
-      echoed_.erase(echo);
+  const std::vector<engine::LogCapture::Line> lines = capture_.Lines();
+  capture_.Clear();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const engine::LogCapture::Line& line = lines[k];
+    // The parser's own line, when the run loop logs it again with the others, is written there, in order.
+    if (IsParserLine(line.text) &&
+        std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1, lines.end(),
+                    [&](const engine::LogCapture::Line& later) { return later.text == line.text; }))
       continue;
-    }
-    if (IsParserLine(line.text)) echoed_.push_back(line.text);
     log_ << Prefix(line.level) << line.text << "\n";
   }
-  capture_.Clear();
   log_.flush();
 }
 

@@ -41,7 +41,7 @@ class CommandFrame {
   std::optional<int> Run();
 
   // Writes the log lines captured so far. A parse error that the parser logged itself comes again from
-  // the run loop: it is written once.
+  // the run loop with the others: it is written once, in the run loop's order.
   void FlushLog();
 
   // Simulated time in whole milliseconds, and as the stamp of a trace line ("t=120 ").
@@ -60,7 +60,6 @@ class CommandFrame {
   Options options_;
   std::ostream& log_;
   engine::LogCapture capture_;
-  std::vector<std::string> echoed_;  // parser lines waiting for their repeat
   std::vector<Scheduled> scheduled_;
   size_t nextScheduled_ = 0;
   std::optional<int> exitCode_;
