@@ -10,18 +10,9 @@
 
 namespace {
 
+using kivo_test::Slurp;
 using kivo_test::TempDir;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using Outcome = kivo_test::SplitOutcome;
 
 constexpr const char* BLINK =
     "#include <Arduino.h>\n"
@@ -33,16 +24,7 @@ constexpr const char* BLINK =
 
 class KivoRun : public ::testing::Test {
  protected:
-  // Runs a shell command line with its standard output and error captured apart.
-  Outcome Shell(const std::string& line) {
-    std::string command = "(" + line + ") >'" + dir / "out" + "' 2>'" + dir / "err" + "' </dev/null";
-    Outcome outcome;
-    int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(dir / "out");
-    outcome.err = Slurp(dir / "err");
-    return outcome;
-  }
+  Outcome Shell(const std::string& line) { return kivo_test::RunSplit(line, dir.path()); }
   Outcome Run(const std::string& sketch, const std::string& args) {
     // A run that fails to end is cut short, so a fault shows as a failure, not a hang.
     return Shell("timeout 60 " + std::string(KIVO_BINARY) + " run '" + dir.Write("sketch.ino", sketch) + "' " + args);
