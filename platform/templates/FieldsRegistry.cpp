@@ -25,6 +25,12 @@ void RegisterEngineFields() {
     v.Field("color", r.color);
     v.Field("sprite", r.sprite);
   });
+  FieldsRegistry::Register<LineRenderer>([](LineRenderer& r, FieldVisitor& v) {
+    v.Field("startColor", r.startColor);
+    v.Field("endColor", r.endColor);
+    v.Field("startWidth", r.startWidth);
+    v.Field("endWidth", r.endWidth);
+  });
 }
 
 void EnsureEngineFields() {

@@ -15,6 +15,7 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/testing/JournalTest.h"
+#include "platform/device/render/Renderer.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
 
@@ -211,6 +212,20 @@ TEST_F(Templates, PlacementUnderParentAndAtPose) {
   other->transform()->SetLocalPosition({0, 3, 0});
   EXPECT_TRUE(Instantiate(child, other->transform())->transform()->position() == Vector3(1, 3, 0));
   EXPECT_TRUE(Instantiate(child, other->transform(), true)->transform()->position() == Vector3(11, 0, 0));
+}
+
+TEST_F(Templates, LineRenderersReadTheirColoursAndWidthsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Wire", "components": [{"type": "LineRenderer",
+      "fields": {"startColor": "#E53935", "endColor": [0, 0, 1, 1], "startWidth": 4, "endWidth": 2}}]})");
+  auto* wire = Instantiate(*t)->GetComponent<LineRenderer>();
+  ASSERT_NE(wire, nullptr);
+  EXPECT_TRUE(wire->startColor == Color::FromBytes(0xE5, 0x39, 0x35));
+  EXPECT_TRUE(wire->endColor == Color::blue);
+  EXPECT_FLOAT_EQ(wire->startWidth, 4);
+  wire->endWidth = 3;
+  auto* copy = Instantiate(wire->gameObject())->GetComponent<LineRenderer>();
+  EXPECT_FLOAT_EQ(copy->endWidth, 3);
+  EXPECT_TRUE(copy->endColor == Color::blue);
 }
 
 class TemplateAssets : public Templates {
