@@ -119,11 +119,12 @@ TEST_F(RunLoop, RunDuringARunPausesTheOldOneFirst) {
   EXPECT_EQ(board->delayedTime, 100);
   Run("#include <Arduino.h>\nvoid setup() {}\nvoid loop() { digitalWrite(5, 1); delay(1000); }\n");
   ops.clear();
-  Frames(100);
-  EXPECT_EQ(Count("digitalWrite(3, 1)"), 0u);
-  EXPECT_EQ(Count("digitalWrite(5, 1)"), 2u);  // one loop: a pass each 1000 ms and a frame
+  Frames(10);
   // The old run's delay ran out during the new one's and left its delayedTime alone.
   EXPECT_EQ(board->delayedTime, 1000);
+  Frames(90);
+  EXPECT_EQ(Count("digitalWrite(3, 1)"), 0u);
+  EXPECT_EQ(Count("digitalWrite(5, 1)"), 2u);  // one loop: a pass each 1000 ms and a frame
 }
 
 TEST_F(RunLoop, GlobalsLastAcrossPassesAndStartAgainOnEachRun) {
