@@ -14,5 +14,6 @@ void AddVersionCommand(CLI::App& app, CommandResult& result);
 void AddParseCommand(CLI::App& app, CommandResult& result);
 void AddAppCommand(CLI::App& app, CommandResult& result);
 void AddBlocksCommand(CLI::App& app, CommandResult& result);
+void AddRunCommand(CLI::App& app, CommandResult& result);
 
 }  // namespace kivo

@@ -1,0 +1,43 @@
+// The seven libraries whose members are not emulated yet. Each registers its class names, so that a
+// sketch's declarations parse as on the board, with a constructor that fails the pass; it has no
+// global names and no default objects.
+#pragma once
+
+#include <string>
+
+#include "board/libraries/LibraryBase.h"
+
+namespace CppInterpreter {
+
+class StandInLibrary : public LibraryBase {
+ public:
+  explicit StandInLibrary(std::u16string headerName) : headerName_(std::move(headerName)) {}
+  void Initialize() override;
+
+ private:
+  std::u16string headerName_;
+};
+
+struct AFMotorLibrary : StandInLibrary {
+  AFMotorLibrary() : StandInLibrary(u"AFMotor.h") {}
+};
+struct DhtLibrary : StandInLibrary {
+  DhtLibrary() : StandInLibrary(u"DHT.h") {}
+};
+struct ServoLibrary : StandInLibrary {
+  ServoLibrary() : StandInLibrary(u"Servo.h") {}
+};
+struct LiquidCrystal_I2CLibrary : StandInLibrary {
+  LiquidCrystal_I2CLibrary() : StandInLibrary(u"LiquidCrystal_I2C.h") {}
+};
+struct NeoPixelLibrary : StandInLibrary {
+  NeoPixelLibrary() : StandInLibrary(u"Adafruit_NeoPixel.h") {}
+};
+struct LedControlLibrary : StandInLibrary {
+  LedControlLibrary() : StandInLibrary(u"LedControl.h") {}
+};
+struct SoftwareSerialLibrary : StandInLibrary {
+  SoftwareSerialLibrary() : StandInLibrary(u"SoftwareSerial.h") {}
+};
+
+}  // namespace CppInterpreter
