@@ -34,6 +34,7 @@
 #include "app/startup/TitleScene.h"
 #include "blocks/BlocksComponents.h"
 #include "circuits/CircuitsComponents.h"
+#include "games/GamesComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/HttpContentSource.h"
 #include "platform/cloud/Cloud.h"

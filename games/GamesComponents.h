@@ -1,0 +1,14 @@
+// Every games component, for a program that instantiates the games' templates: including this header
+// registers each type under its template name ("Popup_TintabelClear", "NewLoopBlock"), also those whose
+// object file a static link would otherwise drop. New games components add their header here.
+#pragma once
+
+#include "games/tintabel/Controller_TintabelGame.h"
+#include "games/tintabel/MissionCanvas.h"
+#include "games/tintabel/Model_TintabelGame.h"
+#include "games/tintabel/Model_TintabelLevel.h"
+#include "games/tintabel/MyCanvas.h"
+#include "games/tintabel/NewColorBlock.h"
+#include "games/tintabel/NewConditionBlock.h"
+#include "games/tintabel/NewLoopBlock.h"
+#include "games/tintabel/TintabelPopups.h"
