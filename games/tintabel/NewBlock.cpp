@@ -23,6 +23,14 @@ engine::Routine NewBlock::RaiseComplete() {
   ShowNormal();
 }
 
+engine::Routine NewBlock::PaintStep(int code) {
+  ShowExecuted();
+  if (Controller_MyCanvas* canvas = canvas_.Get()) canvas->SetColor(code, game_.Get());
+  co_yield engine::WaitForSeconds(StepTime());
+  engine::Routine complete = RaiseComplete();
+  co_yield std::move(complete);
+}
+
 void NewBlock::StartOwnRoutine(engine::Routine routine) {
   std::erase_if(routines_, [](const engine::Coroutine& c) { return !c.IsRunning(); });
   if (engine::Coroutine started = StartCoroutine(std::move(routine))) routines_.push_back(started);

@@ -44,6 +44,8 @@ class NewBlock : public engine::Behaviour, public engine::Serializable {
   float StepTime() const;
   // The end of a run: the flag up for one frame, then down, and the normal look again.
   engine::Routine RaiseComplete();
+  // One painting step: the executed look, the code on the player canvas, one step time, the flag.
+  engine::Routine PaintStep(int code);
   // The block's own routines, kept so that a cancel can stop them.
   void StartOwnRoutine(engine::Routine routine);
   void StopOwnRoutines();

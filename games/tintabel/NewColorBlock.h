@@ -19,12 +19,10 @@ class NewColorBlock : public NewBlock {
     NewBlock::Fields(v);
     v.Field("colorIndex", colorIndex);
   }
-
- protected:
-  engine::Routine PaintStep(int code);
 };
 
-class NewLineBlock : public NewColorBlock {
+// A kind of its own, not a colour block: the chapter rules look for colour blocks by class.
+class NewLineBlock : public NewBlock {
  public:
   void Execute(Controller_TintabelGame* controller_TintabelGame, Controller_MyCanvas* controller_MyCanvas) override;
   // Routines stopped and normal look, but the flag stays up: the next run's runner goes on at its

@@ -259,6 +259,7 @@ TEST_F(Blocks, ACancelStopsPaintingAndRestoresTheLooks) {
 
 TEST_F(Blocks, ACancelledNewLineKeepsItsFlagSoItsNextRunDoesNotHoldUpTheRunner) {
   auto* newLine = Block<NewLineBlock>("NewLineBlock");
+  EXPECT_EQ(newLine->gameObject()->GetComponent<NewColorBlock>(), nullptr) << "a new line is no colour block";
   newLine->Execute(game, canvas);
   Frames(3);
   newLine->ExecuteCancel();
