@@ -117,6 +117,8 @@ TEST_F(Popups, TheFailedPopupShowsTheLocalisedReasonAndAnUnknownOneAsEmptyText) 
                         Case{std::string("pallete"), "Put blocks on the palette first."},
                         Case{std::string("overGrid"), "The painter went past the end of the row."},
                         Case{std::string("palette"), ""}, Case{std::string(""), ""}, Case{7, ""}}) {
+    // A reason that is no text is logged as the opener's error.
+    if (c.reason.kind() != engine::Box::Kind::STRING) expectedErrors = 1;
     SCOPED_TRACE(c.text);
     auto* failed = Open<Popup_TintabelFailed>(FRAME_KEY::POPUP_TINTABEL_FAILED, {c.reason});
     ASSERT_NE(failed, nullptr);

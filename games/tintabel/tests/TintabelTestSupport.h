@@ -43,7 +43,11 @@ class TintabelTest : public ::testing::Test {
     engine::Localization::SetCurrentLanguage("English");
     game = engine::GameObject::Create("Page_TintabelGame")->AddComponent<CountingGame>();
   }
-  void TearDown() override { engine::Loop::Reset(); }
+  // Templates, bindings and runs log no error (an unresolved field or a missing child would).
+  void TearDown() override {
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), expectedErrors) << ::testing::PrintToString(log.Texts());
+    engine::Loop::Reset();
+  }
 
   // A new instance of the shipped template at address, under parent (the main canvas by default).
   static engine::GameObject* Make(const std::string& address, engine::Transform* parent = nullptr) {
@@ -66,6 +70,7 @@ class TintabelTest : public ::testing::Test {
 
   CountingGame* game = nullptr;
   engine::LogCapture log;
+  size_t expectedErrors = 0;  // errors a case provokes on purpose
 };
 
 }  // namespace KIVO::testing
