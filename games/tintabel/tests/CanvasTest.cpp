@@ -53,6 +53,7 @@ TEST_F(Canvas, PaintsRecordsAndFailsAsTheRulesSay) {
   const std::vector<int> lastCell = Join({Repeat(0, 8), Repeat(1, 9)});
   const std::vector<CanvasCase> cases = {
       {"nine colours, a new line, a colour", Join({Repeat(1, 9), {0, 2}}), 10, 9, 2, false, false, 11},
+      {"ten colours", Repeat(1, 10), 9, 9, 11, true, true, 10},
       {"ten colours, then more", Join({Repeat(1, 10), {2, 0, 3}}), 9, 9, 11, true, true, 13},
       {"a new line from column 0", {0}, 9, 0, 11, false, false, 1},
       {"a new line from column 4", {1, 1, 1, 1, 0}, 9, 3, 1, false, false, 5},
