@@ -18,15 +18,6 @@ class StandInLibrary : public LibraryBase {
   std::u16string headerName_;
 };
 
-struct AFMotorLibrary : StandInLibrary {
-  AFMotorLibrary() : StandInLibrary(u"AFMotor.h") {}
-};
-struct DhtLibrary : StandInLibrary {
-  DhtLibrary() : StandInLibrary(u"DHT.h") {}
-};
-struct ServoLibrary : StandInLibrary {
-  ServoLibrary() : StandInLibrary(u"Servo.h") {}
-};
 struct LiquidCrystal_I2CLibrary : StandInLibrary {
   LiquidCrystal_I2CLibrary() : StandInLibrary(u"LiquidCrystal_I2C.h") {}
 };
