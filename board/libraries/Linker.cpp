@@ -6,6 +6,7 @@
 
 #include "board/libraries/StandInLibraries.h"
 #include "board/libraries/arduino/ArduinoLibrary.h"
+#include "board/libraries/lcd/LiquidCrystal_I2CLibrary.h"
 #include "board/libraries/motor/AFMotorLibrary.h"
 #include "board/libraries/motor/DhtLibrary.h"
 #include "board/libraries/motor/ServoLibrary.h"

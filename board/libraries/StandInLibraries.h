@@ -18,9 +18,6 @@ class StandInLibrary : public LibraryBase {
   std::u16string headerName_;
 };
 
-struct LiquidCrystal_I2CLibrary : StandInLibrary {
-  LiquidCrystal_I2CLibrary() : StandInLibrary(u"LiquidCrystal_I2C.h") {}
-};
 struct NeoPixelLibrary : StandInLibrary {
   NeoPixelLibrary() : StandInLibrary(u"Adafruit_NeoPixel.h") {}
 };

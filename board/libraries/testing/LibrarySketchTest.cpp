@@ -21,6 +21,9 @@ using namespace CppInterpreter;
 void LibrarySketchTest::SetUp() {
   engine::Loop::Reset();
   engine::Log::SetConsoleEnabled(false);
+  run_.reset();
+  panels_.clear();
+  built_ = false;
   model_ = std::make_unique<BoardModelBuilder>("Board");
 }
 

@@ -56,6 +56,14 @@ class LibrarySketchTest : public ::testing::Test {
   std::string Run(const std::string& text, int frameBudget = 200);
   std::string Global(const std::u16string& name);
   Arduino* board();
+  // The library of that class the run linked, none before its include.
+  template <class L>
+  L* Library() const {
+    if (!run_) return nullptr;
+    for (const auto& library : run_->linker.linked())
+      if (auto* found = dynamic_cast<L*>(library.get())) return found;
+    return nullptr;
+  }
   // What the user types into the terminal of the serial module.
   void Type(Bluetooth* serial, const std::string& text);
 
