@@ -10,6 +10,7 @@
 #include "board/libraries/motor/AFMotorLibrary.h"
 #include "board/libraries/motor/DhtLibrary.h"
 #include "board/libraries/motor/ServoLibrary.h"
+#include "board/libraries/neopixel/NeoPixelLibrary.h"
 
 using namespace CppInterpreter;
 

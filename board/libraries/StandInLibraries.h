@@ -18,9 +18,6 @@ class StandInLibrary : public LibraryBase {
   std::u16string headerName_;
 };
 
-struct NeoPixelLibrary : StandInLibrary {
-  NeoPixelLibrary() : StandInLibrary(u"Adafruit_NeoPixel.h") {}
-};
 struct LedControlLibrary : StandInLibrary {
   LedControlLibrary() : StandInLibrary(u"LedControl.h") {}
 };
