@@ -33,6 +33,9 @@ struct RunState {
   std::shared_ptr<Environment> environment = std::make_shared<Environment>();
   // "loop()" is parsed once per run; every pass evaluates the same program.
   std::shared_ptr<Program> loopProgram;
+  bool sketchParsed = false;
+  // Each run starts with no repeats held back.
+  RepeatLimitedLog log;
 
   explicit RunState(Simulation::Arduino* board) : linker(evaluator, tokenizer, board, stopper) {}
 };
@@ -40,7 +43,6 @@ struct RunState {
 struct State {
   engine::Ref<Simulation::Arduino> arduino;
   std::shared_ptr<RunState> run;
-  RepeatLimitedLog log;
 };
 
 State& GetState() {
@@ -48,7 +50,7 @@ State& GetState() {
   return *state;
 }
 
-void LogError(const std::string& text) { GetState().log.Write(engine::LogLevel::ERROR, text); }
+void LogError(RunState& run, const std::string& text) { run.log.Write(engine::LogLevel::ERROR, text); }
 
 // Parses the text with the run's tokenizer and linker; none (its errors logged) when it does not parse.
 std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
@@ -58,15 +60,34 @@ std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
     statements = parser.ParseProgram();
   } catch (const std::exception& e) {
     // A fault that abandons the parse (a second include of "Arduino.h"): what was collected, then it.
-    for (const std::string& error : parser.Errors()) LogError(error);
-    LogError(e.what());
+    for (const std::string& error : parser.Errors()) LogError(run, error);
+    LogError(run, e.what());
     return nullptr;
   }
   if (!parser.Errors().empty()) {
-    for (const std::string& error : parser.Errors()) LogError(error);
+    for (const std::string& error : parser.Errors()) LogError(run, error);
     return nullptr;
   }
   return std::make_shared<Program>(std::move(statements));
+}
+
+engine::Task<bool> EvaluateIn(std::shared_ptr<RunState> run, std::shared_ptr<Program> program) {
+  std::optional<std::string> failure;
+  Object result;
+  try {
+    result = co_await run->evaluator.Evaluate(program.get(), run->environment);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure) {
+    LogError(*run, *failure);
+    co_return false;
+  }
+  if (result.IsError()) {
+    LogError(*run, ToUtf8(result.AsError().message));
+    co_return false;
+  }
+  co_return true;
 }
 
 engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code, bool isLoop = false) {
@@ -78,22 +99,7 @@ engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code,
     if (!program) co_return false;
     if (isLoop) run->loopProgram = program;
   }
-  std::optional<std::string> failure;
-  Object result;
-  try {
-    result = co_await run->evaluator.Evaluate(program.get(), run->environment);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  if (failure) {
-    LogError(*failure);
-    co_return false;
-  }
-  if (result.IsError()) {
-    LogError(ToUtf8(result.AsError().message));
-    co_return false;
-  }
-  co_return true;
+  co_return co_await EvaluateIn(std::move(run), std::move(program));
 }
 
 engine::Task<> Loop(std::shared_ptr<RunState> run) {
@@ -113,6 +119,11 @@ void SimulationBase::InitArduino(Simulation::Arduino* board) {
 
 Simulation::Arduino* SimulationBase::arduino() { return GetState().arduino.Get(); }
 
+bool SimulationBase::SketchParsed() {
+  const auto& run = GetState().run;
+  return run && run->sketchParsed;
+}
+
 bool SimulationBase::IsRunning() {
   const auto& run = GetState().run;
   return run && !run->stopper->shouldStop;
@@ -125,7 +136,9 @@ engine::Task<> SimulationBase::Run(std::u16string code) {
   if (board) board->Reset();
   auto run = std::make_shared<RunState>(board);
   state.run = run;
-  if (!co_await RunCodeIn(run, std::move(code))) co_return;
+  std::shared_ptr<Program> sketch = ParseIn(*run, std::move(code));
+  run->sketchParsed = sketch != nullptr;
+  if (!sketch || !co_await EvaluateIn(run, sketch)) co_return;
   co_await RunCodeIn(run, u"setup();");
   if (run->stopper->shouldStop) co_return;  // paused during setup
   RunLoop(run->stopper);

@@ -39,6 +39,9 @@ class SimulationBase {
   static bool Pause();
 
   static Simulation::Arduino* arduino();
+  // Whether the current run's sketch text parsed (false also before any run); known as soon as Run
+  // has been called, since the sketch is parsed before anything waits.
+  static bool SketchParsed();
   // Whether a run has started and not been paused.
   static bool IsRunning();
 };

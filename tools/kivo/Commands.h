@@ -13,5 +13,6 @@ struct CommandResult {
 void AddVersionCommand(CLI::App& app, CommandResult& result);
 void AddParseCommand(CLI::App& app, CommandResult& result);
 void AddAppCommand(CLI::App& app, CommandResult& result);
+void AddRunCommand(CLI::App& app, CommandResult& result);
 
 }  // namespace kivo

@@ -1,49 +1,20 @@
 // kivo parse FILE: the sketch parser as a developer tool. Prints the program's printed form to
 // standard output and each parse error, one a line, to standard error. Exit status 0 without
 // errors, 1 with parse errors (or an abandoned parse), 2 when the file cannot be read.
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "interpreter/lexer/Utf16.h"
 #include "interpreter/parser/HeaderNameLinker.h"
 #include "interpreter/parser/Parser.h"
 #include "platform/core/log/Log.h"
 #include "tools/kivo/Commands.h"
+#include "tools/kivo/SketchFile.h"
 
 namespace kivo {
 
 namespace {
 
 using namespace CppInterpreter;
-
-// Larger files are refused: a sketch is a few kilobytes, and the printed form of a switch grows
-// with labels times statements.
-constexpr std::uintmax_t MAX_SKETCH_BYTES = 4 * 1024 * 1024;
-
-// The file as UTF-16; the UTF-8 bytes are let go at once, as they are not needed during the parse.
-bool ReadSketch(const std::string& path, std::u16string& code, std::string& problem) {
-  std::error_code error;
-  auto size = std::filesystem::file_size(path, error);
-  if (error) {
-    problem = error.message();
-    return false;
-  }
-  if (size > MAX_SKETCH_BYTES) {
-    problem = "file is larger than " + std::to_string(MAX_SKETCH_BYTES) + " bytes";
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!file) {
-    problem = "cannot read the file";
-    return false;
-  }
-  code = ToUtf16(std::move(content).str());
-  return true;
-}
 
 int ParseFile(const std::string& path) {
   std::u16string code;

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   kivo::AddVersionCommand(app, result);
   kivo::AddParseCommand(app, result);
   kivo::AddAppCommand(app, result);
+  kivo::AddRunCommand(app, result);
 
   try {
     app.parse(argc, argv);

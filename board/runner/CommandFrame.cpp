@@ -1,0 +1,110 @@
+#include "board/runner/CommandFrame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/core/loop/Clock.h"
+#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/Time.h"
+
+namespace Simulation {
+
+namespace {
+
+// The parser logs an expected-token error itself before the run loop logs it with the others.
+bool IsParserLine(const std::string& text) { return text.rfind("expected next token to be ", 0) == 0; }
+
+const char* Prefix(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::INFO: return "info: ";
+    case engine::LogLevel::WARNING: return "warning: ";
+    case engine::LogLevel::ERROR: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+CommandFrame::CommandFrame(Options options, std::ostream& log) : options_(options), log_(log) {
+  if (!(options_.frameMs > 0)) options_.frameMs = DEFAULT_FRAME_MS;
+  engine::Log::SetConsoleEnabled(false);
+  if (options_.realtime) engine::Loop::SetClock(std::make_shared<engine::RealClock>());
+}
+
+void CommandFrame::At(int64_t atMs, std::function<void()> action) {
+  // Stable: actions of one time keep their order.
+  auto at = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_), scheduled_.end(), atMs,
+                             [](int64_t ms, const Scheduled& s) { return ms < s.atMs; });
+  scheduled_.insert(at, Scheduled{atMs, std::move(action)});
+}
+
+void CommandFrame::Finish(int exitCode) {
+  if (!exitCode_) exitCode_ = exitCode;
+}
+
+int64_t CommandFrame::NowMs() { return engine::Time::unscaledTimeMicros() / 1000; }
+
+std::string CommandFrame::Stamp() { return "t=" + std::to_string(NowMs()) + " "; }
+
+std::string CommandFrame::Real(double value) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+  std::string text = fmt::format("{:.3f}", value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
+  return text;
+}
+
+void CommandFrame::FlushLog() {
+  const std::vector<engine::LogCapture::Line> lines = capture_.Lines();
+  capture_.Clear();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const engine::LogCapture::Line& line = lines[k];
+    // The parser's own line, when the run loop logs it again with the others, is written there, in order.
+    if (IsParserLine(line.text) &&
+        std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1, lines.end(),
+                    [&](const engine::LogCapture::Line& later) { return later.text == line.text; }))
+      continue;
+    log_ << Prefix(line.level) << line.text << "\n";
+  }
+  log_.flush();
+}
+
+void CommandFrame::ApplyDue(int64_t frameEndMs) {
+  // An action belongs after the last frame that ends at or before its time.
+  const double nextEnd = static_cast<double>(frameEndMs) + options_.frameMs;
+  while (nextScheduled_ < scheduled_.size() && !IsFinished() &&
+         static_cast<double>(scheduled_[nextScheduled_].atMs) < nextEnd) {
+    std::function<void()> action = std::move(scheduled_[nextScheduled_++].action);
+    engine::Loop::Guard(action, "run action");
+    FlushLog();
+  }
+}
+
+std::optional<int> CommandFrame::Run() {
+  const int64_t frameMicros = std::max<int64_t>(1, std::llround(options_.frameMs * 1000));
+  auto timedOut = [&] { return options_.timeoutMs && NowMs() >= *options_.timeoutMs; };
+  ApplyDue(NowMs());
+  FlushLog();
+  auto nextFrame = std::chrono::steady_clock::now();
+  while (!IsFinished() && !timedOut()) {
+    if (options_.realtime) {
+      nextFrame += std::chrono::microseconds(frameMicros);
+      std::this_thread::sleep_until(nextFrame);
+      engine::Loop::TickFromClock();
+    } else {
+      engine::Loop::TickMicros(frameMicros);
+    }
+    FlushLog();
+    if (IsFinished()) break;
+    ApplyDue(NowMs());
+  }
+  FlushLog();
+  return exitCode_;
+}
+
+}  // namespace Simulation

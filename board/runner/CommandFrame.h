@@ -1,0 +1,68 @@
+// The frame that the sketch runner (`kivo run`) and the block runner share: frames of a fixed length
+// on the virtual clock as fast as they go (or paced on the real clock), actions at simulated times
+// applied between frames, an optional time-out, an early finish with an exit status, "t=MS " stamps
+// and the developer log on a stream with "error: ", "warning: " and "info: " prefixes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log/Log.h"
+
+namespace Simulation {
+
+class CommandFrame {
+ public:
+  static constexpr double DEFAULT_FRAME_MS = 20;
+
+  struct Options {
+    double frameMs = DEFAULT_FRAME_MS;
+    std::optional<int64_t> timeoutMs;  // simulated; none: no limit
+    bool realtime = false;             // pace frames on the real clock
+  };
+
+  // Starts capturing the developer log and, for realtime, puts the loop on the real clock.
+  CommandFrame(Options options, std::ostream& log);
+  CommandFrame(const CommandFrame&) = delete;
+  CommandFrame& operator=(const CommandFrame&) = delete;
+
+  // Applied between frames, after the last frame that ends at or before atMs (before the first frame
+  // for an atMs within it); actions of one time in the order given.
+  void At(int64_t atMs, std::function<void()> action);
+  // Ends the run after the frame (or action) in progress with this exit status.
+  void Finish(int exitCode);
+  bool IsFinished() const { return exitCode_.has_value(); }
+
+  // Runs frames until Finish or the time-out; the exit status, none at the time-out.
+  std::optional<int> Run();
+
+  // Writes the log lines captured so far. A parse error that the parser logged itself comes again from
+  // the run loop with the others: it is written once, in the run loop's order.
+  void FlushLog();
+
+  // Simulated time in whole milliseconds, and as the stamp of a trace line ("t=120 ").
+  static int64_t NowMs();
+  static std::string Stamp();
+  // A real with at most 3 decimals, trailing zeros dropped ("0.5", "2", "-1.25").
+  static std::string Real(double value);
+
+ private:
+  void ApplyDue(int64_t frameEndMs);
+
+  struct Scheduled {
+    int64_t atMs;
+    std::function<void()> action;
+  };
+  Options options_;
+  std::ostream& log_;
+  engine::LogCapture capture_;
+  std::vector<Scheduled> scheduled_;
+  size_t nextScheduled_ = 0;
+  std::optional<int> exitCode_;
+};
+
+}  // namespace Simulation

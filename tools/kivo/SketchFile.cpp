@@ -1,0 +1,34 @@
+#include "tools/kivo/SketchFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "interpreter/lexer/Utf16.h"
+
+namespace kivo {
+
+// The UTF-8 bytes are let go at once, as they are not needed during the parse.
+bool ReadSketch(const std::string& path, std::u16string& code, std::string& problem) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error) {
+    problem = error.message();
+    return false;
+  }
+  if (size > MAX_SKETCH_BYTES) {
+    problem = "file is larger than " + std::to_string(MAX_SKETCH_BYTES) + " bytes";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  if (!file) {
+    problem = "cannot read the file";
+    return false;
+  }
+  code = CppInterpreter::ToUtf16(std::move(content).str());
+  return true;
+}
+
+}  // namespace kivo
