@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "board/modules/matrix/testing/MatrixModel.h"
 #include "interpreter/lexer/Lexer.h"
 #include "interpreter/lexer/Utf16.h"
 #include "interpreter/parser/Parser.h"
@@ -58,27 +59,10 @@ NeoPixel* LibrarySketchTest::AddStrip(const std::string& name, int pin, int pixe
 }
 
 DotMatrix* LibrarySketchTest::AddMatrix(const std::string& name, int pin) {
-  engine::GameObject* object = model_->AddObject(name);
-  for (int i = 0; i < DotMatrix::TOTAL_LED_COUNT; ++i) {
-    engine::GameObject* child = engine::GameObject::Create(name + "_" + std::to_string(i), object);
-    child->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(off);
-    auto* led = child->AddComponent<DotMatrixLed>();
-    led->mat_turnOn = on;
-    led->mat_turnOff = off;
-  }
-  auto* matrix = object->AddComponent<DotMatrix>();
-  if (pin >= 0) model_->WireDigital(pin, object);
-  return matrix;
+  return AddDotMatrix(*model_, name, on, off, pin);
 }
 
-std::vector<DotMatrix*> LibrarySketchTest::AddChain(int count, int pin) {
-  std::vector<DotMatrix*> chain;
-  for (int i = 0; i < count; ++i) {
-    chain.push_back(AddMatrix("M" + std::to_string(i), i == 0 ? pin : -2));
-    if (i > 0) chain[i - 1]->connectedModule = chain[i];
-  }
-  return chain;
-}
+std::vector<DotMatrix*> LibrarySketchTest::AddChain(int count, int pin) { return AddDotMatrixChain(*model_, count, pin, on, off); }
 
 ServoMotor* LibrarySketchTest::AddServo(const std::string& name, int pin) {
   auto* servo = model_->AddModule<ServoMotor>(name);
