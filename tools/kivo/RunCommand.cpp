@@ -98,6 +98,7 @@ int Usage(CLI::App& cmd, const std::string& message) {
 int RunSketch(CLI::App& cmd, const RunOptions& options) {
   // Every action is read before anything runs.
   std::vector<Simulation::RunAction> actions;
+  if (options.at.size() % 2 != 0) return Usage(cmd, "--at takes MS and ACTION");
   for (size_t k = 0; k + 1 < options.at.size(); k += 2) {
     int64_t ms = 0;
     try {

@@ -122,22 +122,19 @@ Object MakeSerial(const std::shared_ptr<ArduinoLibrary::Instance>& instance) {
                    },
                    {{}}),
                ObjectType::CHAR_OBJ);
-  env->Declare(u"print",
-               AtOnce(
-                   [weak](const Arguments& arguments) {
-                     Link(weak, "print").Print(ToUtf8(arguments[0].Inspect()));
-                     return Object(Null{});
-                   },
-                   {{ObjectType::ANY_OBJ}}),
-               ObjectType::VOID_OBJ);
-  env->Declare(u"println",
-               AtOnce(
-                   [weak](const Arguments& arguments) {
-                     Link(weak, "println").Println(ToUtf8(arguments[0].Inspect()));
-                     return Object(Null{});
-                   },
-                   {{ObjectType::ANY_OBJ}}),
-               ObjectType::VOID_OBJ);
+  // print and println: the value's Inspect text on the terminal, println ending the line.
+  auto printer = [weak](const char* member, bool endsLine) {
+    return AtOnce(
+        [weak, member, endsLine](const Arguments& arguments) {
+          Simulation::Bluetooth& link = Link(weak, member);
+          const std::string text = ToUtf8(arguments[0].Inspect());
+          endsLine ? link.Println(text) : link.Print(text);
+          return Object(Null{});
+        },
+        {{ObjectType::ANY_OBJ}});
+  };
+  env->Declare(u"print", printer("print", false), ObjectType::VOID_OBJ);
+  env->Declare(u"println", printer("println", true), ObjectType::VOID_OBJ);
   return MakeClass(env);
 }
 

@@ -10,20 +10,14 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tools/kivo/tests/RunKivo.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using kivo_test::Slurp;
+using Outcome = kivo_test::SplitOutcome;
 
 class KivoParse : public ::testing::Test {
  protected:
@@ -41,16 +35,7 @@ class KivoParse : public ::testing::Test {
 
   Outcome Run(const fs::path& path) { return RunCommand(std::string(KIVO_BINARY) + " parse '" + path.string() + "'"); }
 
-  // Runs a shell command line with its standard output and error captured apart.
-  Outcome RunCommand(const std::string& line) {
-    std::string command = "(" + line + ") >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    Outcome outcome;
-    int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(dir_ / "out");
-    outcome.err = Slurp(dir_ / "err");
-    return outcome;
-  }
+  Outcome RunCommand(const std::string& line) { return kivo_test::RunSplit(line, dir_); }
 
   fs::path dir_;
 };

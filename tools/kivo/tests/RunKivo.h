@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,29 @@ inline Outcome RunShell(const std::string& command) {
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), n);
   int raw = pclose(pipe);
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+// What a command printed, its standard output and error apart.
+struct SplitOutcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command line with its standard output and error captured apart, through files in dir.
+inline SplitOutcome RunSplit(const std::string& line, const std::filesystem::path& dir) {
+  std::string command = "(" + line + ") >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+  SplitOutcome outcome;
+  int raw = std::system(command.c_str());
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = Slurp(dir / "out");
+  outcome.err = Slurp(dir / "err");
   return outcome;
 }
 
