@@ -2,31 +2,19 @@
 // terminal shows (standard output) and the module states and developer log (standard error, --trace).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
 
 namespace {
 
-using kivo_test::RunShell;
 using kivo_test::TempDir;
 
-struct SketchRun {
-  int status;
-  std::string serial;
-  std::string trace;
-};
-
-SketchRun RunSketch(const std::string& sketch, const std::string& args) {
+// kivo run SKETCH --trace ARGS: the serial text on out, the trace and log on err.
+kivo_test::SplitOutcome RunSketch(const std::string& sketch, const std::string& args) {
   TempDir dir;
   const std::string file = dir.Write("sketch.ino", sketch);
-  const std::string err = dir / "trace.txt";
-  kivo_test::Outcome outcome =
-      RunShell("{ " + std::string(KIVO_BINARY) + " run '" + file + "' --trace " + args + " 2>'" + err + "'; }");
-  std::ifstream in(err, std::ios::binary);
-  return {outcome.status, outcome.out, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+  return kivo_test::RunSplit(std::string(KIVO_BINARY) + " run '" + file + "' --trace " + args, dir.path());
 }
 
 struct Case {
@@ -93,15 +81,15 @@ void loop() {}
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SketchRun run = RunSketch(c.sketch, c.args);
+    kivo_test::SplitOutcome run = RunSketch(c.sketch, c.args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.serial, c.serial);
-    EXPECT_EQ(run.trace, c.trace);
+    EXPECT_EQ(run.out, c.serial);
+    EXPECT_EQ(run.err, c.trace);
   }
 }
 
 TEST(KivoRunLibraries, MotorsServoAndSensorDriveTheRobotAndReadThePanel) {
-  SketchRun run = RunSketch(R"(#include <Arduino.h>
+  kivo_test::SplitOutcome run = RunSketch(R"(#include <Arduino.h>
 #include <AFMotor.h>
 #include <Servo.h>
 #include <DHT.h>
@@ -116,9 +104,9 @@ void loop() {}
 )",
                       "--timeout 60");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.serial, "25\n50\n");  // the panel's starting values
-  EXPECT_NE(run.trace.find("t=0 servo 9 z=90\n"), std::string::npos) << run.trace;
-  EXPECT_NE(run.trace.find("left=200 right=255"), std::string::npos) << run.trace;
+  EXPECT_EQ(run.out, "25\n50\n");  // the panel's starting values
+  EXPECT_NE(run.err.find("t=0 servo 9 z=90\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("left=200 right=255"), std::string::npos) << run.err;
 }
 
 }  // namespace
