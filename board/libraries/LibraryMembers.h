@@ -11,14 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/core/Arduino.h"
 #include "board/core/BoardFailure.h"
 #include "interpreter/values/HostFunction.h"
 #include "interpreter/values/Object.h"
 #include "platform/core/objects/Ref.h"
-
-namespace Simulation {
-class Arduino;
-}
 
 namespace CppInterpreter {
 
@@ -49,15 +46,6 @@ Object AtOnce(std::string operation, F member, Signatures signatures) {
 Object MakeLibraryObject(std::initializer_list<std::pair<std::u16string_view, Object>> members);
 
 // The board's module at the pin as a T, none when the board is gone or the module is of another kind.
-template <class T>
-T* DigitalModuleAs(const engine::Ref<Simulation::Arduino>& board, int pin);
-
-}  // namespace CppInterpreter
-
-#include "board/core/Arduino.h"
-
-namespace CppInterpreter {
-
 template <class T>
 T* DigitalModuleAs(const engine::Ref<Simulation::Arduino>& board, int pin) {
   Simulation::Arduino* arduino = board.Get();
