@@ -10,10 +10,30 @@ std::string& ServerBase() {
   return base;
 }
 
+struct DeployedUrls {
+  std::string blockEditor;
+  std::string compiledFile;
+};
+
+DeployedUrls& Deployed() {
+  static DeployedUrls urls;
+  return urls;
+}
+
 }  // namespace
 
-std::string Path::BlockEditorUrl() { return Resolve(BLOCK_EDITOR_URL); }
-std::string Path::CompiledFileDownloadUrl() { return Resolve(COMPILED_FILE_DOWNLOAD_URL); }
+std::string Path::BlockEditorUrl() {
+  const std::string& live = Deployed().blockEditor;
+  return Resolve(live.empty() ? BLOCK_EDITOR_URL : std::string_view(live));
+}
+std::string Path::CompiledFileDownloadUrl() {
+  const std::string& live = Deployed().compiledFile;
+  return Resolve(live.empty() ? COMPILED_FILE_DOWNLOAD_URL : std::string_view(live));
+}
+
+void Path::SetDeployedUrls(std::string blockEditorUrl, std::string compiledFileDownloadUrl) {
+  Deployed() = {std::move(blockEditorUrl), std::move(compiledFileDownloadUrl)};
+}
 
 std::string Path::Resolve(std::string_view deployed) {
   const std::string& base = ServerBase();

@@ -31,11 +31,14 @@ struct Path {
   static constexpr std::string_view BLOCK_EDITOR_URL = "http://127.0.0.1:8081/";
   static constexpr std::string_view COMPILED_FILE_DOWNLOAD_URL = "http://127.0.0.1:8082/";
 
-  // The addresses to use: the deployed ones, or the content server's base URL (with a final "/")
-  // while one stands in for every server of the run (kivo app --server).
+  // The addresses to use: the deployed ones (the app configuration's, once loaded, else the
+  // defaults above), or the content server's base URL (with a final "/") while one stands in for
+  // every server of the run (kivo app --server).
   static std::string BlockEditorUrl();
   static std::string CompiledFileDownloadUrl();
   static std::string Resolve(std::string_view deployed);
+  // The deployed addresses of the app configuration; an empty one keeps its default.
+  static void SetDeployedUrls(std::string blockEditorUrl, std::string compiledFileDownloadUrl);
   // Empty restores the deployed addresses.
   static void SetServerBaseUrl(std::string baseUrl);
   static const std::string& ServerBaseUrl();

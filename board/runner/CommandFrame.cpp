@@ -43,7 +43,9 @@ void CommandFrame::At(int64_t atMs, std::function<void()> action) {
 }
 
 void CommandFrame::Finish(int exitCode) {
-  if (!exitCode_) exitCode_ = exitCode;
+  if (exitCode_) return;
+  FlushLog();  // what was logged up to here; nothing after
+  exitCode_ = exitCode;
 }
 
 int64_t CommandFrame::NowMs() { return engine::Time::unscaledTimeMicros() / 1000; }
@@ -62,6 +64,7 @@ std::string CommandFrame::Real(double value) {
 void CommandFrame::FlushLog() {
   const std::vector<engine::LogCapture::Line> lines = capture_.Lines();
   capture_.Clear();
+  if (IsFinished()) return;
   for (size_t k = 0; k < lines.size(); ++k) {
     const engine::LogCapture::Line& line = lines[k];
     // The parser's own line, when the run loop logs it again with the others, is written there, in order.

@@ -33,7 +33,8 @@ class CommandFrame {
   // Applied between frames, after the last frame that ends at or before atMs (before the first frame
   // for an atMs within it); actions of one time in the order given.
   void At(int64_t atMs, std::function<void()> action);
-  // Ends the run after the frame (or action) in progress with this exit status.
+  // Ends the run after the frame (or action) in progress with this exit status; the log is written up
+  // to here, and nothing logged later.
   void Finish(int exitCode);
   bool IsFinished() const { return exitCode_.has_value(); }
 

@@ -1,3 +1,4 @@
+// Arithmetic on numeric values: the computation type of two kinds and the operators in it.
 #include "interpreter/evaluator/Arithmetic.h"
 
 #include <cmath>

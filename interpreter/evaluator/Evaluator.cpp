@@ -1,3 +1,4 @@
+// The evaluator frame and both walks: the plain recursive one and the suspending Step one.
 #include "interpreter/evaluator/Evaluator.h"
 
 #include <string>
@@ -430,7 +431,7 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
       if (code.integralMisses < 4) {
         Integral left;
         Integral right;
-        if (TryIntegral(*code.a, *scope, left) && TryIntegral(*code.b, *scope, right)) {
+        if (IntegralOperand(*code.a, *scope, left) && IntegralOperand(*code.b, *scope, right)) {
           switch (static_cast<BinaryOp>(code.oper)) {
             case BinaryOp::LESS: return NativeBoolToBooleanObject(left.value < right.value);
             case BinaryOp::GREATER: return NativeBoolToBooleanObject(left.value > right.value);
@@ -464,7 +465,7 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
     case Op::ASSIGN: {
       Integral number;
       if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && code.a->integralMisses < 4 &&
-          TryIntegral(*code.a, *scope, number)) {
+          IntegralOperand(*code.a, *scope, number)) {
         Environment::Variable variable = Find(code, *scope);
         Object* stored = variable ? Environment::Writable(variable) : nullptr;
         const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
@@ -584,11 +585,7 @@ bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral
   if (op > BinaryOp::REMAINDER) return false;  // PLUS to REMAINDER are the arithmetic ones
   Integral left;
   Integral right;
-  const bool leftKnown = code.a->op == Op::INFIX ? TryIntegral(*code.a, scope, left) : LeafIntegral(*code.a, scope, left);
-  if (!leftKnown) return false;
-  const bool rightKnown =
-      code.b->op == Op::INFIX ? TryIntegral(*code.b, scope, right) : LeafIntegral(*code.b, scope, right);
-  if (!rightKnown) return false;
+  if (!IntegralOperand(*code.a, scope, left) || !IntegralOperand(*code.b, scope, right)) return false;
   out = IntegralArithmetic(op, left, right);
   return true;
 }
@@ -837,7 +834,7 @@ int Evaluator::IntegralCondition(const Code& condition, const Environment& scope
   if (condition.op != Op::INFIX || condition.integralMisses >= 4) return -1;
   Integral left;
   Integral right;
-  if (!TryIntegral(*condition.a, scope, left) || !TryIntegral(*condition.b, scope, right)) return -1;
+  if (!IntegralOperand(*condition.a, scope, left) || !IntegralOperand(*condition.b, scope, right)) return -1;
   switch (static_cast<BinaryOp>(condition.oper)) {
     case BinaryOp::LESS: return left.value < right.value;
     case BinaryOp::GREATER: return left.value > right.value;

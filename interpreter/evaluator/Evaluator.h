@@ -118,6 +118,15 @@ class Evaluator {
   Object DefaultOf(const Code& code) const;
   Object IncrementAtOnce(const Code& code, const Scope& scope);
   bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
+  // TryIntegral, with leaves read inline.
+  bool IntegralOperand(const Code& code, const Environment& scope, Integral& out) const {
+    if (code.op == Op::INFIX) return TryIntegral(code, scope, out);
+    if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
+    if (code.op != Op::IDENTIFIER) return false;
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
+    return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+  }
   int IntegralCondition(const Code& condition, const Environment& scope) const;
   Object RunBody(const Code& body, const Scope& scope);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);

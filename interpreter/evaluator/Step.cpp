@@ -1,3 +1,4 @@
+// The evaluator's frame pool and trampoline (Step.h).
 #include <coroutine>
 #include <cstdlib>
 #include <new>

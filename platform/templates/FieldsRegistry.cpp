@@ -1,10 +1,12 @@
-// The registry, and the field lists of engine components that do not list their own (the renderers).
+// The registry, and the field lists of engine components that do not list their own (the renderers and
+// the 2D colliders).
 #include "platform/templates/FieldsRegistry.h"
 
 #include <vector>
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/device/render/Renderer.h"
+#include "platform/world/physics2d/Collider2D.h"
 
 namespace engine {
 
@@ -24,6 +26,27 @@ void RegisterEngineFields() {
   FieldsRegistry::Register<SpriteRenderer>([](SpriteRenderer& r, FieldVisitor& v) {
     v.Field("color", r.color);
     v.Field("sprite", r.sprite);
+  });
+  FieldsRegistry::Register<LineRenderer>([](LineRenderer& r, FieldVisitor& v) {
+    v.Field("startColor", r.startColor);
+    v.Field("endColor", r.endColor);
+    v.Field("startWidth", r.startWidth);
+    v.Field("endWidth", r.endWidth);
+    v.Field("useWorldSpace", r.useWorldSpace);
+    int count = r.positionCount();
+    v.Field("positionCount", count);
+    if (v.IsReading()) r.SetPositionCount(count);
+  });
+  // 2D shapes: the trigger flag and offset of every shape, then each shape's own size.
+  FieldsRegistry::Register<Collider2D>([](Collider2D& c, FieldVisitor& v) {
+    v.Field("isTrigger", c.isTrigger);
+    v.Field("offset", c.offset);
+  });
+  FieldsRegistry::Register<BoxCollider2D>([](BoxCollider2D& c, FieldVisitor& v) { v.Field("size", c.size); });
+  FieldsRegistry::Register<CircleCollider2D>([](CircleCollider2D& c, FieldVisitor& v) { v.Field("radius", c.radius); });
+  FieldsRegistry::Register<EdgeCollider2D>([](EdgeCollider2D& c, FieldVisitor& v) {
+    v.Field("points", c.points);
+    v.Field("edgeRadius", c.edgeRadius);
   });
 }
 

@@ -32,6 +32,8 @@
 #include "app/screens/Screens.h"
 #include "platform/Components.h"
 #include "app/startup/TitleScene.h"
+#include "blocks/BlocksComponents.h"
+#include "circuits/CircuitsComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/HttpContentSource.h"
 #include "platform/cloud/Cloud.h"

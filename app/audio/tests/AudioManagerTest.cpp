@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/audio/AudioManager.h"
 #include "app/resources/ResourceManager.h"
@@ -31,7 +32,7 @@ class Audio : public ::testing::Test {
     engine::Log::SetConsoleEnabled(false);
     engine::Loop::Reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / "kivo_audio" / info->name();
+    dir = fs::path(::testing::TempDir()) / ("kivo_audio_" + std::to_string(::getpid())) / info->name();
     fs::remove_all(dir);
     std::string entries;
     for (const char* clip : {"main", "click", "back", "game_bgm", "walk", "course_bgm", "course_tap", "making_bgm",

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/resources/ResourceManager.h"
 #include "platform/assets/AssetTypes.h"
@@ -41,7 +42,7 @@ class Resources : public ::testing::Test {
     engine::Log::SetConsoleEnabled(false);
     engine::Loop::Reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / "kivo_resources" / info->name();
+    dir = fs::path(::testing::TempDir()) / ("kivo_resources_" + std::to_string(::getpid())) / info->name();
     fs::remove_all(dir);
     Write("assets/Data/a.json", R"({"a": 1})");
     Write("assets/Data/b.json", R"({"b": 2})");

@@ -35,7 +35,6 @@ TEST_F(Startup, ManagersInitialiseInTheFixedOrderUnderManagers) {
   EXPECT_EQ(order, (std::vector<std::string>{"ResourceManager", "FirebaseManager", "AudioManager", "UserManager",
                                              "NetworkManager"}));
   EXPECT_TRUE(ResourceManager::Instance()->IsAlreadyInitialized());
-  EXPECT_TRUE(FirebaseManager::Instance().IsAlreadyInitialized());
   EXPECT_TRUE(AudioManager::Instance()->IsAlreadyInitialized());
   EXPECT_TRUE(UserManager::Instance()->IsAlreadyInitialized());
   EXPECT_TRUE(NetworkManager::Instance()->IsAlreadyInitialized());
@@ -46,6 +45,9 @@ TEST_F(Startup, ManagersInitialiseInTheFixedOrderUnderManagers) {
     children.push_back(managers->transform()->GetChild(i)->gameObject()->name);
   EXPECT_EQ(children, (std::vector<std::string>{"KIVO.ResourceManager", "KIVO.AudioManager", "KIVO.UserManager",
                                                 "KIVO.NetworkManager"}));
+  // The cloud set-up is started, not awaited: it ends once the dependency check has answered.
+  engine::Loop::RunFrames(5);
+  EXPECT_TRUE(FirebaseManager::Instance().IsAlreadyInitialized());
 }
 
 TEST_F(Startup, OpensTheAppStartPageWithTheSceneSettings) {

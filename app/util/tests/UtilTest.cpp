@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/framework/tests/ScreenTestSupport.h"
 #include "app/util/GameEnum.h"
@@ -267,7 +268,7 @@ TEST_F(Utilities, DamagedStoredListsLoadWhatPairsUpAndAreLogged) {
 
 TEST_F(Utilities, SpriteSheetsKeepTheFirstSpriteOfEachName) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / "kivo_util_sprites";
+  fs::path dir = fs::path(::testing::TempDir()) / ("kivo_util_sprites_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "Resources/Icons");
   std::ofstream(dir / "Resources/Icons/a.json") << R"({"name": "a", "rect": [0, 0, 1, 1]})";

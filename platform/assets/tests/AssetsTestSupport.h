@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
@@ -19,7 +20,8 @@ class AssetStoreTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     Loop::Reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / "kivo_assets" / info->test_suite_name() / info->name();
+    dir = std::filesystem::path(::testing::TempDir()) / ("kivo_assets_" + std::to_string(::getpid())) /
+          info->test_suite_name() / info->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets");
     std::filesystem::create_directories(dir / "remote");

@@ -210,13 +210,4 @@ Task<> WaitUntil(std::function<bool()> pred, Timing timing, CancellationToken to
   return detail::Register(detail::WaitKind::CONDITION, 0, timing, std::move(token), std::move(pred));
 }
 
-WaitFor::WaitFor(double ms, DelayType type, Timing timing) : endsAtOnce_(detail::EndsAtOnce(ms, type)) {
-  if (endsAtOnce_) return;
-  node_.kind = detail::KindOf(type);
-  // ms >= 0 here: llround's result without the library call; beyond int64 waits for ever.
-  const double micros = ms * 1000.0 + 0.5;
-  node_.length = micros < 9.2e18 ? static_cast<int64_t>(micros) : INT64_MAX;
-  node_.timing = timing;
-}
-
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/core/tasks/Cancellation.h"
@@ -58,7 +59,18 @@ void RegisterWait(WaitNode& node);
 // in the awaiting frame. It cannot be cancelled. Resumes the awaiting coroutine from the wait step.
 class WaitFor {
  public:
-  explicit WaitFor(double ms, DelayType type = DelayType::DELTA_TIME, Timing timing = Timing::UPDATE);
+  // Inline, since a sketch loop makes one per pass. ms >= 0 and finite, else it ends at once.
+  explicit WaitFor(double ms, DelayType type = DelayType::DELTA_TIME, Timing timing = Timing::UPDATE)
+      : endsAtOnce_(!(ms >= 0 && ms <= std::numeric_limits<double>::max()) || (type == DelayType::REALTIME && ms == 0)) {
+    if (endsAtOnce_) return;
+    node_.kind = type == DelayType::UNSCALED_DELTA_TIME ? detail::WaitKind::UNSCALED
+                 : type == DelayType::REALTIME          ? detail::WaitKind::REALTIME
+                                                        : detail::WaitKind::SCALED;
+    // llround's result without the library call; beyond int64 waits for ever.
+    const double micros = ms * 1000.0 + 0.5;
+    node_.length = micros < 9.2e18 ? static_cast<int64_t>(micros) : INT64_MAX;
+    node_.timing = timing;
+  }
   WaitFor(const WaitFor&) = delete;
   WaitFor& operator=(const WaitFor&) = delete;
   ~WaitFor() {

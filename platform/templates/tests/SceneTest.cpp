@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/Resources.h"
@@ -32,7 +33,7 @@ class Scenes : public JournalTest {
  protected:
   void SetUp() override {
     JournalTest::SetUp();
-    dir = std::filesystem::path(::testing::TempDir()) / "kivo_scenes" /
+    dir = std::filesystem::path(::testing::TempDir()) / ("kivo_scenes_" + std::to_string(::getpid())) /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     Write("catalogue.json", R"({"assets": [

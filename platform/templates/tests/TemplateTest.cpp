@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
@@ -15,8 +16,10 @@
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/testing/JournalTest.h"
+#include "platform/device/render/Renderer.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
+#include "platform/world/physics2d/Collider2D.h"
 
 namespace engine::testing {
 
@@ -213,11 +216,59 @@ TEST_F(Templates, PlacementUnderParentAndAtPose) {
   EXPECT_TRUE(Instantiate(child, other->transform(), true)->transform()->position() == Vector3(11, 0, 0));
 }
 
+TEST_F(Templates, LineRenderersReadTheirColoursAndWidthsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Wire", "components": [{"type": "LineRenderer",
+      "fields": {"startColor": "#E53935", "endColor": [0, 0, 1, 1], "startWidth": 4, "endWidth": 2}}]})");
+  auto* wire = Instantiate(*t)->GetComponent<LineRenderer>();
+  ASSERT_NE(wire, nullptr);
+  EXPECT_TRUE(wire->startColor == Color::FromBytes(0xE5, 0x39, 0x35));
+  EXPECT_TRUE(wire->endColor == Color::blue);
+  EXPECT_FLOAT_EQ(wire->startWidth, 4);
+  wire->endWidth = 3;
+  auto* copy = Instantiate(wire->gameObject())->GetComponent<LineRenderer>();
+  EXPECT_FLOAT_EQ(copy->endWidth, 3);
+  EXPECT_TRUE(copy->endColor == Color::blue);
+}
+
+TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Wire", "components": [
+      {"type": "LineRenderer", "fields": {"positionCount": 2, "startWidth": 0.1, "endWidth": 0.2,
+                                          "startColor": [1, 0, 0, 1], "useWorldSpace": false}},
+      {"type": "EdgeCollider2D", "fields": {"isTrigger": true, "points": [[0, 0], [1, 2]], "edgeRadius": 0.05}},
+      {"type": "BoxCollider2D", "fields": {"size": [3, 4], "offset": [0.5, 0]}},
+      {"type": "CircleCollider2D", "fields": {"isTrigger": true, "radius": 0.08}}]})");
+  GameObject* live = Instantiate(*t);
+  auto* line = live->GetComponent<LineRenderer>();
+  auto* edge = live->GetComponent<EdgeCollider2D>();
+  auto* box = live->GetComponent<BoxCollider2D>();
+  auto* circle = live->GetComponent<CircleCollider2D>();
+  EXPECT_EQ(line->positionCount(), 2);
+  EXPECT_FLOAT_EQ(line->endWidth, 0.2f);
+  EXPECT_TRUE(line->startColor == Color::red);
+  EXPECT_FALSE(line->useWorldSpace);
+  EXPECT_TRUE(edge->isTrigger);
+  ASSERT_EQ(edge->points.size(), 2u);
+  EXPECT_TRUE(edge->points[1] == Vector2(1, 2));
+  EXPECT_FLOAT_EQ(edge->edgeRadius, 0.05f);
+  EXPECT_FALSE(box->isTrigger);
+  EXPECT_TRUE(box->size == Vector2(3, 4));
+  EXPECT_TRUE(box->offset == Vector2(0.5f, 0));
+  EXPECT_FLOAT_EQ(circle->radius, 0.08f);
+
+  box->size = {5, 6};
+  edge->edgeRadius = 0.1f;
+  GameObject* copy = Instantiate(live);
+  EXPECT_TRUE(copy->GetComponent<BoxCollider2D>()->size == Vector2(5, 6));
+  EXPECT_FLOAT_EQ(copy->GetComponent<EdgeCollider2D>()->edgeRadius, 0.1f);
+  EXPECT_TRUE(copy->GetComponent<CircleCollider2D>()->isTrigger);
+  EXPECT_EQ(copy->GetComponent<LineRenderer>()->positionCount(), 2);
+}
+
 class TemplateAssets : public Templates {
  protected:
   void SetUp() override {
     Templates::SetUp();
-    dir = std::filesystem::path(::testing::TempDir()) / "kivo_templates" /
+    dir = std::filesystem::path(::testing::TempDir()) / ("kivo_templates_" + std::to_string(::getpid())) /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     Write("catalogue.json", R"({"assets": [

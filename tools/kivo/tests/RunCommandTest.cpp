@@ -36,6 +36,13 @@ TEST_F(KivoRun, ExpectedTextEndsTheRunWithStatusZeroAndTheOutputEndsWithIt) {
   Outcome r = Run(BLINK, "--expect-text 'on 10'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "ready\non 20\non 10");
+  // Nothing after the text runs or prints: not the error that follows it, nor the log line before it.
+  Outcome quiet = Run("#include <Arduino.h>\nvoid setup() { Serial.begin(9600); missing(); }\n"
+                      "void loop() { Serial.println(\"done\"); Serial.println(\"more\"); nothing(); }\n",
+                      "--expect-text done");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "done");
+  EXPECT_EQ(quiet.err, "error: identifier not found: missing\n");
 }
 
 TEST_F(KivoRun, FailTextGivesOne) {

@@ -1,0 +1,50 @@
+// The app's deployment settings: the data asset at "Global/asset_appConfig", read once at start-up.
+// It holds what must match the server and the cloud project (the app-identification value, the
+// password key and IV, the realtime-database address), the ad identifiers, the live web-app and
+// compiled-file bases and the store page. Every secret in it is registered with the log on load, so
+// no sink ever shows it. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/tasks/Task.h"
+#include "platform/templates/DataAssets.h"
+#include "platform/templates/Fields.h"
+
+namespace KIVO {
+
+class AppConfig : public engine::Serializable {
+ public:
+  static constexpr const char* ADDRESS = "Global/asset_appConfig";
+
+  std::string botControl;   // the "bot-control" header value the server expects
+  std::string orgKey;       // AESEncrypt's key text
+  std::string orgIv;        // AESEncrypt's IV: 32 hexadecimal digits
+  std::string realtimeDatabaseUrl;
+  std::string blockEditorUrl;           // live value of Path::BLOCK_EDITOR_URL
+  std::string compiledFileDownloadUrl;  // live value of Path::COMPILED_FILE_DOWNLOAD_URL
+  std::string storeUrl;                 // the store page the forced update opens
+  std::string revealAnswerAdId;
+  std::string interstitialTestAdId;
+  std::string rewardedTestAdId;
+  std::vector<std::string> testDeviceIds;
+
+  // The loaded settings; an empty record (with the log's error) until a load succeeded.
+  static std::shared_ptr<const AppConfig> Current();
+  // Loads the asset once (later calls share the load) and makes it Current; an empty record when
+  // the load fails.
+  static engine::Task<std::shared_ptr<const AppConfig>> LoadAsync();
+  // Replaces the settings (tests, the shell); its secrets are registered too.
+  static void SetCurrent(std::shared_ptr<AppConfig> config);
+
+  void Fields(engine::FieldVisitor& v) override;
+  void OnAfterDeserialize() override;
+
+ private:
+  void RegisterSecrets() const;
+};
+KIVO_DATA_ASSET(AppConfig);
+
+}  // namespace KIVO

@@ -1,0 +1,12 @@
+// Every circuit-editor component, for a program that instantiates circuit templates: including this
+// header registers each type under its template name ("Simulation_2D.Pin"), also those whose object file
+// a static link would otherwise drop. New circuit components add their header here.
+#pragma once
+
+#include "circuits/editor2d/commands/CircuitView.h"
+#include "circuits/editor2d/model/Boards.h"
+#include "circuits/editor2d/model/JumperWire.h"
+#include "circuits/editor2d/model/JumperWireLine.h"
+#include "circuits/editor2d/model/JumperWirePoint.h"
+#include "circuits/editor2d/model/Parts.h"
+#include "circuits/editor2d/model/Pin.h"
