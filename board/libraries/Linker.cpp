@@ -4,8 +4,14 @@
 #include <map>
 #include <span>
 
-#include "board/libraries/StandInLibraries.h"
 #include "board/libraries/arduino/ArduinoLibrary.h"
+#include "board/libraries/lcd/LiquidCrystal_I2CLibrary.h"
+#include "board/libraries/ledcontrol/LedControlLibrary.h"
+#include "board/libraries/motor/AFMotorLibrary.h"
+#include "board/libraries/motor/DhtLibrary.h"
+#include "board/libraries/motor/ServoLibrary.h"
+#include "board/libraries/neopixel/NeoPixelLibrary.h"
+#include "board/libraries/softserial/SoftwareSerialLibrary.h"
 
 using namespace CppInterpreter;
 

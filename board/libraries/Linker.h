@@ -29,6 +29,8 @@ class Linker : public CppInterpreter::LibraryLinker {
   // False for an unknown header. A name that is already registered throws EvalFailure (a second
   // include of "Arduino.h"), which abandons the parse.
   bool LinkLibrary(const std::u16string& headerName) override;
+  // The libraries linked so far, in include order.
+  const std::vector<std::unique_ptr<CppInterpreter::LibraryBase>>& linked() const { return linked_; }
 
   CppInterpreter::Evaluator& evaluator;
   CppInterpreter::Tokenizer& tokenizer;

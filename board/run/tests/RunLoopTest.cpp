@@ -179,17 +179,18 @@ TEST_F(RunLoop, AnIncludedClassStaysAKeywordInTheRunsLaterTexts) {
   Run("#include <Servo.h>\nvoid setup() {}\nvoid loop() {}\n");
   Frames(1);
   log.Clear();
-  // A declaration of the class parses in a later text of the run (its constructor is not emulated yet).
+  // A declaration of the class parses in a later text of the run and reaches the library, which refuses
+  // one number where the constructor takes four.
   auto declared = SimulationBase::RunCode(u"Servo arm(9);");
   ASSERT_TRUE(declared.IsCompleted());
   EXPECT_FALSE(declared.Result());
-  EXPECT_TRUE(log.Contains("Servo of Servo.h is not emulated yet")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(log.Contains("wrong type of arguments")) << ::testing::PrintToString(log.Texts());
   // Without the include the same text is a parse error.
   Run("void setup() {}\nvoid loop() {}\n");
   log.Clear();
   auto unknown = SimulationBase::RunCode(u"Servo arm(9);");
   EXPECT_FALSE(unknown.Result());
-  EXPECT_FALSE(log.Contains("not emulated yet"));
+  EXPECT_FALSE(log.Contains("wrong type of arguments"));
 }
 
 }  // namespace

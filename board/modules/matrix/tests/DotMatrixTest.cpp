@@ -11,6 +11,7 @@
 #include "board/core/Arduino.h"
 #include "board/core/BoardFailure.h"
 #include "board/core/BoardModelBuilder.h"
+#include "board/modules/matrix/testing/MatrixModel.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 
@@ -32,28 +33,9 @@ class DotMatrices : public ::testing::Test {
   void TearDown() override { engine::Loop::Reset(); }
 
   // A matrix of 64 LED children on the model, wired to pin when pin >= 0.
-  DotMatrix* AddMatrix(const std::string& name, int pin = -2) {
-    engine::GameObject* object = model->AddObject(name);
-    for (int i = 0; i < DotMatrix::TOTAL_LED_COUNT; ++i) {
-      engine::GameObject* child = engine::GameObject::Create(name + "_" + std::to_string(i), object);
-      child->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(off);
-      auto* led = child->AddComponent<DotMatrixLed>();
-      led->mat_turnOn = on;
-      led->mat_turnOff = off;
-    }
-    auto* matrix = object->AddComponent<DotMatrix>();
-    if (pin >= 0) model->WireDigital(pin, object);
-    return matrix;
-  }
+  DotMatrix* AddMatrix(const std::string& name, int pin = -2) { return testing::AddDotMatrix(*model, name, on, off, pin); }
   // Matrices chained in order, the first on pin 10.
-  std::vector<DotMatrix*> Chain(int count) {
-    std::vector<DotMatrix*> chain;
-    for (int i = 0; i < count; ++i) {
-      chain.push_back(AddMatrix("M" + std::to_string(i), i == 0 ? 10 : -2));
-      if (i > 0) chain[i - 1]->connectedModule = chain[i];
-    }
-    return chain;
-  }
+  std::vector<DotMatrix*> Chain(int count) { return testing::AddDotMatrixChain(*model, count, 10, on, off); }
   Arduino* Build() {
     model->Build();
     model->arduino()->Initialize();
