@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Assets.h"
+#include "platform/cloud/Analytics.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/device/i18n/Localization.h"
@@ -130,20 +131,29 @@ void ScreenWorld::SetUp() {
   templates = pending_.get();
 }
 
-void ScreenWorld::Start() {
+void ScreenWorld::Start(bool withCanvas) {
   assets.Use();
   FrameTemplates::Set(std::move(pending_));
   engine::Screen::SetResolution(1920, 1080);
-  std::ifstream pack(assets.dir() / "assets" / "Data/Common/LanguagePack.csv");
-  std::string csv((std::istreambuf_iterator<char>(pack)), std::istreambuf_iterator<char>());
-  engine::Localization::ImportCsv(csv);
-  engine::Localization::SetCurrentLanguage("English");
+  if (importLanguagePack) {
+    std::ifstream pack(assets.dir() / "assets" / "Data/Common/LanguagePack.csv");
+    std::string csv((std::istreambuf_iterator<char>(pack)), std::istreambuf_iterator<char>());
+    engine::Localization::ImportCsv(csv);
+    engine::Localization::SetCurrentLanguage("English");
+  }
+  if (!withCanvas) return;
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas");
   canvas->AddComponent<engine::Canvas>();
   engine::GameObject* events = engine::GameObject::Create("EventSystem");
   events->AddComponent<engine::EventSystem>();
   engine::Object::DontDestroyOnLoad(events);
   UIManager::Instance();
+}
+
+bool ScreenWorld::Sent(const std::string& event) {
+  for (const engine::cloud::AnalyticsEvent& sent : engine::cloud::Analytics::events())
+    if (sent.name == event) return true;
+  return false;
 }
 
 void ScreenWorld::TearDown() {

@@ -98,8 +98,13 @@ class ScreenWorld : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Call before the first open: the copy is used and the template source set.
-  void Start();
+  // Call before the first open: the copy is used and the template source set; without the canvas,
+  // for a world that start-up's title scene builds.
+  void Start(bool withCanvas = true);
+  // Whether the analytics events hold one of the name.
+  static bool Sent(const std::string& event);
+  // Whether Start fills the localisation table (the app-start page loads the pack itself).
+  bool importLanguagePack = true;
 
   static UIManager& Manager() { return *UIManager::Instance(); }
   static void Seconds(double s);
