@@ -138,11 +138,12 @@ TEST(KivoAppState, BadStartArgumentsExitTwoWithAnErrorLineThatShowsNoSecret) {
   }
 }
 
-TEST(KivoAppServer, TheSignedInRoadReachesTheLandedStartUpAndNeverShowsTheToken) {
+TEST(KivoAppServer, TheSignedInRoadReachesTheLobbyAndNeverShowsTheToken) {
   auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\nscreens\npref UserToken\ntype learner-token x\nserver\nlog\n",
                   "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=2026-12-26");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts:\n"), std::string::npos)
+  EXPECT_NE(r.out.find("pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\ntoasts:\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("UserToken = \"***\"\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("error: \"***\" not found"), std::string::npos) << r.out;
@@ -252,8 +253,7 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "[info] The content server http://127.0.0.1:PORT serves SERVER\n"
        "[info] Initialized ResourceManager\n[info] Initialized FirebaseManager\n[info] Initialized AudioManager\n"
        "[info] Initialized UserManager\n[info] Initialized NetworkManager\n"
-       "[error] Cannot open POPUP_NOTICE: the key is not in the frame list\n"
-       "[error] Cannot open POPUP_TOAST: the key is not in the frame list\n"},
+       "[error] Cannot open POPUP_NOTICE: the key is not in the frame list\n"},
       {"sibling index paths name the n-th active copy",
        probe + "tap ProbeCanvas/Card(Clone)[1]\ndump ProbeCanvas\ntap ProbeCanvas/Card(Clone)[2]\ntap Card(Clone)\n"
                "dump Card(Clone)[0]\n",
