@@ -1,7 +1,6 @@
 #include "app/popups/PopupCommon.h"
 
 #include "app/common/Constants.h"
-#include "app/framework/UIManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
 
@@ -11,10 +10,6 @@ engine::Args Extended(const engine::Args& objects, int length) {
   engine::Args extended = objects;
   while (extended.Size() < length) extended.emplace_back();
   return extended;
-}
-
-Action CloseAction() {
-  return [] { UIManager::Instance()->CloseFrame(false); };
 }
 
 bool SetPortraitMatch(engine::CanvasScaler* scaler) {

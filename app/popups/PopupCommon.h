@@ -1,5 +1,5 @@
 // What the common popups share: their argument arrays are positional and some are extended with
-// absent entries; a missing dialogue action closes the popup; the portrait layout's canvas match;
+// absent entries; the portrait layout's canvas match; the screen canvas blurred behind a popup;
 // and button clicks that reach a view's action field only while it is set.
 #pragma once
 
@@ -19,11 +19,6 @@ using TextAction = std::function<void(std::string)>;
 
 // The array, extended with absent entries to at least length.
 engine::Args Extended(const engine::Args& objects, int length);
-
-// The action of a missing dialogue action: UIManager.CloseFrame without a refresh beneath.
-Action CloseAction();
-// The action, or the closing one when it is missing.
-inline Action OrClose(std::optional<Action> action) { return action && *action ? *action : CloseAction(); }
 
 // In portrait, the canvas scaler's width-or-height match becomes Const::PORTRAIT_MATCH_WIDTH_OR_HEIGHT;
 // returns whether it did. Reset sets it back to 0.

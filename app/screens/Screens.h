@@ -9,9 +9,4 @@
 #include "app/screens/learning/LearningMain.h"         // the learning hub and the side menu
 #include "app/screens/lobby/Controller_LobbyStart.h"   // the lobby
 
-// The common popups that these screens open.
-#include "app/popups/alert/Alerts.h"
-#include "app/popups/loading/LoadingPopups.h"
-#include "app/popups/misc/MiscPopups.h"
-#include "app/popups/toast/Toast.h"
-#include "app/popups/twobutton/TwoButtonPopups.h"
+#include "app/popups/Popups.h"  // the common popups: alerts, toast, loading, two-button, progress, media select

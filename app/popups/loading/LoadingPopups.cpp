@@ -19,16 +19,6 @@
 namespace KIVO {
 namespace {
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 void Run(const std::function<void()>& action, const char* context) {
   if (action) engine::Loop::Guard(action, context);
 }
@@ -111,7 +101,7 @@ engine::Task<> LoadingPopupController::StartLoading(std::shared_ptr<Wait> wait, 
   engine::Ref<LoadingPopupController> self(this);
   const std::string screen = ScreenName();
   engine::CancellationToken token = wait->source.Token();
-  std::exception_ptr error;
+  std::optional<std::string> error;  // the failure's message
   try {
     engine::Task<> attached = engine::AttachExternalCancellation(task, token);
     engine::Task<> limited = Timeout(attached, TIMEOUT_SECONDS, engine::DelayType::DELTA_TIME,
@@ -124,15 +114,17 @@ engine::Task<> LoadingPopupController::StartLoading(std::shared_ptr<Wait> wait, 
     Complete(wait);
     engine::Task<> shown = engine::Delay(1000, engine::DelayType::DELTA_TIME, engine::Timing::UPDATE, token);
     co_await shown;
+  } catch (const std::exception& e) {
+    error = e.what();
   } catch (...) {
-    error = std::current_exception();
+    error = "unknown error";
   }
   const bool current = self && self->wait_ == wait;
   wait->ended = true;
   if (!current) co_return;  // a newer wait owns the popup, or the popup is gone
   // After the completion action a cancelled wait only hides the popup.
   if (error && !wait->completed) {
-    engine::Log::Error(MessageOf(error));
+    engine::Log::Error(*error);
     engine::Log::Error("  in " + screen + ".StartLoading on " + self->gameObject()->name);
     Run(wait->onFailed, "loading failure action");
     if (UIManager::HasInstance()) UIManager::Instance()->CloseFrame(true);

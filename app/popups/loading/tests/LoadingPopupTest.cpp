@@ -238,6 +238,32 @@ TEST_F(LoadingPopups, AsThePageOverlayBackClosesTheLoadingPageWithOneFailure) {
   EXPECT_EQ(Manager().CurrentPage(), first);
 }
 
+TEST_F(LoadingPopups, AsThePageOverlayNoTimeOutWhileTimeStandsAndBackInTheFinalSecondOnlyHides) {
+  Frame* first = OpenPageBehindOverlay(Enum::LOADING_TYPE::NILO);
+  Frame* loadingPage = Manager().CurrentPage();
+  auto* overlay = dynamic_cast<Popup_Loading*>(Manager().LoadingPopup());
+  ASSERT_NE(overlay, nullptr);
+  Manager().OpenLoading(never.Task(), onComplete, onFailed);
+  engine::Time::SetTimeScale(0);
+  Seconds(60);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(FailedToasts(), 0);
+  EXPECT_EQ(Manager().CurrentPage(), loadingPage);
+  engine::Time::SetTimeScale(1);
+
+  Manager().OpenLoading(Done(), onComplete, onFailed);  // a new wait: the stalled one ends silently
+  Seconds(1.3);
+  ASSERT_EQ(completions, 1);
+  Click(overlay->btn_back);
+  Seconds(0.5);
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(overlay->gameObject()->activeSelf());
+  EXPECT_EQ(Manager().CurrentPage(), loadingPage);
+  EXPECT_NE(Manager().CurrentPage(), first);
+  Seconds(16);
+  EXPECT_EQ(FailedToasts(), 0);
+}
+
 // The screens without a key, made from their templates and bound as the manager binds a screen.
 class WaitingScreens : public testing::PopupTest {
  protected:
