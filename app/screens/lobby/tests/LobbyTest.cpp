@@ -23,6 +23,7 @@
 #include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/WorkerWait.h"
 
 namespace KIVO::testing {
 namespace {
@@ -143,7 +144,15 @@ TEST_F(Lobby, ABrokenReplyOrNoReplyEndsTheToastWith500) {
   Manager().CloseToast();
   server.ClearFaults();
   server.Hold("GET", "/user/users");
-  ASSERT_NE(OpenLobby(TOKEN), nullptr) << "the 10 s request limit ends the wait";
+  // Quarter-second frames: the 10 s request limit runs out in few frames of real waiting.
+  UserManager::Instance()->UserToken = TOKEN;
+  const int before = completions;
+  Manager()
+      .OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, FRAME_KEY::PAGE_LOBBY_START,
+                                engine::Args{Popups::Action([this] { ++completions; })})
+      .Forget();
+  ASSERT_TRUE(engine::testing::RunUntilDelivered([&] { return completions > before; }, 60, 0.25))
+      << "the 10 s request limit ends the wait";
   Until([] { return !Manager().ToastStack().empty(); });
   EXPECT_TRUE(ToastText().ends_with("(500)")) << ToastText();
   server.Release("GET", "/user/users");
