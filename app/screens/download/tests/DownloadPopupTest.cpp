@@ -149,6 +149,9 @@ TEST_F(DownloadPopups, EachDownloadWaitsWithANewCancellation) {
   engine::Loop::RunFrames(1);
   EXPECT_TRUE(download.IsCompleted());
   EXPECT_FALSE(download.IsFaulted() || download.IsCanceled());
+  Seconds(1);
+  EXPECT_EQ(PopupKeys(), std::vector<std::string>{"POPUP_ADDITIONAL_RESOURECS_DOWNLOAD"})
+      << "without a continuation the popup stays open";
 }
 
 }  // namespace
