@@ -107,6 +107,7 @@ std::optional<int> CommandFrame::Run() {
   ApplyDue(ExactMs());
   FlushLog();
   auto nextFrame = std::chrono::steady_clock::now();
+  // The time-out hook may finish the run itself: no frame after it then.
   while (!IsFinished() && !TimeIsUp() && !IsFinished()) {
     if (options_.realtime) {
       nextFrame += std::chrono::microseconds(frameMicros);
