@@ -35,10 +35,10 @@ CommandFrame::CommandFrame(Options options, std::ostream& log) : options_(option
   if (options_.realtime) engine::Loop::SetClock(std::make_shared<engine::RealClock>());
 }
 
-void CommandFrame::At(int64_t atMs, std::function<void()> action) {
+void CommandFrame::At(double atMs, std::function<void()> action) {
   // Stable: actions of one time keep their order.
   auto at = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_), scheduled_.end(), atMs,
-                             [](int64_t ms, const Scheduled& s) { return ms < s.atMs; });
+                             [](double ms, const Scheduled& s) { return ms < s.atMs; });
   scheduled_.insert(at, Scheduled{atMs, std::move(action)});
 }
 
@@ -49,6 +49,8 @@ void CommandFrame::Finish(int exitCode) {
 }
 
 int64_t CommandFrame::NowMs() { return engine::Time::unscaledTimeMicros() / 1000; }
+
+double CommandFrame::ExactMs() { return static_cast<double>(engine::Time::unscaledTimeMicros()) / 1000.0; }
 
 std::string CommandFrame::Stamp() { return "t=" + std::to_string(NowMs()) + " "; }
 
@@ -72,29 +74,41 @@ void CommandFrame::FlushLog() {
         std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1, lines.end(),
                     [&](const engine::LogCapture::Line& later) { return later.text == line.text; }))
       continue;
-    log_ << Prefix(line.level) << line.text << "\n";
+    std::string text = line.text;
+    if (options_.oneLineEntries) std::replace(text.begin(), text.end(), '\n', ' ');
+    log_ << Prefix(line.level) << text << "\n";
   }
   log_.flush();
 }
 
-void CommandFrame::ApplyDue(int64_t frameEndMs) {
+void CommandFrame::ApplyDue(double frameEndMs) {
   // An action belongs after the last frame that ends at or before its time.
-  const double nextEnd = static_cast<double>(frameEndMs) + options_.frameMs;
-  while (nextScheduled_ < scheduled_.size() && !IsFinished() &&
-         static_cast<double>(scheduled_[nextScheduled_].atMs) < nextEnd) {
+  const double nextEnd = frameEndMs + options_.frameMs;
+  while (nextScheduled_ < scheduled_.size() && !IsFinished() && scheduled_[nextScheduled_].atMs < nextEnd) {
     std::function<void()> action = std::move(scheduled_[nextScheduled_++].action);
     engine::Loop::Guard(action, "run action");
     FlushLog();
   }
 }
 
+bool CommandFrame::TimeIsUp() {
+  if (!options_.timeoutMs || ExactMs() < *options_.timeoutMs) return false;
+  if (!atTimeout_) return true;
+  if (!timeoutCalled_) {
+    timeoutCalled_ = true;
+    engine::Loop::Guard(atTimeout_, "run time-out");
+    FlushLog();
+  }
+  return false;
+}
+
 std::optional<int> CommandFrame::Run() {
   const int64_t frameMicros = std::max<int64_t>(1, std::llround(options_.frameMs * 1000));
-  auto timedOut = [&] { return options_.timeoutMs && NowMs() >= *options_.timeoutMs; };
-  ApplyDue(NowMs());
+  ApplyDue(ExactMs());
   FlushLog();
   auto nextFrame = std::chrono::steady_clock::now();
-  while (!IsFinished() && !timedOut()) {
+  // The time-out hook may finish the run itself: no frame after it then.
+  while (!IsFinished() && !TimeIsUp() && !IsFinished()) {
     if (options_.realtime) {
       nextFrame += std::chrono::microseconds(frameMicros);
       std::this_thread::sleep_until(nextFrame);
@@ -104,7 +118,12 @@ std::optional<int> CommandFrame::Run() {
     }
     FlushLog();
     if (IsFinished()) break;
-    ApplyDue(NowMs());
+    if (afterFrame_) {
+      afterFrame_();
+      FlushLog();
+      if (IsFinished()) break;
+    }
+    ApplyDue(ExactMs());
   }
   FlushLog();
   return exitCode_;

@@ -2,6 +2,8 @@
 // on the virtual clock as fast as they go (or paced on the real clock), actions at simulated times
 // applied between frames, an optional time-out, an early finish with an exit status, "t=MS " stamps
 // and the developer log on a stream with "error: ", "warning: " and "info: " prefixes.
+// `kivo blocks` stops its program at the time-out and runs on until it ends, and looks at the board
+// after every frame: OnTimeout and AfterFrame.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,9 @@ class CommandFrame {
 
   struct Options {
     double frameMs = DEFAULT_FRAME_MS;
-    std::optional<int64_t> timeoutMs;  // simulated; none: no limit
-    bool realtime = false;             // pace frames on the real clock
+    std::optional<double> timeoutMs;  // simulated; none: no limit
+    bool realtime = false;            // pace frames on the real clock
+    bool oneLineEntries = false;      // a log text over several lines written on one
   };
 
   // Starts capturing the developer log and, for realtime, puts the loop on the real clock.
@@ -32,7 +35,11 @@ class CommandFrame {
 
   // Applied between frames, after the last frame that ends at or before atMs (before the first frame
   // for an atMs within it); actions of one time in the order given.
-  void At(int64_t atMs, std::function<void()> action);
+  void At(double atMs, std::function<void()> action);
+  // Called once when the time-out is reached; the run then goes on until Finish instead of ending.
+  void OnTimeout(std::function<void()> atTimeout) { atTimeout_ = std::move(atTimeout); }
+  // Runs after every frame (for state that raises no event of its own).
+  void AfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Ends the run after the frame (or action) in progress with this exit status; the log is written up
   // to here, and nothing logged later.
   void Finish(int exitCode);
@@ -48,14 +55,17 @@ class CommandFrame {
   // Simulated time in whole milliseconds, and as the stamp of a trace line ("t=120 ").
   static int64_t NowMs();
   static std::string Stamp();
+  // Simulated time in milliseconds with its fraction (a frame may last less than a millisecond).
+  static double ExactMs();
   // A real with at most 3 decimals, trailing zeros dropped ("0.5", "2", "-1.25").
   static std::string Real(double value);
 
  private:
-  void ApplyDue(int64_t frameEndMs);
+  void ApplyDue(double frameEndMs);
+  bool TimeIsUp();
 
   struct Scheduled {
-    int64_t atMs;
+    double atMs;
     std::function<void()> action;
   };
   Options options_;
@@ -64,6 +74,9 @@ class CommandFrame {
   std::vector<Scheduled> scheduled_;
   size_t nextScheduled_ = 0;
   std::optional<int> exitCode_;
+  std::function<void()> atTimeout_;
+  std::function<void()> afterFrame_;
+  bool timeoutCalled_ = false;
 };
 
 }  // namespace Simulation

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/common/Constants.h"
+#include "board/runner/CommandFrame.h"
 #include "blocks/BlocksComponents.h"
 #include "blocks/board/hub/GlobalStateManager.h"
 #include "blocks/nodes/OperatingEnvironment.h"
@@ -27,19 +28,30 @@
 #include "platform/ui/events/EventData.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "tools/kivo/Commands.h"
-#include "tools/kivo/SimCommandFrame.h"
+#include "tools/kivo/FrameOptions.h"
 
 namespace kivo {
 namespace {
 
 using namespace KIVO;
-using Real = SimCommandFrame;
+using Simulation::CommandFrame;
+
+// The state's reals; non-finite ones in the words of the block evaluator.
+std::string Real(double value) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+  return CommandFrame::Real(value);
+}
+
+struct ScheduledAction {
+  double ms = 0;
+  std::string action;
+};
 
 struct BlocksOptions {
   std::string program;
   std::string board;
   std::string language = std::string(LANGUAGE::ENGLISH);
-  SimCommandOptions frame;
+  FrameOptions frame;
 };
 
 // Bad arguments, an unreadable file or board: exit 2.
@@ -140,24 +152,24 @@ std::string OnOff(bool on) { return on ? "on" : "off"; }
 std::string StateWords(Module* module, const std::string& pin) {
   if (auto* led = dynamic_cast<LED*>(module)) {
     engine::Image* light = led->light_in.Get();
-    return "led " + pin + " " + OnOff(led->isOn) + " alpha=" + Real::Real(light ? light->color.a : 0) +
-           " scale=" + Real::Real(light ? light->transform()->localScale().x : 1);
+    return "led " + pin + " " + OnOff(led->isOn) + " alpha=" + Real(light ? light->color.a : 0) +
+           " scale=" + Real(light ? light->transform()->localScale().x : 1);
   }
   if (auto* light = dynamic_cast<ArduinoLight*>(module)) return "light " + pin + " " + OnOff(light->isOn);
   if (auto* rgb = dynamic_cast<RGBLED*>(module)) {
     engine::Color c = rgb->colorPicture() ? rgb->colorPicture()->color : engine::Color(1, 1, 1, 0);
-    return "rgb " + pin + " r=" + Real::Real(c.r) + " g=" + Real::Real(c.g) + " b=" + Real::Real(c.b) +
-           " a=" + Real::Real(c.a);
+    return "rgb " + pin + " r=" + Real(c.r) + " g=" + Real(c.g) + " b=" + Real(c.b) +
+           " a=" + Real(c.a);
   }
   if (auto* strip = dynamic_cast<NeoPixel*>(module)) {
     std::string lit;
     for (size_t i = 0; i < strip->colors.size(); ++i)
       if (engine::Image* pixel = strip->colors[i].Get(); pixel && pixel->color.a > 0)
-        lit += " i=" + std::to_string(i) + " " + Hex(pixel->color) + " a=" + Real::Real(pixel->color.a);
+        lit += " i=" + std::to_string(i) + " " + Hex(pixel->color) + " a=" + Real(pixel->color.a);
     return "neopixel " + pin + (lit.empty() ? " off" : lit);
   }
   if (auto* buzzer = dynamic_cast<Buzzer*>(module))
-    return buzzer->IsOn() ? "buzzer " + pin + " on pitch=" + Real::Real(buzzer->Player()->pitch) : "buzzer " + pin + " off";
+    return buzzer->IsOn() ? "buzzer " + pin + " on pitch=" + Real(buzzer->Player()->pitch) : "buzzer " + pin + " off";
   if (auto* mp3 = dynamic_cast<MP3*>(module)) {
     engine::AudioSource* player = mp3->Player();
     for (size_t i = 0; player && player->isPlaying() && i < mp3->audioClips.size(); ++i)
@@ -172,9 +184,9 @@ std::string StateWords(Module* module, const std::string& pin) {
   }
   if (auto* servo = dynamic_cast<ServoMotor*>(module)) {
     const float z = servo->head.Get() ? servo->head.Get()->localEulerAngles().z : 0;
-    return "servo " + pin + " z=" + Real::Real(z);
+    return "servo " + pin + " z=" + Real(z);
   }
-  if (auto* fan = dynamic_cast<MotorFan*>(module)) return "fan " + pin + " speed=" + Real::Real(fan->speed);
+  if (auto* fan = dynamic_cast<MotorFan*>(module)) return "fan " + pin + " speed=" + Real(fan->speed);
   if (auto* pump = dynamic_cast<WaterPumpMotor*>(module))
     return "pump " + pin + " " + OnOff(pump->drops() && pump->drops()->activeSelf());
   if (auto* button = dynamic_cast<ButtonSwitch*>(module)) return "button " + pin + " " + OnOff(button->IsOn());
@@ -191,7 +203,7 @@ std::string ChangeWords(Module* module, const std::string& pin, const std::strin
       const size_t i = size_t(std::atoi(w[1].c_str()));
       engine::Image* pixel = i < strip->colors.size() ? strip->colors[i].Get() : nullptr;
       const engine::Color c = pixel ? pixel->color : engine::Color(1, 1, 1, 0);
-      return "neopixel " + pin + " i=" + w[1] + " " + Hex(c) + " a=" + Real::Real(c.a);
+      return "neopixel " + pin + " i=" + w[1] + " " + Hex(c) + " a=" + Real(c.a);
     }
     if (w.size() == 2 && w[0] == "black") return "neopixel " + pin + " black " + OnOff(w[1] == "true");
     return "neopixel " + pin + " off";
@@ -199,7 +211,7 @@ std::string ChangeWords(Module* module, const std::string& pin, const std::strin
   if (auto* mp3 = dynamic_cast<MP3*>(module)) {
     if (w.size() >= 3 && w[0] == "play") return "mp3 " + pin + " play " + w[2];
     if (!w.empty() && w[0] == "volume")
-      return "mp3 " + pin + " volume " + Real::Real(std::round(mp3->Player()->volume * MP3::MAX_VOLUME));
+      return "mp3 " + pin + " volume " + Real(std::round(mp3->Player()->volume * MP3::MAX_VOLUME));
     return "mp3 " + pin + " stop";
   }
   if (dynamic_cast<ServoMotor*>(module) && w.size() == 2) return "servo " + pin + " z=" + w[1];
@@ -208,15 +220,13 @@ std::string ChangeWords(Module* module, const std::string& pin, const std::strin
 
 class BlocksRun {
  public:
-  explicit BlocksRun(const BlocksOptions& options) : options_(options), frame_(options.frame) {}
+  explicit BlocksRun(const BlocksOptions& options)
+      : options_(options), frame_({options.frame.frameMs, options.frame.timeoutMs, false, true}, std::cerr) {}
 
   int Run() {
-    frame_.TakeLog();
     if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
-    std::vector<ScheduledAction> actions;
-    std::string problem;
-    if (!frame_.ParseActions(actions, problem)) throw ArgumentError{problem};
+    const std::vector<ScheduledAction> actions = ReadActions();
     SetLanguage();
     const std::string document = ReadFile(options_.program, BlockReader::MAX_DOCUMENT_BYTES);
     LoadBoard();
@@ -233,15 +243,49 @@ class BlocksRun {
       frame_.FlushLog();
       return 1;
     }
-    frame_.Run([&] { return !program.IsRunning(); }, actions,
-               [&](const ScheduledAction& action) { Apply(action.action, program); }, [&] { program.Stop(); },
-               [&] { TraceMatrixBrightness(); });
-    frame_.Trace("end");
+    // The run ends with the program: by itself, by a stop action or stopped at the time-out.
+    auto endWithProgram = [this, &program] {
+      if (!program.IsRunning()) frame_.Finish(0);
+    };
+    endWithProgram();
+    for (const ScheduledAction& action : actions)
+      frame_.At(action.ms, [this, &program, &endWithProgram, action] {
+        Apply(action.action, program);
+        endWithProgram();
+      });
+    frame_.OnTimeout([&] {
+      program.Stop();
+      endWithProgram();
+    });
+    frame_.AfterFrame([&] {
+      TraceMatrixBrightness();
+      endWithProgram();
+    });
+    (void)frame_.Run();
+    Trace("end");
     PrintFinalState();
     return program.outcome() == BlockProgram::Outcome::FAILED ? 1 : 0;
   }
 
  private:
+  // The --at actions; a bad time is a bad argument.
+  std::vector<ScheduledAction> ReadActions() const {
+    std::vector<ScheduledAction> actions;
+    const std::vector<std::string>& at = options_.frame.at;
+    for (size_t i = 0; i + 1 < at.size(); i += 2) {
+      ScheduledAction action{0, at[i + 1]};
+      if (!ReadActionMs(at[i], action.ms)) throw ArgumentError{"--at needs a time in ms, not \"" + at[i] + "\""};
+      actions.push_back(std::move(action));
+    }
+    return actions;
+  }
+
+  // "t=MS EVENT" on standard error when tracing (the log written before it comes first).
+  void Trace(const std::string& event) {
+    frame_.FlushLog();
+    if (options_.frame.trace) std::cerr << "t=" << Real(CommandFrame::ExactMs()) << " " << event << "\n";
+  }
+
   void SetLanguage() {
     std::string header = "Key";
     for (std::string_view name : {LANGUAGE::ENGLISH, LANGUAGE::KOREAN, LANGUAGE::RUSSIAN, LANGUAGE::SPANISH,
@@ -265,24 +309,24 @@ class BlocksRun {
   }
 
   void Listen(BlockProgram& program) {
-    if (!frame_.tracing()) return;
+    if (!options_.frame.trace) return;
     // Ahead of the board's own listener, so the status stands before the views it switches off.
     CourseState::ExecutionStatusChanged.AddPersistentListener([this](CourseState*, const ExecutionStatusChangedEventArgs& e) {
       const char* names[] = {"stop", "play", "pause"};
-      frame_.Trace(std::string("status ") + names[int(e.ExecutionStatus) % 3]);
+      Trace(std::string("status ") + names[int(e.ExecutionStatus) % 3]);
     });
     board_->moduleChanged.AddListener([this](const ModuleChange& change) {
       const std::string words = ChangeWords(change.module, PinOf(change.module), change.what);
-      if (!words.empty()) frame_.Trace(words);
+      if (!words.empty()) Trace(words);
     });
     environment_->variableChanged.AddListener(
-        [this](const std::string& name, const std::string& value) { frame_.Trace("var " + name + " " + Quoted(value)); });
-    environment_->timerChanged.AddListener([this](const std::string& what) { frame_.Trace("timer " + what); });
-    program.failed.AddListener([this](const std::string& what) { frame_.Trace("error " + what); });
+        [this](const std::string& name, const std::string& value) { Trace("var " + name + " " + Quoted(value)); });
+    environment_->timerChanged.AddListener([this](const std::string& what) { Trace("timer " + what); });
+    program.failed.AddListener([this](const std::string& what) { Trace("error " + what); });
   }
 
   void Apply(const std::string& action, BlockProgram& program) {
-    frame_.Trace("input " + action);
+    Trace("input " + action);
     const std::vector<std::string> w = Words(action);
     GlobalStateManager& hub = GlobalStateManager::Instance();
     float v = 0;
@@ -318,13 +362,13 @@ class BlocksRun {
 
   // A dot matrix reports no brightness change of its own: its level is compared after every frame.
   void TraceMatrixBrightness() {
-    if (!frame_.tracing()) return;
+    if (!options_.frame.trace) return;
     for (const auto* table : {&board_->modules, &board_->analogModules})
       for (const auto& entry : *table)
         if (auto* matrix = dynamic_cast<DotMatrix*>(entry.Get())) {
           const int level = int(std::lround(matrix->onColor.a * DotMatrix::MAX_BRIGHT_LEVEL));
           auto [seen, added] = matrixLevels_.try_emplace(matrix, level);
-          if (!added && seen->second != level) frame_.Trace("matrix " + PinOf(matrix) + " bright " + std::to_string(level));
+          if (!added && seen->second != level) Trace("matrix " + PinOf(matrix) + " bright " + std::to_string(level));
           seen->second = level;
         }
   }
@@ -350,11 +394,11 @@ class BlocksRun {
     for (const auto& entry : board_->analogModules) print(entry.Get());
     for (const auto& [name, value] : environment_->Variables())
       std::cout << "var " << name << " " << environment_->GetVariableType(name) << " " << Quoted(value) << "\n";
-    std::cout << "timer " << Real::Real(environment_->GetTimerTime()) << "\n";
+    std::cout << "timer " << Real(environment_->GetTimerTime()) << "\n";
   }
 
   const BlocksOptions& options_;
-  SimCommandFrame frame_;
+  CommandFrame frame_;
   BlockReader reader_;
   Arduino* board_ = nullptr;
   CourseState* courseState_ = nullptr;
@@ -370,7 +414,7 @@ void AddBlocksCommand(CLI::App& app, CommandResult& result) {
   cmd->add_option("PROGRAM", options->program, "Block program (the block editor's XML, UTF-8)")->required();
   cmd->add_option("--board", options->board, "Block board template (default assets/boards/block-test-board.json)");
   cmd->add_option("--language", options->language, "App language (default English; Korean switches argument order)");
-  AddSimCommandOptions(*cmd, options->frame);
+  AddFrameOptions(*cmd, options->frame, "Apply ACTION after the last frame at or before MS");
   cmd->callback([&result, options] {
     try {
       result.exitCode = BlocksRun(*options).Run();

@@ -3,6 +3,7 @@
 // standard error. Exit status: 0 at the time-out or when --expect-text appears, 1 when --fail-text
 // appears or the sketch does not parse, 42 at the time-out with an --expect-text not seen, 2 for a
 // file that cannot be read or a bad option.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/loop/Loop.h"
 #include "tools/kivo/Commands.h"
+#include "tools/kivo/FrameOptions.h"
 #include "tools/kivo/SketchFile.h"
 
 namespace kivo {
@@ -27,15 +29,12 @@ constexpr int EXIT_TEXT_NOT_SEEN = 42;
 struct RunOptions {
   std::string sketch;
   std::string board;
-  std::optional<int64_t> timeoutMs;
-  double frameMs = Simulation::CommandFrame::DEFAULT_FRAME_MS;
+  FrameOptions frame;
   std::string expectText;
   std::string failText;
   std::string serialLogFile;
   bool interactive = false;
-  bool trace = false;
   bool realtime = false;
-  std::vector<std::string> at;  // MS ACTION pairs
 };
 
 // Watches the serial bytes for the expected and the failing text; the first to appear ends the run,
@@ -98,22 +97,19 @@ int Usage(CLI::App& cmd, const std::string& message) {
 int RunSketch(CLI::App& cmd, const RunOptions& options) {
   // Every action is read before anything runs.
   std::vector<Simulation::RunAction> actions;
-  if (options.at.size() % 2 != 0) return Usage(cmd, "--at takes MS and ACTION");
-  for (size_t k = 0; k + 1 < options.at.size(); k += 2) {
-    int64_t ms = 0;
-    try {
-      size_t used = 0;
-      ms = std::stoll(options.at[k], &used);
-      if (used != options.at[k].size() || ms < 0) throw std::invalid_argument("");
-    } catch (const std::exception&) {
-      return Usage(cmd, "--at: \"" + options.at[k] + "\" is no time in milliseconds");
-    }
+  const std::vector<std::string>& at = options.frame.at;
+  if (at.size() % 2 != 0) return Usage(cmd, "--at takes MS and ACTION");
+  for (size_t k = 0; k + 1 < at.size(); k += 2) {
+    // Whole milliseconds that fit the action's time.
+    double ms = 0;
+    if (!ReadActionMs(at[k], ms) || ms != std::floor(ms) || ms > 9e15)
+      return Usage(cmd, "--at: \"" + at[k] + "\" is no time in milliseconds");
     std::string error;
-    auto action = Simulation::ParseRunAction(ms, options.at[k + 1], error);
+    auto action = Simulation::ParseRunAction(static_cast<int64_t>(ms), at[k + 1], error);
     if (!action) return Usage(cmd, "--at: " + error);
     actions.push_back(*action);
   }
-  if (!(options.frameMs > 0)) return Usage(cmd, "--frame-ms: must be more than 0");
+  if (!(options.frame.frameMs > 0)) return Usage(cmd, "--frame-ms: must be more than 0");
 
   std::u16string code;
   std::string problem;
@@ -135,11 +131,11 @@ int RunSketch(CLI::App& cmd, const RunOptions& options) {
     engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
 
   const bool realtime = options.realtime || options.interactive;
-  Simulation::CommandFrame frame({options.frameMs, options.timeoutMs, realtime}, std::cerr);
+  Simulation::CommandFrame frame({options.frame.frameMs, options.frame.timeoutMs, realtime}, std::cerr);
   SerialWatch watch(options, logFile.get(), frame);
   Simulation::SketchRunner::Output output;
   output.serial = [&watch](const std::string& bytes) { watch.Write(bytes); };
-  if (options.trace) {
+  if (options.frame.trace) {
     output.trace = [&frame, &watch](const std::string& event) {
       if (watch.done()) return;
       frame.FlushLog();
@@ -191,19 +187,15 @@ void AddRunCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<RunOptions>();
   cmd->add_option("SKETCH", options->sketch, "Sketch file")->required();
   cmd->add_option("--board", options->board, "Board template file (default: the test board)");
-  cmd->add_option("--timeout", options->timeoutMs, "End the run after MS simulated milliseconds")
-      ->check(CLI::NonNegativeNumber);
-  cmd->add_option("--frame-ms", options->frameMs, "Frame length in milliseconds (default 20)")->check(CLI::PositiveNumber);
   cmd->add_option("--expect-text", options->expectText, "Exit 0 as soon as TEXT appears in the serial output");
   cmd->add_option("--fail-text", options->failText, "Exit 1 as soon as TEXT appears in the serial output");
   cmd->add_option("--serial-log-file", options->serialLogFile, "Write the serial output to FILE too");
   cmd->add_flag("--interactive", options->interactive, "Submit each line of standard input to the terminal (implies --realtime)");
-  cmd->add_flag("--trace", options->trace, "Write board events to standard error as t=MS EVENT");
   cmd->add_flag("--realtime", options->realtime, "Pace the frames on the real clock");
-  cmd->add_option("--at", options->at, "At MS simulated ms apply ACTION: press PIN, release PIN, knob PIN DEGREES, "
-                                        "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)")
-      ->expected(2)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  AddFrameOptions(*cmd, options->frame,
+                  "At MS simulated ms apply ACTION: press PIN, release PIN, knob PIN DEGREES, "
+                  "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)",
+                  /*wholeTimeout=*/true);
   cmd->callback([&result, options, cmd] { result.exitCode = RunSketch(*cmd, *options); });
 }
 

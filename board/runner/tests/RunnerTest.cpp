@@ -162,5 +162,32 @@ TEST_F(Runner, FinishEndsTheRunAfterTheCurrentFrame) {
   EXPECT_FALSE(Traced("after finish"));
 }
 
+
+TEST_F(Runner, OnTimeoutRunsOnceAndTheRunGoesOnUntilFinish) {
+  CommandFrame frame({10, 25, false}, log);
+  int timeouts = 0;
+  std::vector<int64_t> frames;
+  frame.OnTimeout([&] { ++timeouts; });
+  frame.AfterFrame([&] {
+    frames.push_back(CommandFrame::NowMs());
+    if (CommandFrame::NowMs() == 50) frame.Finish(3);
+  });
+  frame.At(40, [this] { trace.push_back(CommandFrame::Stamp() + "due"); });
+  EXPECT_EQ(frame.Run(), 3);
+  EXPECT_EQ(timeouts, 1);
+  EXPECT_EQ(frames, (std::vector<int64_t>{10, 20, 30, 40, 50}));
+  EXPECT_TRUE(Traced("t=40 due"));  // actions still apply after the time-out
+}
+
+TEST_F(Runner, OneLineEntriesJoinALogTextOverSeveralLines) {
+  for (bool oneLine : {false, true}) {
+    std::ostringstream out;
+    CommandFrame frame({20, 0, false, oneLine}, out);
+    engine::Log::Warning("first\nsecond");
+    frame.FlushLog();
+    EXPECT_EQ(out.str(), oneLine ? "warning: first second\n" : "warning: first\nsecond\n");
+  }
+}
+
 }  // namespace
 }  // namespace Simulation
