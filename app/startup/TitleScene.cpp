@@ -1,6 +1,7 @@
 #include "app/startup/TitleScene.h"
 
 #include "app/screens/appstart/Controller_AppStart.h"  // registers the first screen's components
+#include "app/ui/kit/Kit.h"  // registers the design system's components
 #include "app/startup/AppInitializer.h"
 #include "app/startup/TitleSceneConfig.h"
 #include "platform/camera/Camera.h"

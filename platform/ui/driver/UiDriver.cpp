@@ -143,10 +143,21 @@ Result Aim(std::string_view path, GameObject*& obj, Vector2& point) {
   return {};
 }
 
+struct DumpedWidget {
+  const char* kind;
+  WidgetFinder find;
+};
+std::vector<DumpedWidget>& DumpedWidgets() {
+  static std::vector<DumpedWidget> widgets;
+  return widgets;
+}
+
 std::string Annotate(const GameObject* obj) {
   std::string out;
   auto interactable = [](const Selectable& s) { return s.IsInteractable() ? "" : " disabled"; };
   if (const auto* b = obj->GetComponent<Button>()) out += fmt::format(" [Button{}]", interactable(*b));
+  for (const DumpedWidget& w : DumpedWidgets())
+    if (const Selectable* s = w.find(obj)) out += fmt::format(" [{}{}]", w.kind, interactable(*s));
   if (const auto* t = obj->GetComponent<Toggle>())
     out += fmt::format(" [Toggle {}{}]", t->isOn() ? "on" : "off", interactable(*t));
   if (const auto* s = obj->GetComponent<Slider>()) out += fmt::format(" [Slider {:g}{}]", s->value(), interactable(*s));
@@ -175,6 +186,11 @@ void DumpTree(const Transform* t, int depth, std::string& out) {
 }
 
 }  // namespace
+
+bool ShowInDumpAs(const char* kind, WidgetFinder find) {
+  DumpedWidgets().push_back({kind, find});
+  return true;
+}
 
 GameObject* Resolve(std::string_view path, std::string* error) {
   GameObject* inactive = nullptr;

@@ -15,6 +15,7 @@
 
 namespace engine {
 class GameObject;
+class Selectable;
 }
 
 namespace engine::ui {
@@ -44,6 +45,12 @@ void Back();
 std::string Dump();
 // The active tree under root (root's own line first), laid out as Dump lays it out.
 std::string Dump(const GameObject& root);
+
+// Lets Dump show a widget type of a higher layer (one the engine does not know) as [kind], with
+// " disabled" when it is not interactable: find gives an object's widget of that type, or null.
+// Meant for an inline variable in the widget's header; registrations last for the whole run.
+using WidgetFinder = const Selectable* (*)(const GameObject* obj);
+bool ShowInDumpAs(const char* kind, WidgetFinder find);
 
 // The active object at path; null with the failure in error.
 GameObject* Resolve(std::string_view path, std::string* error = nullptr);
