@@ -82,6 +82,10 @@ class RecordingTemplates final : public FrameTemplates {
         if (data->keyList[i] == name) data->frameList[i] = address, replaced = true;
       if (!replaced) data->keyList.push_back(name), data->frameList.push_back(address);
     }
+    for (const auto& [key, address] : ExtraFrames()) {
+      data->keyList.emplace_back(ToString(key));
+      data->frameList.push_back(address);
+    }
     co_return data;
   }
 
@@ -122,6 +126,11 @@ std::string ReadLanguagePack() {
 std::vector<ShownToast>& Toasts() {
   static std::vector<ShownToast> toasts;
   return toasts;
+}
+
+std::map<FRAME_KEY, std::string>& ExtraFrames() {
+  static std::map<FRAME_KEY, std::string> extra;
+  return extra;
 }
 
 std::vector<FRAME_KEY>& Refreshes() {

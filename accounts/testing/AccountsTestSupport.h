@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts/AccountScreens.h"  // every account screen registers in each test program
 #include "accounts/testing/FakeAccountServer.h"
 #include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"
@@ -35,6 +38,8 @@ struct RecordedOpen {
 
 std::vector<ShownToast>& Toasts();
 std::vector<RecordedOpen>& RecordedOpens();
+// Screens a test adds to the frame list before SetUp: a key paired with a template address.
+std::map<FRAME_KEY, std::string>& ExtraFrames();
 // The recorder screens refreshed so far, in order.
 std::vector<FRAME_KEY>& Refreshes();
 
