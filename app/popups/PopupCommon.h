@@ -1,5 +1,5 @@
 // What the common popups share: their argument arrays are positional and some are extended with
-// absent entries; a missing dialogue action closes the popup; the portrait layout's canvas match;
+// absent entries; the portrait layout's canvas match; the screen canvas blurred behind a popup;
 // and button clicks that reach a view's action field only while it is set.
 #pragma once
 
@@ -20,11 +20,6 @@ using TextAction = std::function<void(std::string)>;
 // The array, extended with absent entries to at least length.
 engine::Args Extended(const engine::Args& objects, int length);
 
-// The action of a missing dialogue action: UIManager.CloseFrame without a refresh beneath.
-Action CloseAction();
-// The action, or the closing one when it is missing.
-inline Action OrClose(std::optional<Action> action) { return action && *action ? *action : CloseAction(); }
-
 // In portrait, the canvas scaler's width-or-height match becomes Const::PORTRAIT_MATCH_WIDTH_OR_HEIGHT;
 // returns whether it did. Reset sets it back to 0.
 bool SetPortraitMatch(engine::CanvasScaler* scaler);
@@ -43,6 +38,17 @@ void BindClick(DesignSystem::CustomButton* button, V* owner, F V::*field) {
 }  // namespace KIVO::Popups
 
 namespace KIVO::Popups {
+
+// The screen canvas shown behind a popup through the popup's own camera: Set remembers its render
+// mode and switches it to camera space with the first camera under the popup; Reset takes the camera
+// away and gives the mode back. Without a canvas there is nothing to blur, and both do nothing.
+struct BlurredCanvas {
+  engine::Ref<engine::Canvas> canvas;
+  engine::RenderMode originRenderMode = engine::RenderMode::SCREEN_SPACE_OVERLAY;
+
+  void Set(engine::Canvas* target, engine::GameObject* popup);
+  void Reset();
+};
 
 // Sets a bound text; a text the template lacks was logged when binding and is skipped here.
 template <class T>

@@ -4,3 +4,4 @@
 #pragma once
 
 #include "app/screens/appstart/Controller_AppStart.h"  // the app-start page
+#include "app/popups/Popups.h"  // the common popups: alerts, toast, loading, two-button, progress, media select

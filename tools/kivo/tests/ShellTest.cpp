@@ -248,12 +248,12 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "none)\n"
        "error: open: a quoted text is not closed\n"},
       {"open sends popup keys to the popup stack and the toast key to the toast stack",
-       "frames 5\nlog\nopen POPUP_NOTICE \"x\" 2\nopen POPUP_TOAST \"hi\" 0\nlog\n",
+       "frames 5\nlog\nopen POPUP_NOTICE \"x\" 2\nopen POPUP_TOAST \"hi\" 0\nlog\nscreens\n",
        "[info] The content server http://127.0.0.1:PORT serves SERVER\n"
        "[info] Initialized ResourceManager\n[info] Initialized FirebaseManager\n[info] Initialized AudioManager\n"
        "[info] Initialized UserManager\n[info] Initialized NetworkManager\n"
        "[error] Cannot open POPUP_NOTICE: the key is not in the frame list\n"
-       "[error] Cannot open POPUP_TOAST: the key is not in the frame list\n"},
+       "pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts: POPUP_TOAST\n"},
       {"sibling index paths name the n-th active copy",
        probe + "tap ProbeCanvas/Card(Clone)[1]\ndump ProbeCanvas\ntap ProbeCanvas/Card(Clone)[2]\ntap Card(Clone)\n"
                "dump Card(Clone)[0]\n",

@@ -87,6 +87,19 @@ TEST_F(Toasts, ATapAtOneSecondClosesAtOnceAndNothingHappensAt4Seconds) {
   EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
 }
 
+TEST_F(Toasts, TheManagersCloseDuringASelfCloseEndsTheToastOnce) {
+  Popup_Toast* toast = Show("Twice", TOAST_CODE::INFO);
+  ASSERT_NE(toast, nullptr);
+  Seconds(1);
+  ASSERT_TRUE(engine::ui::Click("Popup_Toast/btn_window"));
+  Manager().CloseToast();
+  Seconds(0.5);
+  EXPECT_EQ(LiveToasts(), 0);
+  EXPECT_FALSE(Model_Toast::currentToastPopup);
+  Seconds(4);
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
+}
+
 TEST_F(Toasts, AShortSwipeSnapsBackAndALongOneClosesTheToast) {
   Popup_Toast* toast = Show("Swipe me", TOAST_CODE::WARNING);
   ASSERT_NE(toast, nullptr);
