@@ -54,6 +54,8 @@ FrameTemplates& FrameTemplates::Current() {
   return *held;
 }
 
+std::unique_ptr<FrameTemplates> FrameTemplates::FromStore() { return std::make_unique<StoreTemplates>(); }
+
 void FrameTemplates::Set(std::unique_ptr<FrameTemplates> source) { Held() = std::move(source); }
 
 }  // namespace KIVO

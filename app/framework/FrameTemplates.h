@@ -27,6 +27,8 @@ class FrameTemplates {
 
   // The source the screen manager uses: the asset store unless a test set another.
   static FrameTemplates& Current();
+  // A new source on the asset store (tests wrap it to put probe screens beside the shipped ones).
+  static std::unique_ptr<FrameTemplates> FromStore();
   // Replaces the source until the next engine::Loop::Reset (null restores the asset store's).
   static void Set(std::unique_ptr<FrameTemplates> source);
 };

@@ -358,13 +358,29 @@ engine::Task<> UIManager::OpenPageWithLoadingAsync(Enum::LOADING_TYPE loadingTyp
 
 void UIManager::OpenLoading(engine::Task<> loadingTask, std::function<void()> OnComplete,
                             std::function<void()> OnFailed) {
+  auto boxed = [](std::function<void()> action) { return action ? engine::Box(std::move(action)) : engine::Box(); };
+  engine::Args args{engine::Box(loadingTask), boxed(std::move(OnComplete)), boxed(std::move(OnFailed))};
   Frame* overlay = LoadingPopup();
-  if (!overlay) {
-    engine::Log::Error("OpenLoading: no loading overlay is prepared");
+  if (overlay && overlay->gameObject()->activeSelf()) {
+    CallOpen(overlay, args);
     return;
   }
-  auto boxed = [](std::function<void()> action) { return action ? engine::Box(std::move(action)) : engine::Box(); };
-  CallOpen(overlay, engine::Args{engine::Box(loadingTask), boxed(std::move(OnComplete)), boxed(std::move(OnFailed))});
+  // A page opened without an overlay of its own (after CloseAllFrames) still has its work waited for.
+  engine::Log::Warning("OpenLoading: no loading overlay is prepared; a Nilo overlay is obtained for the task");
+  ObtainOverlayFor(std::move(args)).Forget();
+}
+
+engine::Task<> UIManager::ObtainOverlayFor(engine::Args args) {
+  engine::Ref<UIManager> self(this);
+  engine::Task<FrameRef> obtaining = ObtainInstance(FRAME_KEY::POPUP_LOADING_NILO);
+  FrameRef overlay = co_await obtaining;
+  if (!self) co_return;
+  if (!IsLive(overlay)) {
+    engine::Log::Error("OpenLoading: no loading overlay could be obtained; the task runs unwatched");
+    co_return;
+  }
+  self->loadingPopup_ = overlay;
+  CallOpen(overlay.Get(), args);
 }
 
 // ---- closes ----

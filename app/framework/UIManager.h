@@ -49,6 +49,7 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Task<> OpenToast(engine::Args objects);
   engine::Task<> OpenPageWithLoadingAsync(Enum::LOADING_TYPE loadingType, FRAME_KEY frameKey, engine::Args args);
   // Hands the page's loading work to the prepared overlay: its OnOpen gets [task, OnComplete, OnFailed].
+  // Without a shown overlay (the page was opened without one) a Nilo overlay is obtained for it.
   void OpenLoading(engine::Task<> loadingTask, std::function<void()> OnComplete, std::function<void()> OnFailed);
 
   // Binds a view with its controller and model; also used by page controllers for their sub-pages.
@@ -88,6 +89,7 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Task<> LoadFrameList();
   engine::Task<FrameRef> ObtainInstance(FRAME_KEY key);
   engine::Task<FrameRef> CreateInstance(FRAME_KEY key);
+  engine::Task<> ObtainOverlayFor(engine::Args args);
   // A screen whose close animation plays; for a page, also the page its close reveals.
   struct Closing {
     FrameRef frame;

@@ -1,6 +1,6 @@
 #include "app/startup/TitleScene.h"
 
-#include "app/screens/appstart/Controller_AppStart.h"  // registers the first screen's components
+#include "app/screens/Screens.h"  // registers the screens' components
 #include "app/ui/kit/Kit.h"  // registers the design system's components
 #include "app/startup/AppInitializer.h"
 #include "app/startup/TitleSceneConfig.h"

@@ -609,11 +609,40 @@ TEST_F(LoadingOverlay, AFailedPreparationIsLoggedAndClearsTheRunningFlag) {
   EXPECT_EQ(NameOf(Manager().CurrentPage()), "A");
 }
 
-TEST_F(LoadingOverlay, OpenLoadingWithoutAnOverlayIsAnError) {
+TEST_F(LoadingOverlay, OpenLoadingWithoutAnOverlayObtainsANiloOverlayForTheTask) {
   bool ran = false;
-  Manager().OpenLoading(engine::Task<>(), [&] { ran = true; }, [&] { ran = true; });
-  EXPECT_TRUE(log.Contains("OpenLoading: no loading overlay is prepared"));
-  EXPECT_FALSE(ran);
+  Manager().OpenLoading(engine::Task<>(), [&] { ran = true; }, nullptr);
+  EXPECT_TRUE(log.Contains("OpenLoading: no loading overlay is prepared; a Nilo overlay is obtained for the task"));
+  Settle();
+  Frame* overlay = Manager().LoadingPopup();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(NameOf(overlay), "N");
+  const engine::Args& args = ControllerOf(overlay)->lastArgs;
+  ASSERT_EQ(args.Size(), 3);
+  args.Get<engine::Box::Action>(1).value()();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(LoadingOverlay, AHiddenOverlayIsShownAgainForALaterTask) {
+  Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::NILO, A, {}).Forget();
+  Settle();
+  Frame* overlay = Manager().LoadingPopup();
+  ASSERT_NE(overlay, nullptr);
+  overlay->gameObject()->SetActive(false);  // as after its last wait
+  Manager().OpenLoading(engine::Task<>(), nullptr, nullptr);
+  Settle();
+  EXPECT_EQ(Manager().LoadingPopup(), overlay) << "the pooled overlay is handed out again";
+  EXPECT_TRUE(overlay->gameObject()->activeSelf());
+  EXPECT_EQ(ControllerOf(overlay)->opens, 1);
+}
+
+TEST_F(LoadingOverlay, WithoutAnOverlayInTheFrameListTheTaskIsLoggedUnwatched) {
+  templates->frameData->keyList.pop_back();
+  templates->frameData->frameList.pop_back();
+  Manager().OpenLoading(engine::Task<>(), nullptr, nullptr);
+  Settle();
+  EXPECT_TRUE(log.Contains("OpenLoading: no loading overlay could be obtained; the task runs unwatched"));
+  EXPECT_EQ(Manager().LoadingPopup(), nullptr);
 }
 
 }  // namespace

@@ -1,35 +1,43 @@
 #include "app/screens/appstart/Page_AppStart.h"
 
-#include "platform/core/log/Log.h"
-#include "platform/ui/text/Text.h"
-#include "platform/ui/widgets/Button.h"
+#include "app/popups/PopupCommon.h"
+#include "app/ui/palette/KIVOColor.h"
+#include "app/util/GameObjectExtension.h"
+#include "platform/tween/Tween.h"
 
 namespace KIVO {
-namespace {
-
-// A missing child is logged, never fatal: the view works with what its template has.
-engine::GameObject* Child(engine::Transform* root, const char* path) {
-  engine::Transform* child = root->Find(path);
-  if (!child) engine::Log::Error(std::string("Page_AppStart: no child \"") + path + "\"");
-  return child ? child->gameObject() : nullptr;
-}
-
-}  // namespace
 
 void Page_AppStart::Initialize() {
-  btn_touchToStart = Child(transform(), "btn_touchToStart");
-  txt_version = Child(transform(), "txt_version");
-  txt_progress = Child(transform(), "txt_progress");
-  slider_progress = Child(transform(), "slider_progress");
-  engine::Ref<Page_AppStart> self(this);
-  if (engine::Button* button = btn_touchToStart ? btn_touchToStart->GetComponent<engine::Button>() : nullptr)
-    button->onClick.AddListener([self] {
-      if (self && self->OnClickTapToStart) self->OnClickTapToStart();
-    });
+  GameObjectExtension::LinkComponent(transform(), "btn_touchToStart", btn_touchToStart);
+  GameObjectExtension::LinkComponent(transform(), "txt_version", txt_version);
+  GameObjectExtension::LinkComponent(transform(), "txt_progress", txt_progress);
+  GameObjectExtension::LinkComponent(transform(), "slider_progress", slider_progress);
+  Popups::BindClick(btn_touchToStart.Get(), this, &Page_AppStart::OnClickTapToStart);
 }
 
-void Page_AppStart::SetVersionText(const std::string& version) {
-  if (engine::Text* label = txt_version ? txt_version->GetComponent<engine::Text>() : nullptr) label->text = "v" + version;
+void Page_AppStart::SetVersionText(const std::string& version) { Popups::SetText(txt_version, "v" + version); }
+
+void Page_AppStart::SetVersionTextColor() {
+  if (txt_version) txt_version->color = KIVOColor::gray_100();
+}
+
+void Page_AppStart::SetProgressBar(bool active) { Popups::SetActive(slider_progress, active); }
+void Page_AppStart::SetProgressTextActivate(bool active) { Popups::SetActive(txt_progress, active); }
+
+void Page_AppStart::SetProgressSlider(float value) {
+  if (slider_progress) slider_progress->SetValue(value);
+}
+void Page_AppStart::SetProgressText(const std::string& text) { Popups::SetText(txt_progress, text); }
+
+void Page_AppStart::SetButtonTapToStartActive(bool) {
+  Popups::SetActive(btn_touchToStart, true);
+  SetVersionTextColor();
+  SetProgressBar(false);
+  SetProgressTextActivate(false);
+}
+
+void Page_AppStart::PlayOnLoadAnimation(std::function<void()> onComplete) {
+  engine::Sequence::Create().OnComplete(std::move(onComplete));
 }
 
 }  // namespace KIVO
