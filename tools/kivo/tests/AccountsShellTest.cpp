@@ -32,16 +32,23 @@ TEST(KivoAccounts, TheTitlePageSignsTheLearnerInByEmailAndTheNextRunGoesStraight
                           "type inputField_signInEmail learner1@kivo.test\ntype inputField_signInPassword " + PASSWORD +
                           "\ntap btn_emailSignIn\nwait 5\nscreens\npref UserToken\nlog\n",
                       ServerArgs(data));
-  if (first.out.find("current: PAGE_APP_TITLE") == std::string::npos)
-    GTEST_SKIP() << "the app-start tap does not open the title page on this build:\n" << first.out;
+  EXPECT_NE(first.out.find("current: PAGE_APP_TITLE"), std::string::npos) << "the tap without a token\n" << first.out;
   EXPECT_NE(first.out.find("btn_english"), std::string::npos) << "the language list shows\n" << first.out;
   EXPECT_NE(first.out.find("current: PAGE_LOBBY_START"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("UserToken = \"***\""), std::string::npos) << first.out;
   EXPECT_EQ(first.out.find(PASSWORD), std::string::npos) << first.out;
   EXPECT_EQ(first.out.find("learner-token"), std::string::npos) << first.out;
 
-  auto second = RunApp("wait 2\ntap Page_AppStart/btn_touchToStart\nwait 5\nscreens\n", ServerArgs(data));
+  // The second run goes from the tap to the lobby, whose menu opens the settings page.
+  auto second = RunApp(
+      "wait 2\ntap Page_AppStart/btn_touchToStart\nwait 5\nscreens\ntap btn_integratedMenu\nwait 1\n"
+      "tap menu_home_Setting\nwait 1\nscreens\ntap toggle_backgroundSound\nsounds\n",
+      ServerArgs(data));
   EXPECT_NE(second.out.find("current: PAGE_LOBBY_START"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("current: PAGE_SETTING"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("BGMPlayer volume 0.3 mute on"), std::string::npos) << second.out;
+  auto third = RunApp("wait 2\nsounds\n", ServerArgs(data));
+  EXPECT_NE(third.out.find("BGMPlayer volume 0.3 mute on"), std::string::npos) << third.out;
 }
 
 // The title page opened by key, so the e-mail road is checked on any build of the app start.
