@@ -1,6 +1,7 @@
 #include "accounts/classcode/CodeSignInAlert.h"
 
 #include "accounts/title/SignInRoad.h"
+#include "accounts/title/ViewActions.h"
 #include "app/framework/UIManager.h"
 #include "app/network/api/KivoApiRequest.h"
 #include "app/user/UserManager.h"
@@ -11,18 +12,9 @@
 namespace KIVO {
 
 void Popup_CodeSignInAlert::Initialize() {
-  GameObjectExtension::LinkComponent(transform(), "btn_Start", btn_Start);
-  GameObjectExtension::LinkComponent(transform(), "btn_Close", btn_Close);
+  Accounts::BindButton(this, "btn_Start", btn_Start, &Popup_CodeSignInAlert::OnClickSignUp);
+  Accounts::BindButton(this, "btn_Close", btn_Close, &Popup_CodeSignInAlert::OnClickClose);
   GameObjectExtension::LinkGameObject(transform(), "gmo_loader", gmo_loader);
-  engine::Ref<Popup_CodeSignInAlert> self(this);
-  if (btn_Start)
-    btn_Start->onClick.AddListener([self] {
-      if (self && self->OnClickSignUp) self->OnClickSignUp();
-    });
-  if (btn_Close)
-    btn_Close->onClick.AddListener([self] {
-      if (self && self->OnClickClose) self->OnClickClose();
-    });
 }
 
 void Popup_CodeSignInAlert::ShowLoader(bool isShown) {

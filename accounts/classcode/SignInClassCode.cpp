@@ -2,6 +2,7 @@
 
 #include "accounts/title/Model_AppTitle.h"
 #include "accounts/title/SignInRoad.h"
+#include "accounts/title/ViewActions.h"
 #include "app/framework/UIManager.h"
 #include "app/util/GameObjectExtension.h"
 #include "app/util/UtilMethod.h"
@@ -10,17 +11,8 @@ namespace KIVO {
 
 void Page_SignInClassCode::Initialize() {
   GameObjectExtension::LinkComponent(transform(), "inputField_classCode", inputField_classCode);
-  GameObjectExtension::LinkComponent(transform(), "btn_verifyingClassCode", btn_verifyingClassCode);
-  GameObjectExtension::LinkComponent(transform(), "btn_back", btn_back);
-  engine::Ref<Page_SignInClassCode> self(this);
-  if (btn_verifyingClassCode)
-    btn_verifyingClassCode->onClick.AddListener([self] {
-      if (self && self->OnClickVerifyingClassCode) self->OnClickVerifyingClassCode();
-    });
-  if (btn_back)
-    btn_back->onClick.AddListener([self] {
-      if (self && self->OnClickBack) self->OnClickBack();
-    });
+  Accounts::BindButton(this, "btn_verifyingClassCode", btn_verifyingClassCode, &Page_SignInClassCode::OnClickVerifyingClassCode);
+  Accounts::BindButton(this, "btn_back", btn_back, &Page_SignInClassCode::OnClickBack);
 }
 
 engine::Task<nlohmann::ordered_json> Model_SignInClassCode::IsClassCodeValidAsync(std::string classCode) {
@@ -33,9 +25,7 @@ void Controller_SignInClassCode::Initialize() {
   engine::Ref<Controller_SignInClassCode> self(this);
   view->OnClickVerifyingClassCode = [self] {
     if (!self || self->isChecking || !self->page()) return;
-    std::string code = self->page()->ClassCode();
-    size_t first = code.find_first_not_of(" \t\r\n");
-    code = first == std::string::npos ? "" : code.substr(first, code.find_last_not_of(" \t\r\n") - first + 1);
+    std::string code = Model_AppTitle::TrimmedClassCode(self->page()->ClassCode());
     if (code.empty())
       return UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_popup_fail_enter_class_code"), TOAST_CODE::ERROR);
     self->CheckClassCodeAsync(std::move(code)).Forget();

@@ -1,5 +1,6 @@
 #include "accounts/password/FindPassword.h"
 
+#include "accounts/title/ViewActions.h"
 #include "app/cloud/FirebaseManager.h"
 #include "app/framework/UIManager.h"
 #include "app/util/GameObjectExtension.h"
@@ -9,18 +10,9 @@
 namespace KIVO {
 
 void Popup_FindPassword::Initialize() {
-  GameObjectExtension::LinkComponent(transform(), "button_back", button_back);
-  GameObjectExtension::LinkComponent(transform(), "button_send", button_send);
+  Accounts::BindButton(this, "button_back", button_back, &Popup_FindPassword::OnclickBackButton);
+  Accounts::BindButton(this, "button_send", button_send, &Popup_FindPassword::OnClickResetPasswordEmail);
   GameObjectExtension::LinkComponent(transform(), "inputField_sendEmail", inputField_sendEmail);
-  engine::Ref<Popup_FindPassword> self(this);
-  if (button_back)
-    button_back->onClick.AddListener([self] {
-      if (self && self->OnclickBackButton) self->OnclickBackButton();
-    });
-  if (button_send)
-    button_send->onClick.AddListener([self] {
-      if (self && self->OnClickResetPasswordEmail) self->OnClickResetPasswordEmail();
-    });
 }
 
 void Model_FindPassword::Initialize() { firebaseAuth = FirebaseManager::Instance().Auth; }

@@ -1,6 +1,7 @@
 #include "accounts/password/PasswordReset.h"
 
 #include "accounts/title/SignInRoad.h"
+#include "accounts/title/ViewActions.h"
 #include "app/framework/UIManager.h"
 #include "app/network/AppConfig.h"
 #include "app/network/api/KivoApiRequest.h"
@@ -10,17 +11,8 @@
 namespace KIVO {
 
 void Popup_PasswordReset::Initialize() {
-  GameObjectExtension::LinkComponent(transform(), "button_sendEmail", button_sendEmail);
-  GameObjectExtension::LinkComponent(transform(), "button_cancel", button_cancel);
-  engine::Ref<Popup_PasswordReset> self(this);
-  if (button_sendEmail)
-    button_sendEmail->onClick.AddListener([self] {
-      if (self && self->OnClickSendEmail) self->OnClickSendEmail();
-    });
-  if (button_cancel)
-    button_cancel->onClick.AddListener([self] {
-      if (self && self->OnClickCancel) self->OnClickCancel();
-    });
+  Accounts::BindButton(this, "button_sendEmail", button_sendEmail, &Popup_PasswordReset::OnClickSendEmail);
+  Accounts::BindButton(this, "button_cancel", button_cancel, &Popup_PasswordReset::OnClickCancel);
 }
 
 std::string Model_PasswordReset::RESET_PASSWORD_HOST() { return AppConfig::Current()->projectSiteUrl; }

@@ -1,17 +1,13 @@
 #include "accounts/settings/PrivacyPolicy.h"
 
+#include "accounts/title/ViewActions.h"
 #include "app/framework/UIManager.h"
 #include "app/util/GameObjectExtension.h"
 
 namespace KIVO {
 
 void Page_PrivacyPolicy::Initialize() {
-  GameObjectExtension::LinkComponent(transform(), BACK_BUTTON_PATH, btn_back);
-  engine::Ref<Page_PrivacyPolicy> self(this);
-  if (btn_back)
-    btn_back->onClick.AddListener([self] {
-      if (self && self->OnClickBack) self->OnClickBack();
-    });
+  Accounts::BindButton(this, BACK_BUTTON_PATH, btn_back, &Page_PrivacyPolicy::OnClickBack);
 }
 
 void Controller_PrivacyPolicy::Initialize() {

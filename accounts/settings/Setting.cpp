@@ -1,5 +1,6 @@
 #include "accounts/settings/Setting.h"
 
+#include "accounts/title/ViewActions.h"
 #include "app/audio/AudioManager.h"
 #include "app/framework/UIManager.h"
 #include "app/util/GameObjectExtension.h"
@@ -10,8 +11,8 @@ namespace KIVO {
 void Page_Setting::Initialize() {
   GameObjectExtension::LinkComponent(transform(), "toggle_backgroundSound", toggle_backgroundSound);
   GameObjectExtension::LinkComponent(transform(), "toggle_effectSound", toggle_effectSound);
-  GameObjectExtension::LinkComponent(transform(), "btn_changeLanguage", btn_changeLanguage);
-  GameObjectExtension::LinkComponent(transform(), "btn_back", btn_back);
+  Accounts::BindButton(this, "btn_changeLanguage", btn_changeLanguage, &Page_Setting::OnClickChangeLanguage);
+  Accounts::BindButton(this, "btn_back", btn_back, &Page_Setting::OnClickBack);
   GameObjectExtension::LinkComponent(transform(), "txt_version", txt_version);
   engine::Ref<Page_Setting> self(this);
   if (toggle_backgroundSound)
@@ -21,14 +22,6 @@ void Page_Setting::Initialize() {
   if (toggle_effectSound)
     toggle_effectSound->onValueChanged.AddListener([self](bool isOn) {
       if (self && self->OnclickEffectSound) self->OnclickEffectSound(isOn);
-    });
-  if (btn_changeLanguage)
-    btn_changeLanguage->onClick.AddListener([self] {
-      if (self && self->OnClickChangeLanguage) self->OnClickChangeLanguage();
-    });
-  if (btn_back)
-    btn_back->onClick.AddListener([self] {
-      if (self && self->OnClickBack) self->OnClickBack();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/settings/Terms.h"
 
+#include "accounts/title/ViewActions.h"
 #include "app/framework/UIManager.h"
 #include "app/util/GameObjectExtension.h"
 #include "app/util/UtilMethod.h"
@@ -8,14 +9,9 @@
 namespace KIVO {
 
 void Popup_Terms::Initialize() {
-  GameObjectExtension::LinkComponent(transform(), "Window/btn_close", btn_close);
+  Accounts::BindButton(this, "Window/btn_close", btn_close, &Popup_Terms::onClickClose);
   GameObjectExtension::LinkComponent(transform(), "Window/txt_title", txt_title);
   GameObjectExtension::LinkComponent(transform(), "Window/txt_content", txt_content);
-  engine::Ref<Popup_Terms> self(this);
-  if (btn_close)
-    btn_close->onClick.AddListener([self] {
-      if (self && self->onClickClose) self->onClickClose();
-    });
 }
 
 std::string Model_Terms::TitleTermsOfUse() const { return UtilMethod::GetLocalizedText("title_terms_of_use"); }

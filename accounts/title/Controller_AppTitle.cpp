@@ -17,13 +17,6 @@ void ErrorToast(const std::string& key) { UtilMethod::ShowToast(UtilMethod::GetL
 void SendEvent(const char* name) { AnalyticsManager::Instance()->SendEventLog(name); }
 bool IsGuest() { return UserManager::Instance()->CurrentUser().IsAnonymous(); }
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 std::string UpperCased(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -322,7 +315,7 @@ engine::Task<> Controller_AppTitle::SignUpWithEmail() {
 void Controller_AppTitle::OnClickVerifyingClassCode() {
   Page_AppTitle* page = page_AppTitle();
   if (!page || isCheckingClassCode) return;
-  std::string code = Trimmed(page->ClassCode());
+  std::string code = Model_AppTitle::TrimmedClassCode(page->ClassCode());
   if (code.empty()) return ErrorToast("message_popup_fail_enter_class_code");
   CheckClassCodeAsync(std::move(code)).Forget();
 }

@@ -92,6 +92,12 @@ bool Model_AppTitle::IsSignUpEmailFormat(const std::string& email) {
   return std::regex_match(email, pattern);
 }
 
+std::string Model_AppTitle::TrimmedClassCode(const std::string& typed) {
+  size_t first = typed.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return typed.substr(first, typed.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string Model_AppTitle::ClassCodeValidationPath(const std::string& classCode) {
   return "/user/departments/" + engine::net::EscapePathSegment(classCode) + "/validate";
 }

@@ -43,6 +43,8 @@ class Model_AppTitle : public Model {
 
   static bool IsSignUpEmailFormat(const std::string& email);
   static std::string ClassCodeValidationPath(const std::string& classCode);
+  // The typed code without surrounding blanks; empty means no code.
+  static std::string TrimmedClassCode(const std::string& typed);
 };
 
 KIVO_COMPONENT(Model_AppTitle);

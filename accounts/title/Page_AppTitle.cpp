@@ -1,5 +1,6 @@
 #include "accounts/title/Page_AppTitle.h"
 
+#include "accounts/title/ViewActions.h"
 #include "app/util/GameObjectExtension.h"
 #include "platform/core/device/Screen.h"
 #include "platform/tween/TweenTargets.h"
@@ -30,12 +31,7 @@ const std::vector<std::string>& Page_AppTitle::LanguageNames() {
 
 void Page_AppTitle::BindButton(engine::Ref<engine::Button>& field, const char* path,
                                std::function<void()> Page_AppTitle::*slot) {
-  GameObjectExtension::LinkComponent(transform(), path, field);
-  if (!field) return;
-  engine::Ref<Page_AppTitle> self(this);
-  field->onClick.AddListener([self, slot] {
-    if (self && (self.Get()->*slot)) (self.Get()->*slot)();
-  });
+  Accounts::BindButton(this, path, field, slot);
 }
 
 void Page_AppTitle::Initialize() {
@@ -138,56 +134,50 @@ void Page_AppTitle::HideBackButton() {
 void Page_AppTitle::ShowLoader() { SetActive(gmo_loader, true); }
 void Page_AppTitle::HideLoader() { SetActive(gmo_loader, false); }
 
-engine::Sequence Page_AppTitle::ShowLanguageAreaAnimation() {
+engine::Sequence Page_AppTitle::Slide(void (Page_AppTitle::*showArea)(), std::optional<engine::Tween> motion) {
   engine::Sequence sequence = engine::Sequence::Create();
   engine::Ref<Page_AppTitle> self(this);
-  sequence.AppendCallback([self] {
-    if (self) self->ShowLanguageArea();
+  sequence.AppendCallback([self, showArea] {
+    if (self) (self.Get()->*showArea)();
   });
-  if (rct_languageSelection)
-    sequence.Append(engine::tween::MoveX(rct_languageSelection.Get(), static_cast<float>(engine::Screen::width()), SLIDE_SECONDS)
-                        .SetEase(engine::Ease::OUT_QUART));
+  if (motion) sequence.Append(*motion);
   return sequence;
+}
+
+engine::Sequence Page_AppTitle::ShowLanguageAreaAnimation() {
+  std::optional<engine::Tween> motion;
+  if (rct_languageSelection)
+    motion = engine::tween::MoveX(rct_languageSelection.Get(), static_cast<float>(engine::Screen::width()), SLIDE_SECONDS)
+                 .SetEase(engine::Ease::OUT_QUART);
+  return Slide(&Page_AppTitle::ShowLanguageArea, motion);
 }
 
 engine::Sequence Page_AppTitle::HideLanguageAreaAnimation() {
-  engine::Sequence sequence = engine::Sequence::Create();
-  engine::Ref<Page_AppTitle> self(this);
-  sequence.AppendCallback([self] {
-    if (self) self->ShowLanguageArea();
-  });
+  std::optional<engine::Tween> motion;
   if (rct_languageSelection)
-    sequence.Append(engine::tween::LocalMoveX(rct_languageSelection.Get(),
-                                              rct_languageSelection->rect().width + static_cast<float>(engine::Screen::width()),
-                                              SLIDE_SECONDS)
-                        .SetEase(engine::Ease::IN_QUART));
-  return sequence;
+    motion = engine::tween::LocalMoveX(rct_languageSelection.Get(),
+                                       rct_languageSelection->rect().width + static_cast<float>(engine::Screen::width()),
+                                       SLIDE_SECONDS)
+                 .SetEase(engine::Ease::IN_QUART);
+  return Slide(&Page_AppTitle::ShowLanguageArea, motion);
 }
 
 engine::Sequence Page_AppTitle::ShowWelcomeAreaAnimation() {
-  engine::Sequence sequence = engine::Sequence::Create();
-  engine::Ref<Page_AppTitle> self(this);
-  sequence.AppendCallback([self] {
-    if (self) self->ShowWelcomeArea();
-  });
+  std::optional<engine::Tween> motion;
   if (rct_welcome)
-    sequence.Append(engine::tween::MoveX(rct_welcome.Get(), static_cast<float>(engine::Screen::width()), SLIDE_SECONDS)
-                        .SetEase(engine::Ease::OUT_QUART));
-  return sequence;
+    motion = engine::tween::MoveX(rct_welcome.Get(), static_cast<float>(engine::Screen::width()), SLIDE_SECONDS)
+                 .SetEase(engine::Ease::OUT_QUART);
+  return Slide(&Page_AppTitle::ShowWelcomeArea, motion);
 }
 
 engine::Sequence Page_AppTitle::HideWelcomeAreaAnimation() {
-  engine::Sequence sequence = engine::Sequence::Create();
-  engine::Ref<Page_AppTitle> self(this);
-  sequence.AppendCallback([self] {
-    if (self) self->ShowWelcomeArea();
-  });
+  std::optional<engine::Tween> motion;
   if (rct_welcome)
-    sequence.Append(engine::tween::LocalMoveX(rct_welcome.Get(),
-                                              rct_welcome->rect().width * 0.5f + static_cast<float>(engine::Screen::width()),
-                                              SLIDE_SECONDS)
-                        .SetEase(engine::Ease::IN_QUART));
-  return sequence;
+    motion = engine::tween::LocalMoveX(rct_welcome.Get(),
+                                       rct_welcome->rect().width * 0.5f + static_cast<float>(engine::Screen::width()),
+                                       SLIDE_SECONDS)
+                 .SetEase(engine::Ease::IN_QUART);
+  return Slide(&Page_AppTitle::ShowWelcomeArea, motion);
 }
 
 void Page_AppTitle::PlayLanguageToWelcome() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/framework/Frame.h"
@@ -105,6 +106,8 @@ class Page_AppTitle : public Frame {
 
  private:
   void ShowOnly(engine::GameObject* area);
+  // A slide: the area shows when the sequence starts, then the motion (none without a rectangle).
+  engine::Sequence Slide(void (Page_AppTitle::*showArea)(), std::optional<engine::Tween> motion);
   void BindButton(engine::Ref<engine::Button>& field, const char* path, std::function<void()> Page_AppTitle::*slot);
   static std::string TextOf(const engine::Ref<engine::InputField>& field) { return field ? field->text() : ""; }
   static void SetTextOf(const engine::Ref<engine::InputField>& field, std::string text) {
