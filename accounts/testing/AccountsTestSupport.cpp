@@ -75,6 +75,7 @@ class RecordingTemplates final : public FrameTemplates {
     auto data = std::make_shared<Common::UI::FrameData>(*shipped);
     for (FRAME_KEY key : {FRAME_KEY::POPUP_TOAST, FRAME_KEY::PAGE_LOBBY_START, FRAME_KEY::POPUP_SNS_SIGN_IN_ALERT,
                           FRAME_KEY::PAGE_MY_PAGE, FRAME_KEY::POPUP_LOADING_NILO}) {
+      if (UseShippedLobby() && (key == FRAME_KEY::PAGE_LOBBY_START || key == FRAME_KEY::POPUP_LOADING_NILO)) continue;
       std::string name(ToString(key));
       std::string address = RECORDER_ADDRESS + name;
       bool replaced = false;
@@ -126,6 +127,11 @@ std::string ReadLanguagePack() {
 std::vector<ShownToast>& Toasts() {
   static std::vector<ShownToast> toasts;
   return toasts;
+}
+
+bool& UseShippedLobby() {
+  static bool shipped = false;
+  return shipped;
 }
 
 std::map<FRAME_KEY, std::string>& ExtraFrames() {

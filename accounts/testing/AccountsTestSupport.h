@@ -40,6 +40,8 @@ std::vector<ShownToast>& Toasts();
 std::vector<RecordedOpen>& RecordedOpens();
 // Screens a test adds to the frame list before SetUp: a key paired with a template address.
 std::map<FRAME_KEY, std::string>& ExtraFrames();
+// Set before SetUp: the shipped lobby and NILO overlay stand in place of their recorders.
+bool& UseShippedLobby();
 // The recorder screens refreshed so far, in order.
 std::vector<FRAME_KEY>& Refreshes();
 

@@ -5,6 +5,7 @@
 #include "accounts/password/PasswordReset.h"
 #include "accounts/testing/AccountsTestSupport.h"
 #include "accounts/title/Controller_AppTitle.h"
+#include "app/screens/Screens.h"  // the shipped lobby and overlay of the last test
 #include "app/user/UserManager.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"
@@ -460,6 +461,37 @@ TEST_F(TitlePage, AGuestEntersWithoutARequestAndTheLobbyRemovesTheGuestData) {
     EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
   EXPECT_TRUE(engine::Prefs::HasKey("localLearningStepProgressData_4")) << "the removal stops at the first gap";
   EXPECT_TRUE(accounts.Requests().empty());
+}
+
+// The same road into the real lobby, which runs the removal once its scene has loaded.
+class TitlePageAndLobby : public TitlePage {
+ protected:
+  void SetUp() override {
+    testing::UseShippedLobby() = true;
+    TitlePage::SetUp();
+  }
+  void TearDown() override {
+    TitlePage::TearDown();
+    testing::UseShippedLobby() = false;
+  }
+};
+
+TEST_F(TitlePageAndLobby, TheLobbyRemovesTheGuestDataOnceItHasLoaded) {
+  for (const char* key : {"localLearningStepProgressData_0", "localLearningStepProgressData_1",
+                          "localLearningStepProgressData_2", "localLearningContentProgressData_0", "AlgorithmTravelUserData"})
+    engine::Prefs::SetString(key, "{}");
+  ASSERT_TRUE(Open());
+  Tap("tr_languageSelection/btn_english");
+  Seconds(2.3);
+  Tap("tr_welcome/btn_anonymous");
+  ASSERT_TRUE(RunUntil([] { return CurrentPageKey() == FRAME_KEY::PAGE_LOBBY_START; }, 600))
+      << ::testing::PrintToString(log.Texts());
+  ASSERT_TRUE(RunUntil([] { return !engine::Prefs::HasKey("AlgorithmTravelUserData"); }, 900))
+      << ::testing::PrintToString(log.Texts());
+  for (const char* key : {"localLearningStepProgressData_0", "localLearningStepProgressData_1",
+                          "localLearningStepProgressData_2", "localLearningContentProgressData_0"})
+    EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
+  EXPECT_TRUE(accounts.Requests().empty()) << "a guest asks the server nothing";
 }
 
 }  // namespace
