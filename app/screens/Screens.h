@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/screens/appstart/Controller_AppStart.h"  // the app-start page
-#include "app/popups/Popups.h"  // the common popups: alerts, toast, loading, two-button, progress, media select
 #include "app/screens/download/DownloadPopups.h"       // the two download prompts
 #include "app/screens/learning/LearningMain.h"         // the learning hub and the side menu
 #include "app/screens/lobby/Controller_LobbyStart.h"   // the lobby
 
+#include "app/popups/Popups.h"  // the common popups: alerts, toast, loading, two-button, progress, media select

@@ -1,6 +1,7 @@
 #include "app/screens/download/DownloadPopups.h"
 
 #include <exception>
+#include <vector>
 
 #include "app/framework/UIManager.h"
 #include "app/popups/PopupCommon.h"
@@ -117,8 +118,9 @@ engine::Task<> Controller_AdditionalResourcesDownload::DownloadAssets() {
   if (!self) co_return;
   self->StopCoroutine(self->progress_);
   UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_additional_download_failed"), TOAST_CODE::ERROR);
-  if (UIManager::Instance()->KeyOf(self->GetFrame()) && self->gameObject()->activeInHierarchy())
-    UIManager::Instance()->CloseFrame(false);
+  // Only this popup goes: one opened above it meanwhile stays.
+  std::vector<Frame*> popups = UIManager::Instance()->PopupStack();
+  if (!popups.empty() && popups.back() == self->GetFrame()) UIManager::Instance()->CloseFrame(false);
 }
 
 engine::Routine Controller_AdditionalResourcesDownload::ShowProgress(engine::DownloadHandle download) {

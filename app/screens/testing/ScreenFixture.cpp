@@ -13,6 +13,7 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"
+#include "platform/testing/WorkerWait.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/core/tasks/Waits.h"
 #include "platform/ui/canvas/Canvas.h"
@@ -132,6 +133,7 @@ void ScreenWorld::SetUp() {
 }
 
 void ScreenWorld::Start(bool withCanvas) {
+  started = true;
   assets.Use();
   FrameTemplates::Set(std::move(pending_));
   engine::Screen::SetResolution(1920, 1080);
@@ -166,7 +168,7 @@ void ScreenWorld::Seconds(double s) {
 }
 
 bool ScreenWorld::Until(const std::function<bool()>& condition, double seconds) {
-  return engine::Loop::RunUntil(condition, static_cast<int>(seconds * 60));
+  return engine::testing::RunUntilDelivered(condition, static_cast<int>(seconds * 60));
 }
 
 std::vector<std::string> ScreenWorld::PopupKeys() {

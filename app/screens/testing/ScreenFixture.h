@@ -101,6 +101,7 @@ class ScreenWorld : public ::testing::Test {
   // Call before the first open: the copy is used and the template source set; without the canvas,
   // for a world that start-up's title scene builds.
   void Start(bool withCanvas = true);
+  bool started = false;
   // Whether the analytics events hold one of the name.
   static bool Sent(const std::string& event);
   // Whether Start fills the localisation table (the app-start page loads the pack itself).

@@ -142,7 +142,8 @@ TEST(KivoAppServer, TheSignedInRoadReachesTheLobbyAndNeverShowsTheToken) {
   auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\nscreens\npref UserToken\ntype learner-token x\nserver\nlog\n",
                   "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=2026-12-26");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\n"), std::string::npos)
+  EXPECT_NE(r.out.find("pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\ntoasts:\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("UserToken = \"***\"\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("error: \"***\" not found"), std::string::npos) << r.out;

@@ -2,6 +2,8 @@
 // download, the language pack and sounds, and the tap.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/audio/AudioManager.h"
 #include "app/framework/UIManager.h"
 #include "app/network/AppConfig.h"
@@ -82,6 +84,15 @@ TEST_F(AppStartFlow, NothingToDownloadLoadsThePackAndSoundsAndShowsTheTapASecond
   EXPECT_TRUE(Sent("viewed_title"));
   EXPECT_FALSE(page->slider_progress->gameObject()->activeSelf());
   EXPECT_FALSE(page->txt_progress->gameObject()->activeSelf());
+}
+
+TEST_F(AppStartFlow, ALanguagePackThatFailsToLoadIsAWarningWithItsErrorAndStartUpGoesOn) {
+  std::filesystem::remove(assets.dir() / "assets/Data/Common/LanguagePack.csv");
+  Page_AppStart* page = Launch();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Until([&] { return TapShown(page); }));
+  EXPECT_TRUE(log.Contains("Unable to load Localization data: ")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(Manager().PopupStack().empty());
 }
 
 TEST_F(AppStartFlow, ABaseDownloadIsOfferedInMegabytesAndDecliningQuits) {
