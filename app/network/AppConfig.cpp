@@ -82,6 +82,7 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("blockEditorUrl", blockEditorUrl);
   v.Field("compiledFileDownloadUrl", compiledFileDownloadUrl);
   v.Field("storeUrl", storeUrl);
+  v.Field("projectSiteUrl", projectSiteUrl);
   v.Field("revealAnswerAdId", revealAnswerAdId);
   v.Field("interstitialTestAdId", interstitialTestAdId);
   v.Field("rewardedTestAdId", rewardedTestAdId);

@@ -26,6 +26,7 @@ class AppConfig : public engine::Serializable {
   std::string blockEditorUrl;           // live value of Path::BLOCK_EDITOR_URL
   std::string compiledFileDownloadUrl;  // live value of Path::COMPILED_FILE_DOWNLOAD_URL
   std::string storeUrl;                 // the store page the forced update opens
+  std::string projectSiteUrl;           // the project site's https base: the password-reset host, the sign-in redirect
   std::string revealAnswerAdId;
   std::string interstitialTestAdId;
   std::string rewardedTestAdId;

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "accounts/AccountScreens.h"
 #include "app/common/Constants.h"
 #include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"

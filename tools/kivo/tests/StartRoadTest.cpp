@@ -36,7 +36,8 @@ TEST(KivoAppStart, WithTheShippedAssetsTheStartPageShowsItsTapButtonAndVersion) 
   EXPECT_TRUE(InOrder(r.out, {"Page_AppStart\n", "  btn_touchToStart [Button]\n", "  txt_version \"v0.1.0\"\n"})) << r.out;
   EXPECT_EQ(r.out.find("txt_progress"), std::string::npos) << "no download, no progress: " << r.out;
   EXPECT_EQ(r.out.find("slider_progress"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("current: PAGE_APP_START\n"), std::string::npos) << r.out;
+  // Without a stored token the tap opens the title page.
+  EXPECT_NE(r.out.find("pages: PAGE_APP_START PAGE_APP_TITLE\ncurrent: PAGE_APP_TITLE\n"), std::string::npos) << r.out;
 }
 
 TEST(KivoAppStart, AGuestReachesTheLobbyWithItsMusicAndTheBackKeyAsksBeforeQuitting) {

@@ -1,0 +1,13 @@
+// The accounts library's screens, registered wherever this header is included: the kivo shell
+// includes it so that the app-start tap, `open` and the lobby's menu reach every account screen.
+#pragma once
+
+#include "accounts/classcode/CodeSignInAlert.h"      // popup 103
+#include "accounts/classcode/SignInClassCode.h"      // page 1
+#include "accounts/password/FindPassword.h"          // popup 74
+#include "accounts/password/PasswordReset.h"         // popup 95
+#include "accounts/settings/PrivacyPolicy.h"         // the privacy-policy page (no key)
+#include "accounts/settings/SelectLanguage.h"        // popup 76
+#include "accounts/settings/Setting.h"               // page 17
+#include "accounts/settings/Terms.h"                 // popup 101
+#include "accounts/title/Controller_AppTitle.h"      // page 41

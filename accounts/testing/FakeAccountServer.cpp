@@ -1,0 +1,163 @@
+#include "accounts/testing/FakeAccountServer.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/UrlEncoding.h"
+
+namespace KIVO::testing {
+namespace {
+
+using engine::testing::ReceivedRequest;
+using engine::testing::Reply;
+using Json = nlohmann::ordered_json;
+
+Reply JsonReply(int status, const Json& body) { return Reply{status, body.dump(), "application/json", {}}; }
+
+// A URL-encoded form or query: name -> value.
+std::map<std::string, std::string> FormOf(const std::string& text) {
+  std::map<std::string, std::string> fields;
+  size_t at = 0;
+  while (at <= text.size() && !text.empty()) {
+    size_t end = text.find('&', at);
+    std::string pair = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    size_t eq = pair.find('=');
+    if (eq != std::string::npos)
+      fields[engine::net::UnEscapeURL(pair.substr(0, eq))] = engine::net::UnEscapeURL(pair.substr(eq + 1));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return fields;
+}
+
+std::vector<unsigned char> FromBase64(const std::string& text) {
+  std::vector<unsigned char> bytes(text.size() / 4 * 3 + 3);
+  int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (length < 0) return {};
+  size_t padding = 0;
+  for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) ++padding;
+  bytes.resize(static_cast<size_t>(length) - padding);
+  return bytes;
+}
+
+}  // namespace
+
+FakeAccountServer::FakeAccountServer() {
+  accounts_[VERIFIED] = {PASSWORD, true, std::nullopt, VERIFIED_TOKEN};
+  accounts_[UNVERIFIED] = {PASSWORD, false, std::nullopt, "unverified-token-0043"};
+  accounts_[GOOGLE] = {PASSWORD, true, "G", "google-token-0044"};
+  accounts_[MICROSOFT] = {PASSWORD, false, "M", "microsoft-token-0045"};
+  server_.Route("POST", "/user/users/auth/login", [this](const ReceivedRequest& r) { return Login(r); });
+  server_.Route("GET", "/user/users/exists", [this](const ReceivedRequest& r) { return Exists(r); });
+  server_.Route("POST", "/user/users", [this](const ReceivedRequest& r) { return SignUp(r); });
+  server_.Route("GET", "/user/departments/[^/]*/validate", [this](const ReceivedRequest& r) { return Validate(r); });
+  server_.Route("POST", "/user/users/anonymous", [this](const ReceivedRequest& r) { return JoinClass(r); });
+  server_.Route("POST", "/email/user/reset-password", [this](const ReceivedRequest& r) { return ResetLink(r); });
+}
+
+std::optional<std::string> FakeAccountServer::DecryptPassword(const std::string& cipherText) {
+  std::vector<unsigned char> bytes = FromBase64(cipherText);
+  if (bytes.size() < 16) return std::nullopt;
+  std::string keyText = ORG_KEY;
+  unsigned char key[EVP_MAX_MD_SIZE];
+  unsigned int keyLength = 0;
+  EVP_Digest(keyText.data(), keyText.size(), key, &keyLength, EVP_sha256(), nullptr);
+  std::vector<unsigned char> plain(bytes.size());
+  int length = 0, finalLength = 0;
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  bool ok = context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cfb128(), nullptr, key, bytes.data()) == 1 &&
+            EVP_DecryptUpdate(context.get(), plain.data(), &length, bytes.data() + 16, static_cast<int>(bytes.size() - 16)) == 1 &&
+            EVP_DecryptFinal_ex(context.get(), plain.data() + length, &finalLength) == 1;
+  if (!ok) return std::nullopt;
+  return std::string(plain.begin(), plain.begin() + length + finalLength);
+}
+
+std::vector<ReceivedRequest> FakeAccountServer::Requests(const std::string& prefix) const {
+  std::vector<ReceivedRequest> matching;
+  for (const ReceivedRequest& request : server_.requests())
+    if (request.path.rfind(prefix, 0) == 0) matching.push_back(request);
+  return matching;
+}
+
+std::vector<std::string> FakeAccountServer::DecryptedPasswords() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return decrypted_;
+}
+
+std::vector<std::string> FakeAccountServer::TemporaryAccounts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return temporary_;
+}
+
+bool FakeAccountServer::HasAccount(const std::string& email) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return accounts_.count(email) > 0;
+}
+
+Reply FakeAccountServer::Login(const ReceivedRequest& request) {
+  std::map<std::string, std::string> form = FormOf(request.body);
+  if (!form.count("email") || !form.count("password")) return JsonReply(400, {{"statusCode", 400}});
+  std::optional<std::string> password = DecryptPassword(form["password"]);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (password) decrypted_.push_back(*password);
+  auto account = accounts_.find(form["email"]);
+  if (account == accounts_.end()) return JsonReply(403, {{"statusCode", 403}});
+  if (!password || *password != account->second.password) return JsonReply(500, {{"statusCode", 500}});
+  Json provider = account->second.authProvider ? Json(*account->second.authProvider) : Json(nullptr);
+  return JsonReply(201, {{"isVerified", account->second.isVerified},
+                         {"authProvider", provider},
+                         {"token", account->second.token}});
+}
+
+Reply FakeAccountServer::Exists(const ReceivedRequest& request) {
+  std::map<std::string, std::string> query = FormOf(request.query);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return JsonReply(200, {{"success", accounts_.count(query["email"]) == 0}});
+}
+
+Reply FakeAccountServer::SignUp(const ReceivedRequest& request) {
+  Json body = Json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("email") || !body["email"].is_string()) return JsonReply(400, {{"success", false}});
+  std::optional<std::string> password =
+      body.contains("password") && body["password"].is_string() ? DecryptPassword(body["password"]) : std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (password) decrypted_.push_back(*password);
+  std::string email = body["email"];
+  if (!password || accounts_.count(email)) return JsonReply(200, {{"success", false}});
+  std::string token = "signup-token-" + std::to_string(accounts_.size());
+  accounts_[email] = {*password, true, std::nullopt, token};
+  return JsonReply(201, {{"success", true}, {"data", {{"token", token}}}});
+}
+
+Reply FakeAccountServer::Validate(const ReceivedRequest& request) {
+  std::string segment = request.path.substr(std::string("/user/departments/").size());
+  segment = engine::net::UnEscapeURL(segment.substr(0, segment.size() - std::string("/validate").size()));
+  if (segment == CLASS_CODE) return JsonReply(200, {{"success", true}, {"data", {{"id", CLASS_ID}}}});
+  if (segment == FULL_CLASS_CODE) return JsonReply(200, {{"success", true}, {"data", {{"id", FULL_CLASS_ID}}}});
+  return JsonReply(404, {{"success", false}, {"code", 404006}});
+}
+
+Reply FakeAccountServer::JoinClass(const ReceivedRequest& request) {
+  Json body = Json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("departmentId") || !body["departmentId"].is_number_integer())
+    return JsonReply(400, {{"success", false}});
+  int classId = body["departmentId"];
+  if (classId == FULL_CLASS_ID) return JsonReply(400, {{"success", false}});
+  if (classId != CLASS_ID) return JsonReply(404, {{"success", false}});
+  std::lock_guard<std::mutex> lock(mutex_);
+  temporary_.push_back(body.value("name", ""));
+  std::string token = "class-token-" + std::to_string(temporary_.size());
+  return JsonReply(201, {{"success", true}, {"data", {{"token", token}, {"ministry", CLASS_MINISTRY}}}});
+}
+
+Reply FakeAccountServer::ResetLink(const ReceivedRequest& request) {
+  std::map<std::string, std::string> form = FormOf(request.body);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!form.count("host") || !accounts_.count(form["email"])) return JsonReply(404, {{"success", false}});
+  return JsonReply(201, {{"success", true}});
+}
+
+}  // namespace KIVO::testing

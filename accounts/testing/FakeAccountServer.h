@@ -1,0 +1,73 @@
+// The account server for the accounts tests, on engine::testing::LoopbackServer: e-mail sign-in (the
+// password decrypted with the test configuration's key and IV and compared), the address check,
+// e-mail sign-up, class-code validation, temporary class accounts and the reset link. Its users are
+// verified, unverified, with provider "G" or "M", and temporary class members; the class "AB12CD"
+// (id 17) has room, "FULL99" (id 18) is full. Faults go through server().
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/testing/LoopbackServer.h"
+
+namespace KIVO::testing {
+
+struct FakeAccount {
+  std::string password;
+  bool isVerified = true;
+  std::optional<std::string> authProvider;  // "G", "M"; none for an e-mail account
+  std::string token;
+};
+
+class FakeAccountServer {
+ public:
+  // The test configuration the app encrypts passwords with.
+  static constexpr const char* ORG_KEY = "test-org-key-for-the-accounts-tests-000000000";
+  static constexpr const char* ORG_IV = "00112233445566778899aabbccddeeff";
+  static constexpr const char* VERIFIED = "verified@kivo.test";
+  static constexpr const char* UNVERIFIED = "unverified@kivo.test";
+  static constexpr const char* GOOGLE = "google@kivo.test";
+  static constexpr const char* MICROSOFT = "microsoft@kivo.test";
+  static constexpr const char* PASSWORD = "secret-pw1";
+  static constexpr const char* VERIFIED_TOKEN = "verified-token-0042";
+  static constexpr const char* CLASS_CODE = "AB12CD";
+  static constexpr int CLASS_ID = 17;
+  static constexpr const char* FULL_CLASS_CODE = "FULL99";
+  static constexpr int FULL_CLASS_ID = 18;
+  static constexpr const char* CLASS_MINISTRY = "seoul";
+
+  FakeAccountServer();
+  bool Start() { return server_.Start(); }
+  const std::string& baseUrl() const { return server_.baseUrl(); }
+  engine::testing::LoopbackServer& server() { return server_; }
+
+  // The requests received so far whose path starts with prefix ("" for all).
+  std::vector<engine::testing::ReceivedRequest> Requests(const std::string& prefix = "") const;
+  // The passwords the login and sign-up routes decrypted, in order.
+  std::vector<std::string> DecryptedPasswords() const;
+  // The temporary class accounts made so far (their names).
+  std::vector<std::string> TemporaryAccounts() const;
+  bool HasAccount(const std::string& email) const;
+
+  // The cipher text the app sends, decrypted as the server does: Base64 of the IV and the cipher.
+  static std::optional<std::string> DecryptPassword(const std::string& cipherText);
+
+ private:
+  engine::testing::Reply Login(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply Exists(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply SignUp(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply Validate(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply JoinClass(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply ResetLink(const engine::testing::ReceivedRequest& request);
+
+  engine::testing::LoopbackServer server_;
+  mutable std::mutex mutex_;
+  std::map<std::string, FakeAccount> accounts_;
+  std::vector<std::string> decrypted_;
+  std::vector<std::string> temporary_;
+};
+
+}  // namespace KIVO::testing

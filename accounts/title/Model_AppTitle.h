@@ -1,0 +1,52 @@
+// The requests of the title page: e-mail sign-in, the address check and e-mail sign-up, the guest
+// entry, and the class-code check of the class-code road. None carries a bearer token. Replies come
+// back as the server sent them, with "statusCode" added where the caller maps it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/framework/Model.h"
+#include "platform/core/objects/ComponentRegistry.h"
+#include "platform/core/tasks/Task.h"
+
+namespace KIVO {
+
+class Model_AppTitle : public Model {
+ public:
+  using Json = nlohmann::ordered_json;
+  using OnFailure = std::function<void(const std::string& localizationKey)>;
+
+  static constexpr const char* SIGN_IN_PATH = "/user/users/auth/login";
+  static constexpr const char* EMAIL_EXISTS_PATH = "/user/users/exists?email=";
+  static constexpr const char* SIGN_UP_PATH = "/user/users";
+  // Letters and digits, "@", one label of letters and digits, one dot and a last label.
+  static constexpr const char* SIGN_UP_EMAIL_PATTERN = "^([0-9a-zA-Z]+)@([0-9a-zA-Z]+)(\\.[0-9a-zA-Z]+)$";
+
+  void Initialize() override {}
+
+  // POST the e-mail and the encrypted password as form fields; "statusCode" := the HTTP status when
+  // the reply has none.
+  engine::Task<Json> SignInWithEmailAsync(std::string email, std::string password);
+  // An address failing the sign-up pattern sends nothing and fails with the format key; otherwise the
+  // existence query: "success" true is free, false taken, anything else a failed sign-in.
+  engine::Task<> IsEmailExist(std::string email, OnFailure onFailure, std::function<void()> onSuccess);
+  engine::Task<> SignUpWithEmailAsync(std::string name, std::string email, std::string password, OnFailure onFailure,
+                                      std::function<void(const std::string& token)> onSuccess);
+  // The guest: the token "anonymous", kept and stored; no request.
+  void SignUpWithAnonymous();
+  // GET the validation path with the code as one path segment; "statusCode" := 200 for "success"
+  // true, else the reply's "code" when it has one (none for no reply).
+  static engine::Task<Json> IsClassCodeValidAsync(std::string classCode);
+
+  static bool IsSignUpEmailFormat(const std::string& email);
+  static std::string ClassCodeValidationPath(const std::string& classCode);
+  // The typed code without surrounding blanks; empty means no code.
+  static std::string TrimmedClassCode(const std::string& typed);
+};
+
+KIVO_COMPONENT(Model_AppTitle);
+
+}  // namespace KIVO
