@@ -14,11 +14,11 @@ void HyperLinkText::Start() {
   canvas = engine::Ref<engine::Canvas>(GetComponentInParent<engine::Canvas>());
   const engine::Canvas* on = canvas.Get();
   camera = on && on->renderMode != engine::RenderMode::SCREEN_SPACE_OVERLAY ? on->worldCamera : engine::Ref<engine::Camera>();
-  textMeshPro = engine::Ref<engine::Text>(GetComponent<engine::Text>());
+  shownText = engine::Ref<engine::Text>(GetComponent<engine::Text>());
 }
 
 void HyperLinkText::OnPointerClick(engine::PointerEventData& /*eventData*/) {
-  const engine::Text* shown = textMeshPro.Get();
+  const engine::Text* shown = shownText.Get();
   if (!shown) return;
   const engine::Vector3 pointer = engine::Input::mousePosition();
   const int link = shown->FindIntersectingLink({pointer.x, pointer.y}, camera.Get());

@@ -15,7 +15,7 @@ namespace KIVO {
 
 class HyperLinkText : public engine::Behaviour, public engine::IPointerClick, public engine::Serializable {
  public:
-  engine::Ref<engine::Text> textMeshPro;
+  engine::Ref<engine::Text> shownText;
   engine::Ref<engine::Camera> camera;  // the canvas's camera; none for an overlay canvas
   engine::Ref<engine::Canvas> canvas;
 
