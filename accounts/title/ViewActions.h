@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/util/BindClick.h"
 #include "app/util/GameObjectExtension.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/ui/widgets/Button.h"
@@ -16,11 +17,7 @@ template <class View>
 void BindButton(View* view, std::string_view path, engine::Ref<engine::Button>& field,
                 std::function<void()> View::*slot) {
   GameObjectExtension::LinkComponent(view->transform(), path, field);
-  if (!field) return;
-  engine::Ref<View> self(view);
-  field->onClick.AddListener([self, slot] {
-    if (self && (self.Get()->*slot)) (self.Get()->*slot)();
-  });
+  BindClick(field.Get(), view, slot);
 }
 
 }  // namespace KIVO::Accounts

@@ -1,6 +1,6 @@
 // What the common popups share: their argument arrays are positional and some are extended with
 // absent entries; the portrait layout's canvas match; the screen canvas blurred behind a popup;
-// and button clicks that reach a view's action field only while it is set.
+// and button clicks that reach a view's action field only while it is set (`BindClick`).
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ui/kit/button/CustomButton.h"
+#include "app/util/BindClick.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/core/values/Args.h"
 #include "platform/ui/canvas/Canvas.h"
@@ -25,15 +26,7 @@ engine::Args Extended(const engine::Args& objects, int length);
 bool SetPortraitMatch(engine::CanvasScaler* scaler);
 void ResetPortraitMatch(engine::CanvasScaler* scaler);
 
-// A click of button calls (owner->*field)() when owner lives and the field is set.
-template <class V, class F>
-void BindClick(DesignSystem::CustomButton* button, V* owner, F V::*field) {
-  if (!button) return;
-  engine::Ref<V> self(owner);
-  button->onClick.AddListener([self, field] {
-    if (self && (self.Get()->*field)) (self.Get()->*field)();
-  });
-}
+using KIVO::BindClick;
 
 }  // namespace KIVO::Popups
 

@@ -1,5 +1,6 @@
 #include "games/hamburger/Page_HamburgerRankingBoard.h"
 
+#include "app/util/BindClick.h"
 #include "app/util/GameObjectExtension.h"
 #include "platform/core/objects/GameObject.h"
 
@@ -10,11 +11,7 @@ void Page_HamburgerRankingBoard::Initialize() {
   GameObjectExtension::LinkComponent(transform(), LIST_PATH, tf_rankingBoard);
   GameObjectExtension::LinkComponent(transform(), MY_RECORD_PATH, myRecord);
   GameObjectExtension::LinkGameObject(transform(), LOADER_PATH, go_loader);
-  engine::Ref<Page_HamburgerRankingBoard> self(this);
-  if (btn_back)
-    btn_back->onClick.AddListener([self] {
-      if (self && self->OnClickBack) self->OnClickBack();
-    });
+  BindClick(btn_back.Get(), this, &Page_HamburgerRankingBoard::OnClickBack);
   if (myRecord) myRecord->gameObject()->SetActive(false);
 }
 

@@ -1,7 +1,7 @@
 // The LED: material swap and emission on its private lit material.
 #include "board/modules/led/Led.h"
 
-#include "board/modules/led/LedMaterials.h"
+#include "board/core/LedMaterials.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace Simulation {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/core/BoardFailure.h"
-#include "board/modules/led/LedMaterials.h"
+#include "board/core/LedMaterials.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace Simulation {

@@ -6,29 +6,24 @@
 #include <set>
 
 #include "board/core/BoardFailure.h"
+#include "board/core/LedMaterials.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace Simulation {
 
-const int DotMatrixLed::EMISSION_COLOR = engine::Shader::PropertyToID("_EmissionColor");
+const int DotMatrixLed::EMISSION_COLOR = EmissionColorId();
 
 void DotMatrixLed::Awake() {
   meshRenderer_ = gameObject()->GetComponent<engine::MeshRenderer>();
-  if (!mat_turnOn) {
-    engine::Log::Error("Simulation.DotMatrixLed on \"" + gameObject()->name + "\" has no lit material");
-    mat_turnOnInstance_ = std::make_shared<engine::Material>();
-    return;
-  }
-  emissionColor_ = mat_turnOn->GetColor(EMISSION_COLOR) * MAX_EMISSION_INTENSITY;
-  mat_turnOnInstance_ = std::make_shared<engine::Material>(*mat_turnOn);
+  mat_turnOnInstance_ = CopyLitMaterial(mat_turnOn, "Simulation.DotMatrixLed", gameObject()->name);
+  if (mat_turnOn) emissionColor_ = mat_turnOn->GetColor(EMISSION_COLOR) * MAX_EMISSION_INTENSITY;
 }
 
 void DotMatrixLed::TurnOnOffLed(bool isLedOn) {
   isLedOn_ = isLedOn;
-  if (engine::MeshRenderer* renderer = meshRenderer_.Get())
-    renderer->SetSharedMaterial(isLedOn ? mat_turnOnInstance_ : mat_turnOff);
+  ShowMaterial(meshRenderer_, isLedOn ? mat_turnOnInstance_ : mat_turnOff);
 }
 
 void DotMatrixLed::SetBright(int value) {

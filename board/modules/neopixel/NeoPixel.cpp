@@ -2,6 +2,7 @@
 #include "board/modules/neopixel/NeoPixel.h"
 
 #include "board/core/BoardFailure.h"
+#include "board/core/LedMaterials.h"
 #include "platform/core/math/Mathf.h"
 
 namespace Simulation {
@@ -18,7 +19,7 @@ bool IsDark(engine::Color color) { return color == engine::Color::black || color
 
 }  // namespace
 
-const int NeoPixelLed::EMISSION_COLOR = engine::Shader::PropertyToID("_EmissionColor");
+const int NeoPixelLed::EMISSION_COLOR = EmissionColorId();
 
 void NeoPixelLed::ShowColor(engine::Color color, float brightness) {
   shownColor_ = color;

@@ -1,5 +1,5 @@
-// What the LED and the RGB LED share about their look: the emission property, the private copy of the
-// lit material each makes when it first becomes active, and the material swap on the lens.
+// What the lit modules (LEDs, matrix dots, pixels) share about their look: the emission property, the
+// private copy of the lit material each makes when it first becomes active, and the material swap.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
-// The LEDs' shared material handling.
-#include "board/modules/led/LedMaterials.h"
+// The lit modules' shared material handling.
+#include "board/core/LedMaterials.h"
 
 #include <fmt/format.h>
 
