@@ -8,6 +8,7 @@
 #include "platform/device/i18n/Localize.h"
 #include "platform/device/render/Renderer.h"
 #include "platform/device/video/VideoPlayer.h"
+#include "platform/tween/ToggleAnimation.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/Layout.h"
 #include "platform/ui/events/EventSystem.h"
