@@ -2,6 +2,7 @@
 #include "blocks/board/modules/Buzzer.h"
 
 #include "blocks/board/modules/ViewText.h"
+#include "blocks/runner/Execution.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/Waits.h"
 
@@ -49,9 +50,23 @@ engine::Task<> Buzzer::PlayToneAsync(int hz, int noteBeat) {
   if (Buzzer* buzzer = self.Get()) buzzer->DigitalWrite(false);
 }
 
-void Buzzer::PlayTone(int /*hz*/, int /*beat*/) {
-  // Its step protocol belongs to the block list runner, which is not on this board yet.
-  engine::Log::Warning("Buzzer.PlayTone needs the block list runner; the note is not played");
+void Buzzer::PlayTone(int hz, int noteBeat) {
+  Execution* runner = Execution::Instance();
+  if (!runner) {
+    engine::Log::Warning("Buzzer.PlayTone needs the block list runner; the note is not played");
+    return;
+  }
+  beat = noteBeat;
+  if (!Player()->isPlaying() && IsAssembled()) {
+    Player()->pitch = GetPitch(hz);
+    DigitalWrite(true);
+  }
+  // The runner's step lasts the beat longer and ends with the sound off.
+  engine::Ref<Buzzer> self(this);
+  runner->delayEndDelegate = [self] {
+    if (Buzzer* buzzer = self.Get()) buzzer->DigitalWrite(false);
+  };
+  runner->StretchStep(GetSecond(noteBeat));
 }
 
 }  // namespace KIVO

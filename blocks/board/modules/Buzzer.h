@@ -34,7 +34,8 @@ class Buzzer : public Module, public engine::Serializable {
 
   // Sounds hz for beat ms, then goes off. A note arriving while the player sounds keeps its pitch.
   engine::Task<> PlayToneAsync(int hz, int beat);
-  // The block list runner's form of a note, which stretches the runner's step by the beat.
+  // The block list runner's form of a note: sounds as PlayToneAsync starts, makes the runner's step
+  // last beat ms longer and goes off at the step's end. Without a runner it plays nothing (logged).
   void PlayTone(int hz, int beat);
 
   static float GetPitch(int hz) { return static_cast<float>(hz) * 0.001f; }

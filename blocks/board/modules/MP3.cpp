@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/board/modules/ViewText.h"
+#include "blocks/runner/Execution.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/tasks/Waits.h"
@@ -61,9 +62,25 @@ void MP3::SetVolume(int volume) {
   ReportChange("volume " + ViewText::Number(Player()->volume));
 }
 
-void MP3::Play(int /*file*/, int /*second*/) {
-  // Its step protocol belongs to the block list runner, which is not on this board yet.
-  engine::Log::Warning("MP3.Play needs the block list runner; the file is not played");
+void MP3::Play(int file, int playSeconds) {
+  if (file < 0 || file >= FILE_COUNT) return;
+  Execution* runner = Execution::Instance();
+  if (!runner) {
+    engine::Log::Warning("MP3.Play needs the block list runner; the file is not played");
+    return;
+  }
+  second = static_cast<float>(playSeconds);
+  if (IsAssembled())
+    if (auto clip = ClipOf(file)) {
+      Player()->volume = STEP_PLAY_VOLUME;
+      PlayClip(clip, file);
+    }
+  // The runner's step lasts the play longer and ends with the player stopped.
+  engine::Ref<MP3> self(this);
+  runner->delayEndDelegate = [self] {
+    if (MP3* mp3 = self.Get()) mp3->OffModule();
+  };
+  runner->StretchStep(second);
 }
 
 void MP3::OffModule() {

@@ -17,6 +17,8 @@ class MP3 : public Module, public engine::Serializable {
  public:
   static constexpr int FILE_COUNT = 3;
   static constexpr float MAX_VOLUME = 30;
+  // The volume of a play in the block list runner's step.
+  static constexpr float STEP_PLAY_VOLUME = 0.6f;
 
   std::vector<std::shared_ptr<engine::AudioClip>> audioClips;
   // The length of the last timed play, in seconds.
@@ -29,7 +31,8 @@ class MP3 : public Module, public engine::Serializable {
   engine::Task<> PlayDurationAsync(int file, float second);
   // Player volume = volume ÷ 30.
   void SetVolume(int volume);
-  // The block list runner's form of a timed play, which stretches the runner's step by second.
+  // The block list runner's form of a timed play of file 0–2 at volume 0.6: the runner's step
+  // lasts second longer and ends with the player stopped. Other files do nothing.
   void Play(int file, int second);
   void OffModule() override;
 
