@@ -193,6 +193,32 @@ void DraggableBlock::DragEnd() {
   MainBlockZone::cachedPointerEventData.Forget();
 }
 
+engine::GameObject* DraggableBlock::StartLift() {
+  BeginFloatingCopy();
+  engine::GameObject* copy = draggingBlock.Get();
+  if (!copy) {
+    CancelCountdown();
+    return nullptr;
+  }
+  isDraggingBlockCreated_ = true;
+  SetListTakesPointer(false);
+  return copy;
+}
+
+void DraggableBlock::FinishLift() {
+  CancelCountdown();
+  engine::Vibration::Vibrate(LIFT_VIBRATION_MS);
+}
+
+bool DraggableBlock::EndLift() {
+  CancelCountdown();
+  if (!draggingBlock) return false;
+  EndFloatingCopy();
+  isDraggingBlockCreated_ = false;
+  SetListTakesPointer(true);
+  return true;
+}
+
 void DraggableBlock::Fields(engine::FieldVisitor& v) {
   v.Field("blockToDrag", blockToDrag);
   v.Field("blockType", blockType);
@@ -211,20 +237,13 @@ void CreatorBlock::Start() {
 }
 
 void CreatorBlock::Lift() {
-  BeginFloatingCopy();
-  engine::GameObject* copy = draggingBlock.Get();
-  if (!copy) {
-    CancelCountdown();
-    return;
-  }
-  isDraggingBlockCreated_ = true;
-  SetListTakesPointer(false);
+  engine::GameObject* copy = StartLift();
+  if (!copy) return;
   isBlockCreated_ = false;
   auto* header = copy->GetComponentInChildren<CreatedBlock>(true);
   headerTransform = header ? header->transform() : copy->transform();
   if (cachedPointerEventData) copy->transform()->SetPosition(WorldPointUnder(cachedPointerEventData->position));
-  CancelCountdown();
-  engine::Vibration::Vibrate(LIFT_VIBRATION_MS);
+  FinishLift();
 }
 
 void CreatorBlock::DragLifted(engine::PointerEventData& eventData) {
@@ -253,11 +272,7 @@ void CreatorBlock::DropPlaceholder() {
 }
 
 void CreatorBlock::OnPointerUp(engine::PointerEventData& /*eventData*/) {
-  CancelCountdown();
-  if (!draggingBlock) return;
-  EndFloatingCopy();
-  isDraggingBlockCreated_ = false;
-  SetListTakesPointer(true);
+  if (!EndLift()) return;
   // A lift that never moved gets no end of drag from the event system.
   if (!cachedPointerEventData || !cachedPointerEventData->dragging) DragEnd();
 }
@@ -268,6 +283,10 @@ void CreatedBlock::Awake() {
   blockType = BlockType::Created;
   if (!blockToDrag) blockToDrag = gameObject();
   cachedScrollRect = GetComponentInParent<engine::ScrollRect>();
+  FindTrashZone();
+}
+
+void CreatedBlock::FindTrashZone() {
   if (engine::Transform* root = UIManager::Instance()->FrameParent())
     cachedDeleteBlockZone = root->gameObject()->GetComponentInChildren<DeleteBlockZone>(true);
 }
@@ -279,14 +298,8 @@ engine::ScrollRect* CreatedBlock::ScrollView() const {
 }
 
 void CreatedBlock::Lift() {
-  BeginFloatingCopy();
-  engine::GameObject* copy = draggingBlock.Get();
-  if (!copy) {
-    CancelCountdown();
-    return;
-  }
-  isDraggingBlockCreated_ = true;
-  SetListTakesPointer(false);
+  engine::GameObject* copy = StartLift();
+  if (!copy) return;
   MakePlaceholder(gameObject());
   placeholderBlockParent = transform()->parent();
   if (cachedPointerEventData) {
@@ -295,22 +308,15 @@ void CreatedBlock::Lift() {
     draggingOffset = {offset.x, offset.y};
     copy->transform()->SetPosition(WorldPointUnder(cachedPointerEventData->position + draggingOffset));
   }
-  if (!cachedDeleteBlockZone)
-    if (engine::Transform* root = UIManager::Instance()->FrameParent())
-      cachedDeleteBlockZone = root->gameObject()->GetComponentInChildren<DeleteBlockZone>(true);
+  if (!cachedDeleteBlockZone) FindTrashZone();
   if (DeleteBlockZone* trash = cachedDeleteBlockZone.Get()) trash->gameObject()->SetActive(true);
-  CancelCountdown();
-  engine::Vibration::Vibrate(LIFT_VIBRATION_MS);
+  FinishLift();
 }
 
 void CreatedBlock::DragLifted(engine::PointerEventData& eventData) { DragStep(eventData); }
 
 void CreatedBlock::OnPointerUp(engine::PointerEventData& /*eventData*/) {
-  CancelCountdown();
-  if (!draggingBlock) return;
-  EndFloatingCopy();
-  isDraggingBlockCreated_ = false;
-  SetListTakesPointer(true);
+  if (!EndLift()) return;
   if (DeleteBlockZone* trash = cachedDeleteBlockZone.Get()) {
     trash->SetActive(false);
     trash->gameObject()->SetActive(false);

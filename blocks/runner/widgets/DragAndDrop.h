@@ -66,6 +66,13 @@ class DraggableBlock : public engine::Behaviour,
   virtual void DragLifted(engine::PointerEventData& eventData) = 0;
   virtual engine::ScrollRect* ScrollView() const = 0;
 
+  // The lift's common start (the floating copy, the list's pointer hits off; none when there is nothing
+  // to copy), its common end (the countdown stopped, one vibration), and the pointer-up's common part
+  // (false when nothing was lifted).
+  engine::GameObject* StartLift();
+  void FinishLift();
+  bool EndLift();
+
   // The common steps.
   void BeginFloatingCopy();
   void DragStep(engine::PointerEventData& eventData);
@@ -126,6 +133,10 @@ class CreatedBlock : public DraggableBlock {
   void Lift() override;
   void DragLifted(engine::PointerEventData& eventData) override;
   engine::ScrollRect* ScrollView() const override;
+
+ private:
+  // The first trash zone under the screen root, inactive ones included.
+  void FindTrashZone();
 };
 
 KIVO_COMPONENT(CreatorBlock);

@@ -40,6 +40,25 @@ class Pads : public BlockListTest {
   }
   static bool WindowOpen(InputPad* pad) { return pad->windowAnimation->IsOpen(); }
 
+  // Keys typed on a freshly opened pad, what the field shows then and what closing writes.
+  struct Typing {
+    std::initializer_list<const char*> keys;
+    const char* shown;
+    const char* written;
+  };
+  void ExpectTyping(PAD kind, std::initializer_list<Typing> cases) {
+    InputPad* pad = PadOf<InputPad>(kind);
+    ASSERT_NE(pad, nullptr);
+    for (const Typing& c : cases) {
+      SCOPED_TRACE(c.written);
+      controller->OpenPad(kind, fieldImage, fieldText);
+      Keys(pad, c.keys);
+      EXPECT_EQ(fieldText->text, c.shown);
+      controller->ClosePad();
+      EXPECT_EQ(fieldText->text, c.written);
+    }
+  }
+
   engine::GameObject* pads = nullptr;
   InputPadController* controller = nullptr;
   engine::GameObject* field = nullptr;
@@ -63,56 +82,25 @@ TEST_F(Pads, TheIntPadTakesTwoDigitsAndClampsOnClose) {
   EXPECT_TRUE(fieldImage->color == engine::Color::blue);
   EXPECT_FALSE(WindowOpen(pad));
 
-  struct Case {
-    std::initializer_list<const char*> keys;
-    const char* written;
-  };
-  for (const Case& c : {Case{{}, "0"}, Case{{"7"}, "7"}, Case{{"1", "2", "Backspace"}, "1"}, Case{{"0", "9"}, "9"}}) {
-    controller->OpenPad(PAD::IntNumber, fieldImage, fieldText);
-    Keys(pad, c.keys);
-    controller->ClosePad();
-    EXPECT_EQ(fieldText->text, c.written);
-  }
+  ExpectTyping(PAD::IntNumber, {{{}, "", "0"}, {{"7"}, "7", "7"}, {{"1", "2", "Backspace"}, "1", "1"}, {{"0", "9"}, "09", "9"}});
 }
 
 TEST_F(Pads, TheFloatPadsRandomKeyWritesItsMarkerAndOtherKeysReplaceIt) {
   auto* pad = PadOf<FloatNumberPad>(PAD::FloatNumber);
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(PadOf<FloatNumberPad>(PAD::RandomDelayNumber), pad) << "the list serves the random delay with it";
-  struct Case {
-    std::initializer_list<const char*> keys;
-    const char* shown;
-    const char* written;
-  };
-  for (const Case& c : {Case{{"Random", "5"}, "5", "5"}, Case{{"0"}, "0", "0.1"}, Case{{"2", "5", "0"}, "250", "99"},
-                        Case{{}, "", "1"}, Case{{"Random"}, "랜덤", "랜덤"}, Case{{"Random", "Backspace"}, "", "1"},
-                        Case{{"1", "Point", "5", "7"}, "1.5", "1.5"}}) {
-    controller->OpenPad(PAD::FloatNumber, fieldImage, fieldText);
-    Keys(pad, c.keys);
-    EXPECT_EQ(fieldText->text, c.shown);
-    controller->ClosePad();
-    EXPECT_EQ(fieldText->text, c.written);
-  }
+  ExpectTyping(PAD::FloatNumber, {{{"Random", "5"}, "5", "5"}, {{"0"}, "0", "0.1"}, {{"2", "5", "0"}, "250", "99"},
+                                  {{}, "", "1"}, {{"Random"}, "랜덤", "랜덤"}, {{"Random", "Backspace"}, "", "1"},
+                                  {{"1", "Point", "5", "7"}, "1.5", "1.5"}});
 }
 
 TEST_F(Pads, TheLoopPadsInfiniteKeyStaysAndAnEmptyTextBecomesOne) {
   auto* pad = PadOf<LoopNumberPad>(PAD::LoopNumber);
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(pad->infiniteText, "Infinite");
-  struct Case {
-    std::initializer_list<const char*> keys;
-    const char* shown;
-    const char* written;
-  };
-  for (const Case& c : {Case{{"Infinite", "Backspace"}, "", "1"}, Case{{"Infinite"}, "Infinite", "Infinite"},
-                        Case{{"Infinite", "3"}, "Infinite", "Infinite"}, Case{{"1", "2", "3"}, "12", "12"},
-                        Case{{"0"}, "0", "0"}}) {
-    controller->OpenPad(PAD::LoopNumber, fieldImage, fieldText);
-    Keys(pad, c.keys);
-    EXPECT_EQ(fieldText->text, c.shown);
-    controller->ClosePad();
-    EXPECT_EQ(fieldText->text, c.written);
-  }
+  ExpectTyping(PAD::LoopNumber, {{{"Infinite", "Backspace"}, "", "1"}, {{"Infinite"}, "Infinite", "Infinite"},
+                                 {{"Infinite", "3"}, "Infinite", "Infinite"}, {{"1", "2", "3"}, "12", "12"},
+                                 {{"0"}, "0", "0"}});
 }
 
 TEST_F(Pads, TheDotMatrixPadWritesTheChosenPositionOrZeroWithTheBasicPicture) {
@@ -253,6 +241,15 @@ TEST_F(Pads, TheControllerAndContainerAreTheFirstLiveInstances) {
   auto* third = engine::GameObject::Create("Third")->AddComponent<InputPadController>();
   EXPECT_EQ(InputPadController::Instance(), third);
   (void)second;
+
+  engine::GameObject* first = Load("blocks/pads/ColorPadContainer", mainCanvas->transform());
+  Load("blocks/pads/ColorPadContainer", mainCanvas->transform());
+  EXPECT_EQ(ColorPadContainer::Instance(), first->GetComponent<ColorPadContainer>());
+  engine::Object::Destroy(first);
+  engine::Loop::Tick(0.05);
+  EXPECT_EQ(ColorPadContainer::Instance(), nullptr);
+  engine::GameObject* next = Load("blocks/pads/ColorPadContainer", mainCanvas->transform());
+  EXPECT_EQ(ColorPadContainer::Instance(), next->GetComponent<ColorPadContainer>());
 }
 
 TEST_F(Pads, AToggleSwitchUnderADotsParentKeepsItsLabel) {
