@@ -323,6 +323,8 @@ void CreatedBlock::OnPointerUp(engine::PointerEventData& /*eventData*/) {
   }
   MainBlockZone::canAutoScroll = false;
   SettlePlaceholder();
+  // A lift that never moved gets no end of drag, which would forget the shared pointer.
+  if (!cachedPointerEventData || !cachedPointerEventData->dragging) MainBlockZone::cachedPointerEventData.Forget();
 }
 
 }  // namespace KIVO
