@@ -5,6 +5,7 @@
 #include "blocks/runner/testing/BlockListFixture.h"
 #include "blocks/runner/widgets/DragAndDrop.h"
 #include "platform/core/device/Vibration.h"
+#include "platform/ui/canvas/Layout.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/events/Input.h"
 #include "platform/ui/widgets/ScrollRect.h"
@@ -114,6 +115,25 @@ TEST_F(DragAndDrop, AVerticalStepOfMoreThanFourPixelsBeforeTheLiftScrollsTheList
   Lift();
   EXPECT_TRUE(engine::Vibration::requests().empty());
   EXPECT_EQ(ListNames().size(), 15u);
+}
+
+TEST_F(DragAndDrop, APaletteEntryMovedVerticallyBeforeTheLiftHandsTheDragToThePalette) {
+  for (const char* name : {"Write", "Buzzer", "Delay", "Loop"})  // a palette taller than its view
+    Entry(name)->GetComponent<engine::LayoutElement>()->preferredHeight = 400;
+  engine::GameObject* entry = Entry("Write");
+  Frames(2);
+  auto* palette = entry->GetComponent<CreatorBlock>()->cachedScrollRect.Get();
+  ASSERT_NE(palette, nullptr);
+  bool scrolled = false;
+  palette->onValueChanged.AddListener([&](engine::Vector2) { scrolled = true; });
+  PressAt(CentreOf(entry));
+  MoveBy({0, 60}, 10);
+  Hold(0.3);
+  EXPECT_EQ(FloatingCopy(), nullptr);
+  EXPECT_TRUE(scrolled);
+  Lift();
+  EXPECT_TRUE(engine::Vibration::requests().empty());
+  EXPECT_TRUE(ListNames().empty());
 }
 
 TEST_F(DragAndDrop, SmallStepsBeforeTheLiftKeepTheCountdown) {
