@@ -4,6 +4,7 @@
 #pragma once
 
 #include "blocks/board/Arduino.h"
+#include "blocks/board/dino/GoogleDinoGameController.h"
 #include "blocks/board/modules/ArduinoLed.h"
 #include "blocks/board/modules/ArduinoLight.h"
 #include "blocks/board/modules/Buttons.h"
