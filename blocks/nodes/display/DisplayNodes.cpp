@@ -30,6 +30,17 @@ void PaintPixel(NeoPixel& strip, const OperatingEnvironment& environment, int in
   strip.SetColor(index, color.r, color.g, color.b, environment.NeopixelBrightness());
 }
 
+// The modules kept by the set-up blocks, or none (also once the environment is gone).
+MP3* KeptMP3(const Node& node) {
+  OperatingEnvironment* environment = node.operatingEnvironment();
+  return environment ? environment->CachedMP3() : nullptr;
+}
+
+DotMatrix* KeptDotMatrix(const Node& node) {
+  OperatingEnvironment* environment = node.operatingEnvironment();
+  return environment ? environment->CachedDotMatrix() : nullptr;
+}
+
 template <class T>
 bool AllPinsHold(const Arduino& board, std::initializer_list<int> pins) {
   for (int pin : pins)
@@ -131,8 +142,7 @@ engine::Task<BlockValue> MP3InitializeNode::GetValue() {
 engine::Task<BlockValue> MP3PlayNode::GetValue() {
   if (!IsOperating()) co_return std::nullopt;
   const int file = co_await IntInput(Child(0));
-  OperatingEnvironment* environment = operatingEnvironment();
-  if (MP3* mp3 = environment ? environment->CachedMP3() : nullptr) mp3->PlayInfinite(file);
+  if (MP3* mp3 = KeptMP3(*this)) mp3->PlayInfinite(file);
   co_return std::nullopt;
 }
 
@@ -140,17 +150,15 @@ engine::Task<BlockValue> MP3PlayDurationNode::GetValue() {
   if (!IsOperating()) co_return std::nullopt;
   const int file = co_await IntInput(Child(0));
   const float seconds = co_await FloatInput(Child(1));
-  OperatingEnvironment* environment = operatingEnvironment();
   // The track stops by itself; the next block runs while it plays.
-  if (MP3* mp3 = environment ? environment->CachedMP3() : nullptr) mp3->PlayDurationAsync(file, seconds).Forget();
+  if (MP3* mp3 = KeptMP3(*this)) mp3->PlayDurationAsync(file, seconds).Forget();
   co_return std::nullopt;
 }
 
 engine::Task<BlockValue> MP3SetVolumeNode::GetValue() {
   if (!IsOperating()) co_return std::nullopt;
   const int volume = co_await IntInput(Child(0));
-  OperatingEnvironment* environment = operatingEnvironment();
-  if (MP3* mp3 = environment ? environment->CachedMP3() : nullptr) mp3->SetVolume(volume);
+  if (MP3* mp3 = KeptMP3(*this)) mp3->SetVolume(volume);
   co_return std::nullopt;
 }
 
@@ -169,17 +177,15 @@ engine::Task<BlockValue> DotMatrixInitializeNode::GetValue() {
 engine::Task<BlockValue> DotMatrixBrightNode::GetValue() {
   if (!IsOperating()) co_return std::nullopt;
   const int level = co_await IntInput(Child(0));
-  OperatingEnvironment* environment = operatingEnvironment();
-  if (DotMatrix* matrix = environment ? environment->CachedDotMatrix() : nullptr) matrix->SetDotMatrixBright(level);
+  if (DotMatrix* matrix = KeptDotMatrix(*this)) matrix->SetDotMatrixBright(level);
   co_return std::nullopt;
 }
 
 engine::Task<BlockValue> DotMatrixPrintNode::GetValue() {
   if (!IsOperating()) co_return std::nullopt;
   const BlockValue pattern = co_await Child(0).GetValue();
-  OperatingEnvironment* environment = operatingEnvironment();
   // SetDotMatrix stops at the last dot.
-  if (DotMatrix* matrix = environment ? environment->CachedDotMatrix() : nullptr) matrix->SetDotMatrix(pattern.value_or(""));
+  if (DotMatrix* matrix = KeptDotMatrix(*this)) matrix->SetDotMatrix(pattern.value_or(""));
   co_return std::nullopt;
 }
 

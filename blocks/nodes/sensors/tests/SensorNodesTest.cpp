@@ -42,16 +42,16 @@ class SensorNodesTest : public BoardProgramTest {
     return read.IsCompleted() ? read.Result() : "<waiting>";
   }
   static constexpr std::optional<std::string> ABSENT = std::nullopt;
-};
-
-TEST_F(SensorNodesTest, TheModulesBoardsSensorsByTheirArgumentOrder) {
-  ASSERT_TRUE(UseBoard("block-modules-board"));
-  View<ButtonSwitch>("ButtonSwitch_0")->SetButton(true);
   struct Case {
     const char* type;
     std::vector<std::string> inputs;
     BlockValue value;
   };
+};
+
+TEST_F(SensorNodesTest, TheModulesBoardsSensorsByTheirArgumentOrder) {
+  ASSERT_TRUE(UseBoard("block-modules-board"));
+  View<ButtonSwitch>("ButtonSwitch_0")->SetButton(true);
   for (const Case& c : std::vector<Case>{
            {"pin_digital_read", {"0"}, "true"},
            {"pullupbutton", {"0"}, "true"},
@@ -98,11 +98,6 @@ TEST_F(SensorNodesTest, TheTestBoardsLightSensorAndAThermometerWithoutOne) {
 TEST_F(SensorNodesTest, OnlyTheDigitalButtonAndUltrasonicReadsStopWithTheFlag) {
   ASSERT_TRUE(UseBoard("block-modules-board"));
   View<ButtonSwitch>("ButtonSwitch_0")->SetButton(true);
-  struct Case {
-    const char* type;
-    std::vector<std::string> inputs;
-    BlockValue value;
-  };
   for (const Case& c : std::vector<Case>{
            {"pin_digital_read", {"0"}, ABSENT},
            {"pullupbutton", {"0"}, ABSENT},
