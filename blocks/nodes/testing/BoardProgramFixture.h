@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -103,6 +105,15 @@ class BoardProgramTest : public ProgramTest {
     if (!program->IsRunning()) return;
     program->Stop();
     UntilEnd();
+  }
+  // The factory makes each type as the class named beside it.
+  using Made = std::pair<const char*, const std::type_info*>;
+  void ExpectMadeAs(std::initializer_list<Made> table) {
+    for (const auto& [type, made] : table) {
+      std::shared_ptr<Node> node = factory.CreateNode(type);
+      ASSERT_TRUE(node) << type;
+      EXPECT_EQ(typeid(*node), *made) << type;
+    }
   }
   static int64_t NowMs() { return engine::Time::timeMicros() / 1000; }
   // The changes seen since the last call, one "t=MS what" each.

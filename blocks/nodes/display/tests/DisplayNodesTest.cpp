@@ -59,6 +59,26 @@ class DisplayNodesTest : public BoardProgramTest {
   }
 };
 
+TEST_F(DisplayNodesTest, TheFactoryMakesTheDisplayNodes) {
+  ExpectMadeAs({
+      {"lcd_init", &typeid(LCDInitializeNode)},
+      {"lcd_print", &typeid(LCDWriteNode)},
+      {"lcd_clear", &typeid(LCDClearNode)},
+      {"neopixel_init", &typeid(NeoPixelInitializeNode)},
+      {"neopixel_set_brightness", &typeid(NeoPixelSetBrightnessNode)},
+      {"neopixel_set_color", &typeid(NeoPixelSetColorNode)},
+      {"neopixel_set_all_color", &typeid(NeoPixelSetAllColorNode)},
+      {"neopixel_clear", &typeid(NeoPixelClearNode)},
+      {"mp3_init", &typeid(MP3InitializeNode)},
+      {"mp3_play", &typeid(MP3PlayNode)},
+      {"mp3_play_duration", &typeid(MP3PlayDurationNode)},
+      {"mp3_set_volume", &typeid(MP3SetVolumeNode)},
+      {"dotmatrix_init", &typeid(DotMatrixInitializeNode)},
+      {"dotmatrix_set_brightness", &typeid(DotMatrixBrightNode)},
+      {"dotmatrix_print", &typeid(DotMatrixPrintNode)},
+  });
+}
+
 TEST_F(DisplayNodesTest, AnLcdPrintNeedsAnLcdSetUpOnTheBoard) {
   ASSERT_TRUE(UseBoard("block-test-board"));
   LCD* lcd = View<LCD>("LCD_A4_A5");

@@ -35,23 +35,16 @@ class OutputNodesTest : public BoardProgramTest {
 };
 
 TEST_F(OutputNodesTest, TheFactoryMakesTheOutputNodes) {
-  struct Case {
-    const char* type;
-    bool (*is)(Node*);
-  };
-  for (const Case& c : std::initializer_list<Case>{
-           {"led_control", [](Node* n) { return dynamic_cast<LEDControlNode*>(n) != nullptr; }},
-           {"piezo_turn_on", [](Node* n) { return dynamic_cast<LEDControlNode*>(n) != nullptr; }},
-           {"pin_digital_write", [](Node* n) { return dynamic_cast<DigitalWriteNode*>(n) != nullptr; }},
-           {"led_analog_control", [](Node* n) { return dynamic_cast<LEDAnalogControlNode*>(n) != nullptr; }},
-           {"pin_analog_write", [](Node* n) { return dynamic_cast<AnalogWriteNode*>(n) != nullptr; }},
-           {"piezo_turn_on_volumn", [](Node* n) { return dynamic_cast<PiezoTurnOnVolumeNode*>(n) != nullptr; }},
-           {"piezo_melody", [](Node* n) { return dynamic_cast<PiezoMelodyNode*>(n) != nullptr; }},
-           {"servo_motor_control", [](Node* n) { return dynamic_cast<ServoMotorNode*>(n) != nullptr; }},
-       }) {
-    SCOPED_TRACE(c.type);
-    EXPECT_TRUE(c.is(factory.CreateNode(c.type).get()));
-  }
+  ExpectMadeAs({
+      {"led_control", &typeid(LEDControlNode)},
+      {"piezo_turn_on", &typeid(LEDControlNode)},
+      {"pin_digital_write", &typeid(DigitalWriteNode)},
+      {"led_analog_control", &typeid(LEDAnalogControlNode)},
+      {"pin_analog_write", &typeid(AnalogWriteNode)},
+      {"piezo_turn_on_volumn", &typeid(PiezoTurnOnVolumeNode)},
+      {"piezo_melody", &typeid(PiezoMelodyNode)},
+      {"servo_motor_control", &typeid(ServoMotorNode)},
+  });
 }
 
 TEST_F(OutputNodesTest, WritesFollowTheExactStateTextsThePwmRuleAndIntegerLevels) {

@@ -49,6 +49,20 @@ class SensorNodesTest : public BoardProgramTest {
   };
 };
 
+TEST_F(SensorNodesTest, TheFactoryMakesTheSensorNodes) {
+  ExpectMadeAs({
+      {"pin_digital_read", &typeid(DigitalReadNode)},
+      {"pullupbutton", &typeid(GetButtonSwitchInputNode)},
+      {"ultrasonic", &typeid(EchoSensorNode)},
+      {"photoresistor", &typeid(BrightSensorNode)},
+      {"soil", &typeid(SoilSensorNode)},
+      {"ir", &typeid(IRSensorNode)},
+      {"dht11", &typeid(DHTSensorNode)},
+      {"dust_density", &typeid(DustSensorNode)},
+      {"mlx90614", &typeid(NonContactThermometerNode)},
+  });
+}
+
 TEST_F(SensorNodesTest, TheModulesBoardsSensorsByTheirArgumentOrder) {
   ASSERT_TRUE(UseBoard("block-modules-board"));
   View<ButtonSwitch>("ButtonSwitch_0")->SetButton(true);
