@@ -4,7 +4,6 @@
 #pragma once
 
 #include "blocks/board/Arduino.h"
-#include "blocks/board/dino/GoogleDinoGameController.h"
 #include "blocks/board/modules/ArduinoLed.h"
 #include "blocks/board/modules/ArduinoLight.h"
 #include "blocks/board/modules/Buttons.h"
@@ -18,10 +17,11 @@
 #include "blocks/board/modules/RGBLED.h"
 #include "blocks/board/modules/Sensors.h"
 #include "blocks/board/modules/ServoMotor.h"
+#include "blocks/board/pictures/CircuitItem.h"
+#include "blocks/runner/CourseState.h"
+#include "blocks/board/dino/GoogleDinoGameController.h"
 #include "blocks/board/panels/ColorSensorView.h"
 #include "blocks/board/panels/ModuleChapterSensorMonitorContainer.h"
 #include "blocks/board/panels/SensorValueSlider.h"
 #include "blocks/board/panels/TimerIf.h"
-#include "blocks/board/pictures/CircuitItem.h"
 #include "blocks/nodes/display/SimulationNeopixel.h"
-#include "blocks/runner/CourseState.h"
