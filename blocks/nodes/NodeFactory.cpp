@@ -7,6 +7,9 @@
 
 #include "blocks/nodes/OperatingEnvironment.h"
 #include "blocks/nodes/control/ControlNodes.h"
+#include "blocks/nodes/display/DisplayNodes.h"
+#include "blocks/nodes/outputs/OutputNodes.h"
+#include "blocks/nodes/sensors/SensorNodes.h"
 #include "blocks/nodes/values/OperatorNodes.h"
 #include "blocks/nodes/values/VariableNodes.h"
 #include "platform/core/log/Log.h"
@@ -31,7 +34,7 @@ constexpr char FLOAT[] = "float", INT[] = "int", CHAR[] = "char", STRING[] = "St
 
 struct Entry {
   std::string_view name;
-  Make make;  // none: the node class comes with the output, display and sensor nodes
+  Make make;  // none: the type is read by its parent (the two event types)
 };
 
 // "root" and the two event types are handled before the table is asked.
@@ -65,38 +68,38 @@ constexpr std::array<Entry, 61> TABLE{{
     {"variables_assign_boolean", Assign<BOOLEAN>},
     {"variables_value", New<VariableValueNode>},
     {"variables_arithmetic", New<VariableArithmeticNode>},
-    {"led_control", nullptr},
-    {"piezo_turn_on", nullptr},
-    {"led_analog_control", nullptr},
-    {"pin_digital_write", nullptr},
-    {"pin_analog_write", nullptr},
-    {"piezo_turn_on_volumn", nullptr},
-    {"piezo_melody", nullptr},
-    {"servo_motor_control", nullptr},
-    {"lcd_init", nullptr},
-    {"lcd_print", nullptr},
-    {"lcd_clear", nullptr},
-    {"neopixel_init", nullptr},
-    {"neopixel_set_brightness", nullptr},
-    {"neopixel_set_color", nullptr},
-    {"neopixel_set_all_color", nullptr},
-    {"neopixel_clear", nullptr},
-    {"mp3_init", nullptr},
-    {"mp3_play", nullptr},
-    {"mp3_play_duration", nullptr},
-    {"mp3_set_volume", nullptr},
-    {"dotmatrix_init", nullptr},
-    {"dotmatrix_set_brightness", nullptr},
-    {"dotmatrix_print", nullptr},
-    {"pin_digital_read", nullptr},
-    {"pullupbutton", nullptr},
-    {"ultrasonic", nullptr},
-    {"photoresistor", nullptr},
-    {"soil", nullptr},
-    {"ir", nullptr},
-    {"dht11", nullptr},
-    {"dust_density", nullptr},
-    {"mlx90614", nullptr},
+    {"led_control", New<LEDControlNode>},
+    {"piezo_turn_on", New<LEDControlNode>},
+    {"led_analog_control", New<LEDAnalogControlNode>},
+    {"pin_digital_write", New<DigitalWriteNode>},
+    {"pin_analog_write", New<AnalogWriteNode>},
+    {"piezo_turn_on_volumn", New<PiezoTurnOnVolumeNode>},
+    {"piezo_melody", New<PiezoMelodyNode>},
+    {"servo_motor_control", New<ServoMotorNode>},
+    {"lcd_init", New<LCDInitializeNode>},
+    {"lcd_print", New<LCDWriteNode>},
+    {"lcd_clear", New<LCDClearNode>},
+    {"neopixel_init", New<NeoPixelInitializeNode>},
+    {"neopixel_set_brightness", New<NeoPixelSetBrightnessNode>},
+    {"neopixel_set_color", New<NeoPixelSetColorNode>},
+    {"neopixel_set_all_color", New<NeoPixelSetAllColorNode>},
+    {"neopixel_clear", New<NeoPixelClearNode>},
+    {"mp3_init", New<MP3InitializeNode>},
+    {"mp3_play", New<MP3PlayNode>},
+    {"mp3_play_duration", New<MP3PlayDurationNode>},
+    {"mp3_set_volume", New<MP3SetVolumeNode>},
+    {"dotmatrix_init", New<DotMatrixInitializeNode>},
+    {"dotmatrix_set_brightness", New<DotMatrixBrightNode>},
+    {"dotmatrix_print", New<DotMatrixPrintNode>},
+    {"pin_digital_read", New<DigitalReadNode>},
+    {"pullupbutton", New<GetButtonSwitchInputNode>},
+    {"ultrasonic", New<EchoSensorNode>},
+    {"photoresistor", New<BrightSensorNode>},
+    {"soil", New<SoilSensorNode>},
+    {"ir", New<IRSensorNode>},
+    {"dht11", New<DHTSensorNode>},
+    {"dust_density", New<DustSensorNode>},
+    {"mlx90614", New<NonContactThermometerNode>},
 }};
 
 const Entry* Find(std::string_view value) {

@@ -1,7 +1,6 @@
 // The map from the block editor's type names to node classes. A factory is made for each run and binds
 // every node it creates to the run's environment. "root" also becomes the environment's Root; the two
-// event types yield the current root's sections. The output, display and sensor types are listed but
-// have no node class yet, so they act as unmapped: the name is logged and no node is made.
+// event types yield the current root's sections. A name outside the table is logged and makes no node.
 #pragma once
 
 #include <memory>
@@ -26,7 +25,7 @@ class NodeFactory {
   engine::GameObject* GameObject_BlockBase() const { return gameObjectBlockBase_.Get(); }
   void SetGameObject_BlockBase(engine::GameObject* object) { gameObjectBlockBase_ = object; }
 
-  // Whether the table lists the name (with or without a node class).
+  // Whether the table lists the name.
   static bool IsListed(std::string_view value);
 
  private:

@@ -90,8 +90,8 @@ TEST_F(EnvironmentTest, TheFactoryMapsItsTableAndLogsTheRest) {
                                                    {"control_repeat", true},
                                                    {"operator_random", true},
                                                    {"variables_arithmetic", true},
-                                                   {"led_control", false},
-                                                   {"mlx90614", false},
+                                                   {"led_control", true},
+                                                   {"mlx90614", true},
                                                    {"Control_repeat", false},
                                                    {"math_number", false}}) {
     SCOPED_TRACE(c.type);

@@ -44,12 +44,12 @@ TEST_F(BlockReaderTest, FieldsShadowsPluggedBlocksAndElementTexts) {
 
 TEST_F(BlockReaderTest, AnUnmappedBlockDropsItselfAndTheRestOfItsStackAndIsLoggedOnce) {
   reader.XmlToStringArray(
-      Program(Chain({Declare("int", "a"), Block("led_control", Field("13")), Declare("int", "b")})));
+      Program(Chain({Declare("int", "a"), Block("text_join", Field("13")), Declare("int", "b")})));
   EXPECT_EQ(Dump(*reader.RootNode()),
             "xml:root(block:event_whenarduinoturnedon(statement:substack(block:variables_init(field:int field:a))) "
             "block:event_arduinoloop(statement:substack))");
   EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(log.Contains("led_control"));
+  EXPECT_TRUE(log.Contains("text_join"));
 
   log.Clear();
   reader.XmlToStringArray(Document("<block id=\"no-type\">" + Field("1") + "</block>" + Block("control_forever")));
