@@ -5,6 +5,8 @@
 
 #include "app/common/Constants.h"
 #include "app/framework/FrameTemplates.h"
+#include "app/screens/Screens.h"  // every app screen registers: the pages a device screen returns to
+#include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
