@@ -3,7 +3,11 @@
 // Bluetooth link adds its folders' headers here.
 #pragma once
 
-#include "device/serial/SerialMonitor.h"            // page 49
+#include "device/serial/SerialMonitor.h"                      // page 49
 #include "device/serial/SerialMonitorPlugin.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "device/upload/CodeUploader.h"
+#include "device/upload/popups/CompileMonitor.h"              // no key
+#include "device/upload/popups/ScanPopups.h"                  // popup 93; the scan effect has no key
+#include "device/upload/popups/SelectSketchUploaderBoard.h"   // no key
+#include "device/upload/popups/TutorialStandIn.h"             // popup 89 until the curriculum builds it

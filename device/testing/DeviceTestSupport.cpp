@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/common/Constants.h"
+#include "app/framework/FrameData.h"
 #include "app/framework/FrameTemplates.h"
 #include "app/screens/Screens.h"  // every app screen registers: the pages a device screen returns to
 #include "device/DeviceScreens.h"
@@ -31,6 +32,32 @@ constexpr const char* LANGUAGE_PACK =
     "message_compile_error,Compile error,컴파일 오류\n"
     "message_popup_IOSHexFileUpload,Uploading works on Android only,안드로이드에서만 업로드할 수 있어요\n"
     "text_connect_usb,Connect a board by USB,USB로 보드를 연결하세요\n";
+// The shipped frame list with the stand-in keys of the unkeyed popups first.
+class HostTemplates final : public FrameTemplates {
+ public:
+  engine::Task<std::shared_ptr<const Common::UI::FrameData>> LoadFrameData() override {
+    std::shared_ptr<const Common::UI::FrameData> shipped = co_await store_->LoadFrameData();
+    auto data = std::make_shared<Common::UI::FrameData>(*shipped);
+    const std::vector<std::pair<FRAME_KEY, std::string>> hosted = {
+        {BOARD_SELECTION_KEY, "Prefabs/Device/Popup_SelectSketchUploaderBoard"},
+        {COMPILE_MONITOR_KEY, "Prefabs/Device/Popup_CompileMonitor"},
+        {SCAN_EFFECT_KEY, "Prefabs/Device/Popup_ScanEffect"},
+    };
+    for (auto it = hosted.rbegin(); it != hosted.rend(); ++it) {
+      data->keyList.insert(data->keyList.begin(), std::string(ToString(it->first)));
+      data->frameList.insert(data->frameList.begin(), it->second);
+    }
+    co_return data;
+  }
+  engine::Task<engine::Ref<engine::GameObject>> Instantiate(std::string address,
+                                                            engine::Ref<engine::Transform> parent) override {
+    return store_->Instantiate(std::move(address), std::move(parent));
+  }
+
+ private:
+  std::unique_ptr<FrameTemplates> store_ = FromStore();
+};
+
 }  // namespace
 
 void DeviceTest::SetUp() {
@@ -48,6 +75,7 @@ void DeviceTest::SetUp() {
   engine::Application::SetPersistentDataPath(dataDir.string());
   engine::GameObject::Create("MainCanvas")->AddComponent<engine::Canvas>();
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  FrameTemplates::Set(std::make_unique<HostTemplates>());
   UIManager::Instance();
   plugin = engine::usb::UsbPluginFake::Install(ArduinoSketchUploader::ANDROID_JAVA_CLASS);
 }

@@ -1,7 +1,7 @@
 // The world every device test runs in: a fresh loop with the main canvas, an event system, the
 // screen manager on the shipped templates, a data folder of its own and the upload and serial
-// plugin stand-in installed for the plugin's class. Helpers open keyed screens, make the popups
-// that have no key from their templates, and read the plugin's calls.
+// plugin stand-in installed for the plugin's class. Helpers open screens, make the popups that
+// have no key from their templates (or open them under stand-in keys), and read the plugin's calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,12 @@
 #include "platform/usb/UsbPluginFake.h"
 
 namespace KIVO::testing {
+
+// The popups that have no key of their own, opened as a host would open them: under stand-in keys
+// that these tests' frame list puts first (keys of screens not built here).
+inline constexpr FRAME_KEY BOARD_SELECTION_KEY = FRAME_KEY::POPUP_NOTICE;
+inline constexpr FRAME_KEY COMPILE_MONITOR_KEY = FRAME_KEY::POPUP_MODULE_INFORMATION;
+inline constexpr FRAME_KEY SCAN_EFFECT_KEY = FRAME_KEY::POPUP_TOOL_TIP_DETAIL;
 
 class DeviceTest : public ::testing::Test {
  protected:
