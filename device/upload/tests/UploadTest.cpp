@@ -10,13 +10,16 @@
 
 #include "app/common/Constants.h"
 #include "app/network/NetworkManager.h"
+#include "app/webview/WebViewManager.h"
 #include "device/testing/DeviceTestSupport.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "device/upload/CodeUploader.h"
 #include "device/upload/WebAPI.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/Scene.h"
+#include "platform/ui/driver/UiDriver.h"
 #include "platform/net/Http.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/WorkerWait.h"
@@ -289,6 +292,37 @@ TEST_F(Upload, AFailedReleaseIsOnlyLogged) {
   Finish(uploader->UploadArduinoAsync("blink.hex", "arduinoNano168"));
   EXPECT_TRUE(log.Contains("Compiled file release failed"));
   EXPECT_EQ(PluginCalls(), std::vector<std::string>{"UploadArduino 3, \"" + Local("arduino.ino.hex") + "\""});
+}
+
+TEST_F(Upload, AHostClosedDuringTheDownloadLeavesTheUploadGoingAndItsLateResultTouchesNothing) {
+  WriteFile(files / "arduino/blink.hex", "HEX");
+  server.Hold("GET", "/arduino/.+");
+  engine::Task<> upload = uploader->UploadArduinoAsync("blink.hex", "arduinoMega2560");
+  ASSERT_TRUE(engine::testing::RunUntilDelivered([&] { return server.heldCount() == 1; }, 300));
+  engine::Object::Destroy(uploader->gameObject());
+  Frames(1);
+  server.Release("GET", "/arduino/.+");
+  Finish(upload);
+  EXPECT_EQ(PluginCalls(), std::vector<std::string>{"UploadArduino 4, \"" + Local("arduino.ino.hex") + "\""});
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Texts());
+}
+
+TEST_F(Upload, TheNotAndroidAlertHidesTheWebViewUntilItsOk) {
+  auto* rect = engine::GameObject::Create("EditorArea")->AddComponent<engine::RectTransform>();
+  WebViewManager::Instance()->OpenWebView("http://127.0.0.1:9/editor", rect, nullptr);
+  WebViewManager::Instance()->ShowWebView();
+  Seconds(0.5);
+  uploader->OpenNotAndroidPlatformPopup();
+  Seconds(0.5);
+  EXPECT_FALSE(WebViewManager::Instance()->webView()->visible());
+  ASSERT_EQ(PopupKeys(), std::vector<FRAME_KEY>{FRAME_KEY::POPUP_ALERT_ONE_BUTTON});
+  std::string shown = engine::ui::Dump();
+  EXPECT_NE(shown.find("text_title \"KIVO\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"Uploading works on Android only\""), std::string::npos) << shown;
+  ASSERT_TRUE(engine::ui::Click("Popup_AlertOneButton/Window/button_OK"));
+  Seconds(0.5);
+  EXPECT_TRUE(PopupKeys().empty());
+  EXPECT_TRUE(WebViewManager::Instance()->webView()->visible());
 }
 
 TEST(WebAPI, BuildsARawBodyWithHeadersInOrderAndATenSecondLimit) {
