@@ -199,35 +199,50 @@ engine::Task<> CodeUploader::DeleteFileAtServer(BOARD_TYPE boardType, std::strin
   return Release(boardType, std::move(mainFileName), std::move(partitionFileName));
 }
 
-engine::Task<> CodeUploader::UploadArduinoAsync(std::string fileName, std::string arduinoBoardType) {
-  if (!BeginUpload("Arduino")) co_return;
+// The Arduino and ESP8266 uploads: one compiled file each, the same steps.
+struct CodeUploader::OneFileUpload {
+  const char* what;
+  BOARD_TYPE boardType;
+  const char* folder;
+  const char* localFile;
+};
+
+namespace {
+constexpr CodeUploader::OneFileUpload ARDUINO_UPLOAD = {"Arduino", CodeUploader::BOARD_TYPE::ARDUINO, "arduino",
+                                                        ARDUINO_FILE};
+constexpr CodeUploader::OneFileUpload ESP8266_UPLOAD = {"ESP8266", CodeUploader::BOARD_TYPE::ESP8266, "esp8266",
+                                                        ESP8266_FILE};
+}  // namespace
+
+engine::Task<> CodeUploader::UploadOneFile(const OneFileUpload& kind, std::string fileName, std::string eventBoardId,
+                                           HandOver handOver) {
+  if (!BeginUpload(kind.what)) co_return;
   UploadSlot slot;
   if (!CheckFileName(fileName)) co_return;
   engine::Ref<ArduinoSketchUploader> bridge(CachedArduinoSketchUploader());
   std::function<void(bool)> onResult = ResultCallback();
   std::optional<std::string> path =
-      co_await Download(CompiledFileUrl("arduino", fileName), LocalPath(ARDUINO_FILE), downloadTimeoutSeconds);
-  co_await Release(BOARD_TYPE::ARDUINO, fileName, std::nullopt);
-  if (!bridge) co_return engine::Log::Error("The upload bridge is gone: the Arduino upload ends");
+      co_await Download(CompiledFileUrl(kind.folder, fileName), LocalPath(kind.localFile), downloadTimeoutSeconds);
+  co_await Release(kind.boardType, fileName, std::nullopt);
+  if (!bridge) co_return engine::Log::Error(std::string("The upload bridge is gone: the ") + kind.what + " upload ends");
   if (!path) co_return bridge->ShowNativeErrorAlert();
-  SendUploadEvent(arduinoBoardType);
-  bridge->UploadArduino(*path, static_cast<int32_t>(BoardIdOf(arduinoBoardType)),
-                        onResult);
+  SendUploadEvent(eventBoardId);
+  handOver(*bridge.Get(), *path, std::move(onResult));
+}
+
+engine::Task<> CodeUploader::UploadArduinoAsync(std::string fileName, std::string arduinoBoardType) {
+  const auto boardId = static_cast<int32_t>(BoardIdOf(arduinoBoardType));
+  return UploadOneFile(ARDUINO_UPLOAD, std::move(fileName), std::move(arduinoBoardType),
+                       [boardId](ArduinoSketchUploader& bridge, const std::string& path, std::function<void(bool)> done) {
+                         bridge.UploadArduino(path, boardId, std::move(done));
+                       });
 }
 
 engine::Task<> CodeUploader::UploadEsp8266Async(std::string fileName) {
-  if (!BeginUpload("ESP8266")) co_return;
-  UploadSlot slot;
-  if (!CheckFileName(fileName)) co_return;
-  engine::Ref<ArduinoSketchUploader> bridge(CachedArduinoSketchUploader());
-  std::function<void(bool)> onResult = ResultCallback();
-  std::optional<std::string> path =
-      co_await Download(CompiledFileUrl("esp8266", fileName), LocalPath(ESP8266_FILE), downloadTimeoutSeconds);
-  co_await Release(BOARD_TYPE::ESP8266, fileName, std::nullopt);
-  if (!bridge) co_return engine::Log::Error("The upload bridge is gone: the ESP8266 upload ends");
-  if (!path) co_return bridge->ShowNativeErrorAlert();
-  SendUploadEvent("Esp8266");
-  bridge->UploadEsp8266(*path, onResult);
+  return UploadOneFile(ESP8266_UPLOAD, std::move(fileName), "Esp8266",
+                       [](ArduinoSketchUploader& bridge, const std::string& path, std::function<void(bool)> done) {
+                         bridge.UploadEsp8266(path, std::move(done));
+                       });
 }
 
 engine::Task<> CodeUploader::UploadEsp32Async(std::string mainFileName, std::string partitionFileName) {

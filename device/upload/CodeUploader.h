@@ -72,7 +72,12 @@ class CodeUploader : public engine::Behaviour, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override { v.Field("downloadTimeoutSeconds", downloadTimeoutSeconds); }
 
+  struct OneFileUpload;
+
  private:
+  using HandOver = std::function<void(ArduinoSketchUploader&, const std::string& path, std::function<void(bool)>)>;
+  engine::Task<> UploadOneFile(const OneFileUpload& kind, std::string fileName, std::string eventBoardId,
+                               HandOver handOver);
   // Claims the one upload slot; false (logged) while another upload runs.
   static bool BeginUpload(std::string_view what);
   // False (alert, log) for a name that is not a plain file name.

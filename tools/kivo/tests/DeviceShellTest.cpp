@@ -9,14 +9,7 @@
 
 namespace {
 
-void ExpectInOrder(const std::string& out, const std::vector<std::string>& fragments) {
-  size_t at = 0;
-  for (const std::string& fragment : fragments) {
-    size_t found = out.find(fragment, at);
-    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << fragment << "\n" << out;
-    at = found + fragment.size();
-  }
-}
+using kivo_test::ExpectInOrder;
 
 TEST(KivoDevice, TheSerialMonitorTalksToTheBoardOnTheUsbPort) {
   kivo_test::Outcome r = kivo_test::RunApp(
