@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/Constants.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Frame.h"
 #include "app/framework/Model.h"
@@ -22,7 +23,7 @@ namespace KIVO {
 
 class Popup_SelectSketchUploaderBoard : public Frame {
  public:
-  static constexpr float PORTRAIT_MATCH_WIDTH_OR_HEIGHT = 0.585f;
+  static constexpr float PORTRAIT_MATCH_WIDTH_OR_HEIGHT = Const::PORTRAIT_MATCH_WIDTH_OR_HEIGHT;
 
   std::function<void()> OnClickClose;
   std::function<void()> OnClickUpload;
