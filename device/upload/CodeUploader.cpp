@@ -85,7 +85,9 @@ engine::Task<std::optional<std::string>> Download(std::string url, std::string l
   const fs::path temporary = fs::path(localPath + ".download");
   std::error_code error;
   if (final.has_parent_path()) fs::create_directories(final.parent_path(), error);
-  if (!WriteWhole(temporary, response.body) || (fs::rename(temporary, final, error), error)) {
+  const bool written = WriteWhole(temporary, response.body);
+  if (written) fs::rename(temporary, final, error);
+  if (!written || error) {
     fs::remove(temporary, error);
     engine::Log::Error("Compiled file could not be written: " + localPath);
     co_return std::nullopt;

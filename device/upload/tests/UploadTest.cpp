@@ -286,6 +286,16 @@ TEST_F(Upload, ACutBodyLeavesNoFileAtTheFinalPathAndKeepsAnEarlierOne) {
     EXPECT_EQ(entry.path().filename(), "arduino.ino.hex") << "left behind: " << entry.path();
 }
 
+TEST_F(Upload, AFileThatCannotBeWrittenEndsInTheAlertAndLeavesNoTemporaryFile) {
+  WriteFile(files / "esp8266/wifi.bin", "BIN");
+  fs::create_directories(dataDir / "esp8266.ino.bin" / "in-the-way");  // the final name is a folder
+  Finish(uploader->UploadEsp8266Async("wifi.bin"));
+  EXPECT_EQ(PluginCalls(), std::vector<std::string>{"ShowNativeErrorAlert"});
+  EXPECT_TRUE(log.Contains("Compiled file could not be written"));
+  EXPECT_FALSE(fs::exists(dataDir / "esp8266.ino.bin.download"));
+  EXPECT_TRUE(fs::exists(dataDir / "esp8266.ino.bin" / "in-the-way"));
+}
+
 TEST_F(Upload, AFailedReleaseIsOnlyLogged) {
   WriteFile(files / "arduino/blink.hex", "HEX");
   server.ForceStatus("DELETE", "/compile/ARDUINO", 500);
