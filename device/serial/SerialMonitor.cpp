@@ -66,7 +66,8 @@ void Page_SerialMonitor::Initialize() {
       if (self && self->OnValueChangedBaudRate) self->OnValueChangedBaudRate(on);
     });
   stringBuilder.clear();
-  if (engine::InputField* input = inputField_send.Get()) input->SetTextWithoutNotify(UtilMethod::GetLocalizedText(CONNECT_USB_KEY));
+  // A new page shows the port closed until the plugin answers: indicator off, "text_connect_usb".
+  SetButtonConnection(false);
 }
 
 void Page_SerialMonitor::SetButtonConnection(bool connected) {

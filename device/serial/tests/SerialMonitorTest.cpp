@@ -76,6 +76,20 @@ TEST_F(SerialMonitor, OpeningLogsTheViewAsksForThePortAndTheAnswersSwitchTheIndi
   EXPECT_TRUE(controller->isConnection);
 }
 
+TEST_F(SerialMonitor, ANewPageShowsThePortClosedUntilThePluginAnswers) {
+  Manager().CloseFrame(false);
+  Seconds(3);
+  plugin->boardConnected = false;
+  page = dynamic_cast<Page_SerialMonitor*>(Open(FRAME_KEY::PAGE_SERIAL_MONITOR, {}));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->gmo_off->activeSelf());
+  EXPECT_FALSE(page->gmo_on->activeSelf());
+  EXPECT_FALSE(page->inputField_send->interactable());
+  EXPECT_FALSE(page->btn_send->interactable());
+  EXPECT_EQ(page->GetTextInputField(), "Connect a board by USB");
+  EXPECT_EQ(PluginCalls().back(), "OpenSerialPort");
+}
+
 TEST_F(SerialMonitor, WithoutABoardThePortNeverOpensAndTheFieldAsksForOne) {
   Tap("btn_connection");  // closes the port opened at the start
   plugin->boardConnected = false;
