@@ -35,6 +35,8 @@
 #include "app/startup/TitleScene.h"
 #include "blocks/BlocksComponents.h"
 #include "circuits/CircuitsComponents.h"
+#include "device/DeviceScreens.h"
+#include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/HttpContentSource.h"
@@ -51,6 +53,8 @@
 #include "platform/device/prefs/Prefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/driver/UiDriver.h"
+#include "platform/usb/NativePlugin.h"
+#include "platform/usb/UsbPluginFake.h"
 #include "platform/web/WebViewDriver.h"
 #include "platform/world/driver/WorldDriver.h"
 #include "tools/kivo/Commands.h"
@@ -71,7 +75,8 @@ constexpr int MAX_ARRIVAL_FRAMES = 600;
 constexpr const char* COMMANDS =
     "frames N, wait SECONDS, tap PATH, type PATH TEXT, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
     "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
-    "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], quit";
+    "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], "
+    "usb [print TEXT | plug | unplug], quit";
 
 // Preference keys whose values are secrets: never printed, never in the log.
 bool IsSecretKey(std::string_view key) {
@@ -169,6 +174,8 @@ class AppShell {
       quit_ = true;
     });
     KIVO::Core::StartApp();
+    // The USB port of the device: a board that answers the upload and serial plugin's calls.
+    usb_ = engine::usb::UsbPluginFake::Install(KIVO::ArduinoSketchUploader::ANDROID_JAVA_CLASS);
     RunFrames(1);
     Flush();
   }
@@ -207,6 +214,7 @@ class AppShell {
     if (command == "network") return Network(rest);
     if (command == "pref") return Pref(rest);
     if (command == "web") return Web(rest);
+    if (command == "usb") return Usb(rest);
     // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
     Error("unknown command " + Quoted(command) + " (" + COMMANDS + ")");
   }
@@ -465,6 +473,36 @@ class AppShell {
     }
   }
 
+  // The board side of the USB port: the plugin's calls since the last `usb`, then the port's state;
+  // `print` makes the board print, `plug` and `unplug` connect and remove it.
+  void Usb(const std::string& arg) {
+    size_t space = arg.find(' ');
+    std::string action = arg.substr(0, space), text = space == std::string::npos ? "" : arg.substr(space + 1);
+    if (action == "print") {
+      if (text.empty()) return Error("usb print takes a text");
+      if (!usb_->portOpen) return Error("usb print: the serial port is not open");
+      return usb_->Print(text);
+    }
+    if (action == "plug" || action == "unplug") {
+      usb_->boardConnected = action == "plug";
+      return;
+    }
+    if (!action.empty()) return Error("usb takes print TEXT, plug or unplug");
+    std::vector<engine::usb::NativeCall> calls = engine::usb::NativePlugin::calls();
+    for (size_t i = usbSeen_; i < calls.size(); ++i) {
+      out_ << "usb call: " << calls[i].method;
+      for (size_t a = 0; a < calls[i].args.size(); ++a) {
+        out_ << (a == 0 ? " " : ", ");
+        if (const auto* n = std::get_if<int32_t>(&calls[i].args[a])) out_ << *n;
+        else out_ << Quoted(std::get<std::string>(calls[i].args[a]));
+      }
+      out_ << "\n";
+    }
+    usbSeen_ = calls.size();
+    out_ << "usb: board " << (usb_->boardConnected ? "plugged" : "unplugged") << ", port "
+         << (usb_->portOpen ? "open" : "closed") << " at " << usb_->baudRate << " baud\n";
+  }
+
   void PrintLog() {
     for (const auto& line : log_.Lines()) {
       const char* level = line.level == engine::LogLevel::ERROR ? "error" : line.level == engine::LogLevel::WARNING ? "warning" : "info";
@@ -478,6 +516,8 @@ class AppShell {
   std::ostringstream out_;
   engine::LogCapture log_;
   FixtureServer* server_ = nullptr;
+  std::shared_ptr<engine::usb::UsbPluginFake> usb_;
+  size_t usbSeen_ = 0;
   bool quit_ = false;
 };
 

@@ -8,15 +8,7 @@
 
 namespace {
 
-// Each fragment in order, each after the one before.
-void ExpectInOrder(const std::string& out, const std::vector<std::string>& fragments) {
-  size_t at = 0;
-  for (const std::string& fragment : fragments) {
-    size_t found = out.find(fragment, at);
-    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << fragment << "\n" << out;
-    at = found + fragment.size();
-  }
-}
+using kivo_test::ExpectInOrder;
 
 size_t Count(const std::string& out, const std::string& fragment) {
   size_t n = 0;

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -179,5 +181,15 @@ class AppChild {
   int toChild_ = -1, fromChild_ = -1;
   std::string out_;
 };
+
+// Each fragment in order, each after the one before.
+inline void ExpectInOrder(const std::string& out, const std::vector<std::string>& fragments) {
+  size_t at = 0;
+  for (const std::string& fragment : fragments) {
+    size_t found = out.find(fragment, at);
+    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << fragment << "\n" << out;
+    at = found + fragment.size();
+  }
+}
 
 }  // namespace kivo_test
