@@ -78,6 +78,7 @@ class TravelWorld : public ScreenWorld {
   // Starts the world, loads the data and wires the game; with the 3D world unless told otherwise.
   void Begin(bool withWorld = true) {
     Start();
+    AudioManager::Instance()->Initialize();
     engine::Task<> sounds = AudioManager::Instance()->LoadClips(AudioManager::Contents::GAME);
     ASSERT_TRUE(Until([&] { return sounds.IsCompleted(); }));
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
