@@ -77,7 +77,7 @@ class TravelWorld : public ScreenWorld {
   }
   // Starts the world, loads the data and wires the game; with the 3D world unless told otherwise.
   void Begin(bool withWorld = true) {
-    Start();
+    if (!started) Start();
     AudioManager::Instance()->Initialize();
     engine::Task<> sounds = AudioManager::Instance()->LoadClips(AudioManager::Contents::GAME);
     ASSERT_TRUE(Until([&] { return sounds.IsCompleted(); }));
