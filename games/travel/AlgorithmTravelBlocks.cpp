@@ -7,10 +7,18 @@ namespace KIVO {
 
 using CODE = GameEnum::CODE;
 
-AlgorithmTravelFowardBlock::AlgorithmTravelFowardBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model) {
-  SetCode(CODE::FORWARD);
-  SetCodeSprite(model->FowardSprite);
+AlgorithmTravelBlock::AlgorithmTravelBlock(AlgorithmTravelModel* model, CODE code) : algorithmTravelModel(model), code_(code) {
+  switch (code) {
+    case CODE::FORWARD: codeSprite_ = model->FowardSprite; break;
+    case CODE::RIGHT: codeSprite_ = model->RightSprite; break;
+    case CODE::LEFT: codeSprite_ = model->LeftSprite; break;
+    case CODE::JUMP: codeSprite_ = model->JumpSprite; break;
+    case CODE::INTERACTION: codeSprite_ = model->InteractionSprite; break;
+    case CODE::FUNCTION: codeSprite_ = model->FunctionSprite; break;
+  }
 }
+
+AlgorithmTravelFowardBlock::AlgorithmTravelFowardBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::FORWARD) {}
 
 // A refused move returns the character's own cell, so the walk plays on the spot.
 void AlgorithmTravelFowardBlock::Foward() {
@@ -19,10 +27,7 @@ void AlgorithmTravelFowardBlock::Foward() {
     player->Walk(algorithmTravelModel->WorldPositionOf(cell));
 }
 
-AlgorithmTravelRightBlock::AlgorithmTravelRightBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model) {
-  SetCode(CODE::RIGHT);
-  SetCodeSprite(model->RightSprite);
-}
+AlgorithmTravelRightBlock::AlgorithmTravelRightBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::RIGHT) {}
 
 void AlgorithmTravelRightBlock::TurnRight() {
   if (AlgorithmTravelPlayer* player = algorithmTravelModel->Player.Get())
@@ -31,10 +36,7 @@ void AlgorithmTravelRightBlock::TurnRight() {
     algorithmTravelModel->CurrentDirection = AlgorithmTravelModel::TurnedRight(algorithmTravelModel->CurrentDirection);
 }
 
-AlgorithmTravelLeftBlock::AlgorithmTravelLeftBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model) {
-  SetCode(CODE::LEFT);
-  SetCodeSprite(model->LeftSprite);
-}
+AlgorithmTravelLeftBlock::AlgorithmTravelLeftBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::LEFT) {}
 
 void AlgorithmTravelLeftBlock::TurnLeft() {
   if (AlgorithmTravelPlayer* player = algorithmTravelModel->Player.Get())
@@ -43,10 +45,7 @@ void AlgorithmTravelLeftBlock::TurnLeft() {
     algorithmTravelModel->CurrentDirection = AlgorithmTravelModel::TurnedLeft(algorithmTravelModel->CurrentDirection);
 }
 
-AlgorithmTravelJumpBlock::AlgorithmTravelJumpBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model) {
-  SetCode(CODE::JUMP);
-  SetCodeSprite(model->JumpSprite);
-}
+AlgorithmTravelJumpBlock::AlgorithmTravelJumpBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::JUMP) {}
 
 void AlgorithmTravelJumpBlock::Jump() {
   const Position2D cell = algorithmTravelModel->GetNextPositionDataByDirection();
@@ -54,20 +53,13 @@ void AlgorithmTravelJumpBlock::Jump() {
     player->Jump(algorithmTravelModel->WorldPositionOf(cell));
 }
 
-AlgorithmTravelInteractionBlock::AlgorithmTravelInteractionBlock(AlgorithmTravelModel* model)
-    : AlgorithmTravelBlock(model) {
-  SetCode(CODE::INTERACTION);
-  SetCodeSprite(model->InteractionSprite);
-}
+AlgorithmTravelInteractionBlock::AlgorithmTravelInteractionBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::INTERACTION) {}
 
 void AlgorithmTravelInteractionBlock::Interaction() {
   if (AlgorithmTravelPlayer* player = algorithmTravelModel->Player.Get()) player->Interaction();
 }
 
-AlgorithmTravelFunctionBlock::AlgorithmTravelFunctionBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model) {
-  SetCode(CODE::FUNCTION);
-  SetCodeSprite(model->FunctionSprite);
-}
+AlgorithmTravelFunctionBlock::AlgorithmTravelFunctionBlock(AlgorithmTravelModel* model) : AlgorithmTravelBlock(model, CODE::FUNCTION) {}
 
 std::unique_ptr<AlgorithmTravelBlock> AlgorithmTravelBlockFactory::CreateBlock(CODE code) const {
   switch (code) {

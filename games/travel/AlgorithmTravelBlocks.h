@@ -14,7 +14,6 @@ class AlgorithmTravelModel;
 
 class AlgorithmTravelBlock {
  public:
-  explicit AlgorithmTravelBlock(AlgorithmTravelModel* model) : algorithmTravelModel(model) {}
   virtual ~AlgorithmTravelBlock() = default;
 
   virtual GameEnum::CODE Code() const { return code_; }
@@ -24,6 +23,9 @@ class AlgorithmTravelBlock {
   virtual void Execute() = 0;
 
  protected:
+  // The code, and the icon the model holds for it at this moment.
+  AlgorithmTravelBlock(AlgorithmTravelModel* model, GameEnum::CODE code);
+
   AlgorithmTravelModel* algorithmTravelModel;  // the model owns its blocks
 
  private:

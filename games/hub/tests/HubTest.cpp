@@ -122,15 +122,17 @@ TEST_F(GamesHub, EachGameButtonLoadsItsScene) {
 }
 
 TEST_F(GamesHub, BackClosesTheHubAndRefreshesTheLobby) {
-  ASSERT_NE(OpenHub(), nullptr);
+  Page_CodingGameWorld* hub = OpenHub();
+  ASSERT_NE(hub, nullptr);
   Seconds(2);
+  engine::ui::Back();
+  Seconds(0.2);
+  EXPECT_EQ(Manager().CurrentPage(), hub) << "the hardware back key does nothing on the hub";
   Journal().clear();
   ASSERT_TRUE(engine::ui::Click("btn_back"));
   ASSERT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_LOBBY_START) != nullptr; }));
   EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Lobby.OnRefresh"), Journal().end())
       << ::testing::PrintToString(Journal());
-  engine::ui::Back();
-  EXPECT_EQ(OpenedProbe(FRAME_KEY::PAGE_LOBBY_START), Manager().CurrentPage());
 }
 
 TEST_F(GamesHub, DestroyingTheHubDuringTheFadeKillsTheFade) {
@@ -151,6 +153,22 @@ TEST_F(GamesHub, ACompletionAfterTheHubIsGoneTouchesNothing) {
   // Destroyed in the frame it opened, before the sounds are in.
   Manager().DestroyFrame(FRAME_KEY::PAGE_CODING_GAME_WORLD);
   Seconds(3);
+  EXPECT_NE(AudioManager::Instance()->currentBgmType, BGM_TYPE::GAME);
+  EXPECT_FALSE(Sent("viewed_codingGames"));
+}
+
+class GamesHubWithoutSounds : public GamesHub {
+ protected:
+  void SetUp() override {
+    assets.Write("Sound/asset_audioClip_game.json", "{not a sound set");
+    GamesHub::SetUp();
+  }
+};
+
+TEST_F(GamesHubWithoutSounds, AFailedSoundLoadEndsThroughTheLoadingPopupAndTheHubCloses) {
+  ASSERT_NE(OpenHub(), nullptr);
+  ASSERT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_LOBBY_START) != nullptr; }, 20))
+      << ::testing::PrintToString(log.Texts());
   EXPECT_NE(AudioManager::Instance()->currentBgmType, BGM_TYPE::GAME);
   EXPECT_FALSE(Sent("viewed_codingGames"));
 }

@@ -89,6 +89,17 @@ TEST_F(TravelClear, MoreBlocksThanTheMinimumEarnTwoStars) {
   EXPECT_EQ(args->Get<int>(0), 2);
 }
 
+TEST_F(TravelClear, AClearWithMoreItemsRecordsItsBlocksEvenWhenTheyAreMore) {
+  BeginAs("u1");
+  model.UserData = AlgorithmTravelUserData{"u1", 0, 5, {1}, {5}};
+  runner->UpdateItemAndBlockCount(2, 9);
+  EXPECT_EQ(model.UserData->RoundItems, (std::vector<int32_t>{2}));
+  EXPECT_EQ(model.UserData->RoundBlocks, (std::vector<int32_t>{9}));
+  EXPECT_EQ(model.UserData->TotalBlocks, 9);
+  runner->UpdateItemAndBlockCount(2, 12);
+  EXPECT_EQ(model.UserData->RoundBlocks, (std::vector<int32_t>{9})) << "as many items and more blocks change nothing";
+}
+
 TEST_F(TravelClear, AGuestWritesThePreferenceOnly) {
   BeginAs("anonymous");
   ASSERT_NE(Clear(Then(Forwards(6), {CODE::INTERACTION})), nullptr);

@@ -139,6 +139,13 @@ TEST_F(TravelProgress, ASaveWritesThePreferenceAndTheCloudTheSameText) {
   EXPECT_FALSE(*reported) << "a failed write is reported";
   EXPECT_EQ(engine::Prefs::GetString(Record::PREFERENCE_KEY), Make("u1", 1, {1, 1}, {7, 2}, 9).ToJson())
       << "the local copy is written anyway";
+
+  FirebaseManager::Instance().AlgorithmTravelUserCollection.reset();  // as after a failed set-up
+  reported.reset();
+  model.SaveAlgorithmTravelUserData(Make("u1", 2, {1, 1, 1}, {7, 2, 2}, 11), [&](bool ok) { reported = ok; });
+  ASSERT_TRUE(reported.has_value()) << "without a cloud handle the write reports at once";
+  EXPECT_FALSE(*reported);
+  EXPECT_EQ(engine::Prefs::GetString(Record::PREFERENCE_KEY), Make("u1", 2, {1, 1, 1}, {7, 2, 2}, 11).ToJson());
 }
 
 TEST_F(TravelProgress, AGuestNeverTouchesTheCloud) {

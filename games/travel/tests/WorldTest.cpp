@@ -23,6 +23,20 @@ class TravelWorldTest : public TravelWorld {
                Round({"111111111"}, At(0, 0), "Right", {At(8, 0)}), Round({"1"}, At(0, 0), "Down", {At(0, 0)})});
   }
   AlgorithmTravelInGameView* View() const { return world.inGameView.Get(); }
+  // The data loaded, the world added and a round asked for in the same frame, before any template is in.
+  void AskForARoundAtOnce() {
+    Start();
+    root = engine::GameObject::Create("AlgorithmTravelStart");
+    model.Initialize();
+    bool loaded = false;
+    model.LoadDatas([&] { loaded = true; }).Forget();
+    ASSERT_TRUE(Until([&] { return loaded; }));
+    world.algorithmTravelModel = &model;
+    world.rootGameObject = engine::Ref<engine::GameObject>(root);
+    world.Initialize();
+    model.SetCurrentRoundIndex(0);
+    world.LoadRound();
+  }
   // The placed, shown objects of a kind at a column and row.
   std::vector<engine::GameObject*> ShownAt(KIND kind, Position2D cell) const {
     const engine::Vector3 at = model.WorldPositionOf(cell);
@@ -167,17 +181,7 @@ TEST_F(TravelWorldTest, AResetDuringAWalkPutsTheCharacterBackOnItsStart) {
 }
 
 TEST_F(TravelWorldTest, ARoundAskedForBeforeThePreparationIsBuiltOnceItIsOver) {
-  Start();
-  root = engine::GameObject::Create("AlgorithmTravelStart");
-  model.Initialize();
-  bool loaded = false;
-  model.LoadDatas([&] { loaded = true; }).Forget();
-  ASSERT_TRUE(Until([&] { return loaded; }));
-  world.algorithmTravelModel = &model;
-  world.rootGameObject = engine::Ref<engine::GameObject>(root);
-  world.Initialize();
-  model.SetCurrentRoundIndex(0);
-  world.LoadRound();
+  AskForARoundAtOnce();
   ASSERT_FALSE(View()->IsPreparationOver());
   EXPECT_FALSE(View()->mapHolder) << "nothing is built from missing templates";
   ASSERT_TRUE(Until([&] { return View()->IsPreparationOver(); }));
@@ -188,17 +192,7 @@ TEST_F(TravelWorldTest, ARoundAskedForBeforeThePreparationIsBuiltOnceItIsOver) {
 
 TEST_F(TravelWorldTest, AFailedPreparationIsLoggedAndBuildsNothing) {
   assets.Write("Prefabs/CodingGame/AlgorithmTravel/Player.json", "{not a template");
-  Start();
-  root = engine::GameObject::Create("AlgorithmTravelStart");
-  model.Initialize();
-  bool loaded = false;
-  model.LoadDatas([&] { loaded = true; }).Forget();
-  ASSERT_TRUE(Until([&] { return loaded; }));
-  world.algorithmTravelModel = &model;
-  world.rootGameObject = engine::Ref<engine::GameObject>(root);
-  world.Initialize();
-  model.SetCurrentRoundIndex(0);
-  world.LoadRound();
+  AskForARoundAtOnce();
   ASSERT_TRUE(Until([&] { return View()->IsPreparationOver(); }));
   Seconds(0.1);
   EXPECT_FALSE(View()->IsPrepared());
