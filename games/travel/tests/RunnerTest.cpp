@@ -199,5 +199,19 @@ TEST_F(TravelRunner, EventsAreSingleSlotsRaisedOnChangesOnly) {
   EXPECT_EQ(model.blockFactory->CreateBlock(static_cast<CODE>(9))->Code(), CODE::FUNCTION);
 }
 
+TEST_F(TravelRunner, ABlockTakesTheIconTheModelLoadedForItsCode) {
+  ASSERT_NE(model.FowardSprite, nullptr);
+  EXPECT_EQ(model.FowardSprite->name, "arrow");
+  EXPECT_EQ(model.FunctionSprite->name, "function");
+  const std::pair<CODE, std::shared_ptr<engine::Sprite>> icons[] = {
+      {CODE::FORWARD, model.FowardSprite}, {CODE::RIGHT, model.RightSprite},           {CODE::LEFT, model.LeftSprite},
+      {CODE::JUMP, model.JumpSprite},      {CODE::INTERACTION, model.InteractionSprite}, {CODE::FUNCTION, model.FunctionSprite}};
+  for (const auto& [code, icon] : icons) {
+    std::unique_ptr<AlgorithmTravelBlock> block = model.blockFactory->CreateBlock(code);
+    EXPECT_EQ(block->Code(), code);
+    EXPECT_EQ(block->CodeSprite(), icon);
+  }
+}
+
 }  // namespace
 }  // namespace KIVO::testing

@@ -149,6 +149,7 @@ TEST_F(TravelWorldTest, AnInteractionTouchingNothingFliesAndChangesNothing) {
 TEST_F(TravelWorldTest, AWalkAndAJumpPlayTheirAnimationsAndEndIdle) {
   Begin();
   StartRound(0);
+  engine::AudioRecorder::Clear();
   Program({CODE::FORWARD, CODE::JUMP});
   ui.ControllGameState();
   std::vector<std::string> states;
@@ -160,6 +161,10 @@ TEST_F(TravelWorldTest, AWalkAndAJumpPlayTheirAnimationsAndEndIdle) {
   states.push_back(AnimatorState());
   EXPECT_EQ(states, (std::vector<std::string>{"Run", "Idle", "Jump", "Idle", "Idle"}));
   EXPECT_EQ(model.CurrentPosition, Position2D(0, 1)) << "a jump onto the same level stays";
+  std::vector<std::string> effects;
+  for (const engine::AudioCall& call : engine::AudioRecorder::Calls())
+    if (call.operation == "PlayOneShot") effects.push_back(call.clip);
+  EXPECT_EQ(effects, (std::vector<std::string>{"game_travel_walk", "game_travel_jump"}));
 }
 
 TEST_F(TravelWorldTest, AResetDuringAWalkPutsTheCharacterBackOnItsStart) {
