@@ -122,6 +122,18 @@ TEST_F(TravelRunner, ACallInTheLastPositionPushesNothing) {
   EXPECT_EQ(model.CurrentDirection, DIRECTION::DOWN);
 }
 
+TEST_F(TravelRunner, AFunctionThatEndsWithACallToItselfWalksOnWithoutPushing) {
+  StartRound(1);
+  Program({CODE::FUNCTION}, {CODE::FORWARD, CODE::FUNCTION});
+  ui.ControllGameState();
+  Seconds(3.5);
+  EXPECT_EQ(model.CurrentState(), STATE::PLAY);
+  EXPECT_EQ(model.CurrentPosition, Position2D(3, 0)) << "one block a second";
+  EXPECT_EQ(runner->PushedWaypoints(), 0);
+  ui.ControllGameState();
+  EXPECT_EQ(model.CurrentState(), STATE::READY);
+}
+
 TEST_F(TravelRunner, AFunctionThatCallsItselfFirstRunsOnWithOneStackEntryUntilReset) {
   Program({CODE::FUNCTION}, {CODE::FUNCTION, CODE::FORWARD});
   ui.ControllGameState();
