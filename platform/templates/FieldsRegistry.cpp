@@ -1,11 +1,12 @@
 // The registry, and the field lists of engine components that do not list their own (the renderers and
-// the 2D colliders).
+// the 2D and 3D colliders).
 #include "platform/templates/FieldsRegistry.h"
 
 #include <vector>
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/device/render/Renderer.h"
+#include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
 
 namespace engine {
@@ -47,6 +48,16 @@ void RegisterEngineFields() {
   FieldsRegistry::Register<EdgeCollider2D>([](EdgeCollider2D& c, FieldVisitor& v) {
     v.Field("points", c.points);
     v.Field("edgeRadius", c.edgeRadius);
+  });
+  // 3D shapes: the trigger flag of every shape, then each shape's local centre and size.
+  FieldsRegistry::Register<Collider>([](Collider& c, FieldVisitor& v) { v.Field("isTrigger", c.isTrigger); });
+  FieldsRegistry::Register<BoxCollider>([](BoxCollider& c, FieldVisitor& v) {
+    v.Field("center", c.center);
+    v.Field("size", c.size);
+  });
+  FieldsRegistry::Register<SphereCollider>([](SphereCollider& c, FieldVisitor& v) {
+    v.Field("center", c.center);
+    v.Field("radius", c.radius);
   });
 }
 

@@ -19,6 +19,7 @@
 #include "platform/device/render/Renderer.h"
 #include "platform/templates/DataAssets.h"
 #include "platform/templates/Instantiate.h"
+#include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
 
 namespace engine::testing {
@@ -262,6 +263,26 @@ TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
   EXPECT_FLOAT_EQ(copy->GetComponent<EdgeCollider2D>()->edgeRadius, 0.1f);
   EXPECT_TRUE(copy->GetComponent<CircleCollider2D>()->isTrigger);
   EXPECT_EQ(copy->GetComponent<LineRenderer>()->positionCount(), 2);
+}
+
+TEST_F(Templates, SolidShapesReadTheirFieldsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Item", "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.3]}},
+      {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 0.25}}]})");
+  GameObject* live = Instantiate(*t);
+  auto* box = live->GetComponent<BoxCollider>();
+  auto* sphere = live->GetComponent<SphereCollider>();
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_TRUE(box->center == Vector3(0, 0.15f, 0));
+  EXPECT_TRUE(box->size == Vector3(0.3f, 0.3f, 0.3f));
+  EXPECT_FALSE(sphere->isTrigger);
+  EXPECT_TRUE(sphere->center == Vector3(0, 1, 0));
+  EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+
+  box->size = {1, 2, 3};
+  GameObject* copy = Instantiate(live);
+  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->size == Vector3(1, 2, 3));
+  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->isTrigger);
 }
 
 class TemplateAssets : public Templates {
