@@ -1,0 +1,62 @@
+// The free 3D circuit assembly through `kivo app`, on the learner's road to the lobby: the lobby's
+// free-circuit button, the parts list and its cards, placing a part and cancelling it, and the way back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/kivo/tests/RunKivo.h"
+
+namespace {
+
+using kivo_test::RunApp;
+
+const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
+
+std::string Today() {
+  char day[16];
+  time_t now = time(nullptr);
+  strftime(day, sizeof day, "%F", localtime(&now));
+  return day;
+}
+
+// The text of out from the first occurrence of marker on (empty when it is missing).
+std::string From(const std::string& out, const std::string& marker) {
+  size_t at = out.find(marker);
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+TEST(KivoAppFreeCircuit, TheLobbysButtonOpensTheAssemblyAndAPartCanBePlacedCancelledAndLeft) {
+  auto r = RunApp(
+      "wait 3\\ntap btn_touchToStart\\nwait 5\\nlog\\n"
+      "tap btn_freeCircuitAssemble\\nwait 5\\nscreens\\n"
+      "tap Page_3DSimulation/btn_partsList\\nwait 2\\nscreens\\ndump stepContents\\n"
+      "tap stepContents/PartCard(Clone)[2]\\nwait 1\\nscreens\\ndump Page_3DSimulation\\n"
+      "tap Page_3DSimulation/btn_cancel\\nframes 2\\ndump Page_3DSimulation\\n"
+      "tap Page_3DSimulation/btn_back\\nwait 3\\nscreens\\nlog\\nquit\\n",
+      "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+  const std::string opened = From(r.out, "current: PAGE_FREE_CIRCUIT_ASSEMBLE\n");
+  ASSERT_FALSE(opened.empty()) << "the assembly is on top once the scene has loaded: " << r.out;
+  const std::string list = From(opened, "current: PAGE_SIMULATION_PART_LIST\n");
+  ASSERT_FALSE(list.empty()) << r.out;
+  EXPECT_NE(list.find("text_title \"Breadboard\""), std::string::npos) << "the cards of the parts data: " << r.out;
+  EXPECT_NE(list.find("text_title \"Photoresistor\""), std::string::npos) << r.out;
+  // The card closes the list and the new part's check and cancel buttons show; delete does not.
+  const std::string placed = From(list, "current: PAGE_FREE_CIRCUIT_ASSEMBLE\n");
+  ASSERT_FALSE(placed.empty()) << r.out;
+  const size_t firstDump = placed.find("Page_3DSimulation\n");
+  const size_t secondDump = placed.find("Page_3DSimulation\n", firstDump + 1);
+  ASSERT_NE(secondDump, std::string::npos) << r.out;
+  const std::string withPart = placed.substr(firstDump, secondDump - firstDump);
+  EXPECT_NE(withPart.find("btn_check [Button]"), std::string::npos) << withPart;
+  EXPECT_NE(withPart.find("btn_cancel [Button]"), std::string::npos) << withPart;
+  EXPECT_EQ(withPart.find("btn_delete"), std::string::npos) << "no delete while a new part is placed: " << withPart;
+  const std::string afterCancel = placed.substr(secondDump, placed.find("pages:", secondDump) - secondDump);
+  EXPECT_EQ(afterCancel.find("btn_check"), std::string::npos) << afterCancel;
+  EXPECT_EQ(afterCancel.find("btn_cancel"), std::string::npos) << afterCancel;
+  const std::string back = From(placed, "pages:");
+  EXPECT_NE(back.find("current: PAGE_LOBBY_START\n"), std::string::npos) << "back returns to the lobby: " << r.out;
+}
+
+}  // namespace
