@@ -59,4 +59,33 @@ TEST(KivoAppFreeCircuit, TheLobbysButtonOpensTheAssemblyAndAPartCanBePlacedCance
   EXPECT_NE(back.find("current: PAGE_LOBBY_START\n"), std::string::npos) << "back returns to the lobby: " << r.out;
 }
 
+TEST(KivoAppFreeCircuit, AResistorIsLaidOnTwoBoardPinsItsValueShortenedAndTheSurveySubmitted) {
+  auto r = RunApp(
+      "wait 3\\ntap btn_touchToStart\\nwait 5\\ntap btn_freeCircuitAssemble\\nwait 5\\n"
+      "tap Page_3DSimulation/btn_partsList\\nwait 2\\ntap stepContents/PartCard(Clone)[0]\\nwait 1\\n"
+      "tap Page_3DSimulation/btn_check\\nframes 2\\n"
+      "touch Breadboard(Clone)/Body\\nframes 2\\ndump Page_3DSimulation\\ntap Page_3DSimulation/btn_cancel\\nframes 2\\n"
+      "tap Page_3DSimulation/btn_partsList\\nwait 2\\ntap stepContents/PartCard(Clone)[6]\\nwait 1\\n"
+      "touch Breadboard(Clone)/pin1_1\\nframes 2\\ntouch Breadboard(Clone)/pin1_4\\nframes 2\\n"
+      "tap Page_3DSimulation/btn_menu\\ntype resistorSetting/inputField_resistance 4799\\n"
+      "submit resistorSetting/inputField_resistance\\nframes 2\\ndump resistorSetting\\n"
+      "tap Page_3DSimulation/btn_check\\nframes 2\\ndump Page_3DSimulation\\n"
+      "tap Page_3DSimulation/btn_feedback\\nframes 3\\nscreens\\ntap Popup_Survey/Window/btn_submit\\nframes 3\\n"
+      "screens\\nlog\\nquit\\n",
+      "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+  // A tap on the confirmed board selects it again: delete shows beside check and cancel.
+  const std::string selected = From(r.out, "Page_3DSimulation\n");
+  EXPECT_NE(selected.substr(0, selected.find("resistorSetting")).find("btn_delete [Button]"), std::string::npos) << r.out;
+  // Two pin taps link the resistor; its panel shortens 4799 to two significant digits.
+  EXPECT_NE(r.out.find("inputField_resistance [InputField]\n    Text \"4700\""), std::string::npos) << r.out;
+  const std::string confirmed = From(From(r.out, "resistorSetting\n"), "Page_3DSimulation\n");
+  EXPECT_EQ(confirmed.substr(0, confirmed.find("pages:")).find("btn_check"), std::string::npos)
+      << "the linked resistor was confirmed: " << r.out;
+  const std::string survey = From(r.out, "popups: POPUP_SURVEY\n");
+  ASSERT_FALSE(survey.empty()) << "feedback opens the survey: " << r.out;
+  EXPECT_NE(survey.find("popups:\ntoasts:"), std::string::npos) << "its submit closes it: " << r.out;
+}
+
 }  // namespace
