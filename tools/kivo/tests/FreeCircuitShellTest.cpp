@@ -25,15 +25,18 @@ std::string From(const std::string& out, const std::string& marker) {
   return at == std::string::npos ? "" : out.substr(at);
 }
 
+// The learner's road to the lobby, the lobby's free-circuit button, then the commands.
+kivo_test::Outcome RunAssembly(const std::string& commands) {
+  return RunApp("wait 3\\ntap btn_touchToStart\\nwait 5\\nlog\\ntap btn_freeCircuitAssemble\\nwait 5\\n" + commands,
+                "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+}
+
 TEST(KivoAppFreeCircuit, TheLobbysButtonOpensTheAssemblyAndAPartCanBePlacedCancelledAndLeft) {
-  auto r = RunApp(
-      "wait 3\\ntap btn_touchToStart\\nwait 5\\nlog\\n"
-      "tap btn_freeCircuitAssemble\\nwait 5\\nscreens\\n"
-      "tap Page_3DSimulation/btn_partsList\\nwait 2\\nscreens\\ndump stepContents\\n"
+  auto r = RunAssembly(
+      "screens\\ntap Page_3DSimulation/btn_partsList\\nwait 2\\nscreens\\ndump stepContents\\n"
       "tap stepContents/PartCard(Clone)[2]\\nwait 1\\nscreens\\ndump Page_3DSimulation\\n"
       "tap Page_3DSimulation/btn_cancel\\nframes 2\\ndump Page_3DSimulation\\n"
-      "tap Page_3DSimulation/btn_back\\nwait 3\\nscreens\\nlog\\nquit\\n",
-      "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+      "tap Page_3DSimulation/btn_back\\nwait 3\\nscreens\\nlog\\nquit\\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
   const std::string opened = From(r.out, "current: PAGE_FREE_CIRCUIT_ASSEMBLE\n");
@@ -60,8 +63,7 @@ TEST(KivoAppFreeCircuit, TheLobbysButtonOpensTheAssemblyAndAPartCanBePlacedCance
 }
 
 TEST(KivoAppFreeCircuit, AResistorIsLaidOnTwoBoardPinsItsValueShortenedAndTheSurveySubmitted) {
-  auto r = RunApp(
-      "wait 3\\ntap btn_touchToStart\\nwait 5\\ntap btn_freeCircuitAssemble\\nwait 5\\n"
+  auto r = RunAssembly(
       "tap Page_3DSimulation/btn_partsList\\nwait 2\\ntap stepContents/PartCard(Clone)[0]\\nwait 1\\n"
       "tap Page_3DSimulation/btn_check\\nframes 2\\n"
       "touch Breadboard(Clone)/Body\\nframes 2\\ndump Page_3DSimulation\\ntap Page_3DSimulation/btn_cancel\\nframes 2\\n"
@@ -71,8 +73,7 @@ TEST(KivoAppFreeCircuit, AResistorIsLaidOnTwoBoardPinsItsValueShortenedAndTheSur
       "submit resistorSetting/inputField_resistance\\nframes 2\\ndump resistorSetting\\n"
       "tap Page_3DSimulation/btn_check\\nframes 2\\ndump Page_3DSimulation\\n"
       "tap Page_3DSimulation/btn_feedback\\nframes 3\\nscreens\\ntap Popup_Survey/Window/btn_submit\\nframes 3\\n"
-      "screens\\nlog\\nquit\\n",
-      "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+      "screens\\nlog\\nquit\\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
   // A tap on the confirmed board selects it again: delete shows beside check and cancel.
