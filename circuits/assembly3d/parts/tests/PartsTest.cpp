@@ -85,12 +85,28 @@ TEST_F(Parts, NineOverlapsSnapToTheNearestColliderAndABoardMakesItConfirmable) {
   plug->Create();
   EXPECT_TRUE(plug->IsConfirmable());
   EXPECT_EQ(plug->outline->color, KIVO::KIVOColor::success_500());
-  plug->OnMove({0, 0, 0.05f}, Vector3::one);
-  // The nearest of the pins to (0, 0.25, 0.05): pin4 at (0.2, 0, 0) and pin5 at (0.2, 0, 0.1) tie.
-  EXPECT_EQ(plug->transform()->position(), Vector3(0.2f, 0.15f, 0)) << "a tie keeps the first found";
+  plug->OnMove({0, 0, 0.02f}, Vector3::one);
+  const Vector3 at = plug->transform()->position();
+  EXPECT_FLOAT_EQ(at.x, 0.2f) << "onto the nearest pin";
+  EXPECT_NEAR(at.z, 0, 1e-6f);
+  EXPECT_FLOAT_EQ(at.y, 0.15f) << "start height + 0.15";
   plug->SetInferiorToSuperior();
   EXPECT_EQ(plug->transform()->parent(), root->transform()) << "confirmed: a child of the board";
   EXPECT_EQ(plug->tr_Parent.Get(), root->transform());
+}
+
+TEST_F(Parts, TwoCollidersAtTheSameDistanceSnapToTheOneFoundFirst) {
+  for (const float first : {-0.25f, 0.25f}) {
+    SCOPED_TRACE(first);
+    engine::Loop::Reset();
+    Collider("tieA", {first, 0, 0}, PIN_LAYER);
+    Collider("tieB", {-first, 0, 0}, PIN_LAYER);
+    for (const float z : {0.3f, -0.3f, 0.35f, -0.35f, 0.4f, -0.4f, 0.45f}) Collider("far", {0, 0, z}, PIN_LAYER);
+    InferiorComponent* plug = PlugIn();
+    plug->Create();
+    plug->OnMove(Vector3::zero, Vector3::one);
+    EXPECT_EQ(plug->transform()->position(), Vector3(first, 0.15f, 0));
+  }
 }
 
 TEST_F(Parts, NineOverlapsWithoutABoardSnapButStayUnconfirmable) {
