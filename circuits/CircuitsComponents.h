@@ -10,3 +10,4 @@
 #include "circuits/editor2d/model/JumperWirePoint.h"
 #include "circuits/editor2d/model/Parts.h"
 #include "circuits/editor2d/model/Pin.h"
+#include "circuits/assembly3d/Assembly3DComponents.h"

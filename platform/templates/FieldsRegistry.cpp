@@ -1,10 +1,11 @@
-// The registry, and the field lists of engine components that do not list their own (the renderers and
-// the 2D and 3D colliders).
+// The registry, and the field lists of engine components that do not list their own (the renderers,
+// the 2D and 3D colliders, cameras, 3D texts and outlines).
 #include "platform/templates/FieldsRegistry.h"
 
 #include <vector>
 
 #include "platform/assets/AssetTypes.h"
+#include "platform/camera/Camera.h"
 #include "platform/device/render/Renderer.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics2d/Collider2D.h"
@@ -49,7 +50,7 @@ void RegisterEngineFields() {
     v.Field("points", c.points);
     v.Field("edgeRadius", c.edgeRadius);
   });
-  // 3D shapes: the trigger flag of every shape, then each shape's local centre and size.
+  // 3D: the models of the circuit assembly view (boxes, materials, labels, outlines) and its camera.
   FieldsRegistry::Register<Collider>([](Collider& c, FieldVisitor& v) { v.Field("isTrigger", c.isTrigger); });
   FieldsRegistry::Register<BoxCollider>([](BoxCollider& c, FieldVisitor& v) {
     v.Field("center", c.center);
@@ -59,6 +60,20 @@ void RegisterEngineFields() {
     v.Field("center", c.center);
     v.Field("radius", c.radius);
   });
+  FieldsRegistry::Register<MeshRenderer>([](MeshRenderer& r, FieldVisitor& v) {
+    std::vector<std::shared_ptr<Material>> materials = r.sharedMaterials();
+    v.Field("materials", materials);
+    if (v.IsReading()) r.SetSharedMaterials(std::move(materials));
+  });
+  FieldsRegistry::Register<Camera>([](Camera& c, FieldVisitor& v) {
+    v.Field("orthographic", c.orthographic);
+    v.Field("orthographicSize", c.orthographicSize);
+    v.Field("fieldOfView", c.fieldOfView);
+    v.Field("nearClipPlane", c.nearClipPlane);
+    v.Field("farClipPlane", c.farClipPlane);
+  });
+  FieldsRegistry::Register<TextMesh3D>([](TextMesh3D& t, FieldVisitor& v) { v.Field("text", t.text); });
+  FieldsRegistry::Register<Outline>([](Outline& o, FieldVisitor& v) { v.Field("color", o.color); });
 }
 
 void EnsureEngineFields() {

@@ -73,7 +73,7 @@ constexpr int HTTP_WAIT_MS = 50;
 constexpr int MAX_ARRIVAL_FRAMES = 600;
 
 constexpr const char* COMMANDS =
-    "frames N, wait SECONDS, tap PATH, type PATH TEXT, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
+    "frames N, wait SECONDS, tap PATH, type PATH TEXT, submit PATH, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
     "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
     "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], "
     "usb [print TEXT | plug | unplug], quit";
@@ -200,6 +200,8 @@ class AppShell {
     if (command == "wait") return Wait(rest);
     if (command == "tap") return Report(engine::ui::Click(rest));
     if (command == "type") return TypeInto(rest);
+    // The Enter key in an input field: the field keeps its text and raises its submit.
+    if (command == "submit") return Report(engine::ui::Type(rest, "", true));
     if (command == "drag") return Drag(rest);
     if (command == "touch") return Report(engine::ui::TapWorld(std::string_view(rest)));
     if (command == "fingers") return Report(engine::ui::Fingers(rest));

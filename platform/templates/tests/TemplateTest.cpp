@@ -10,6 +10,7 @@
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/Behaviour.h"
@@ -265,24 +266,37 @@ TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
   EXPECT_EQ(copy->GetComponent<LineRenderer>()->positionCount(), 2);
 }
 
-TEST_F(Templates, SolidShapesReadTheirFieldsAndCopiesKeepThem) {
-  auto t = Template::Parse(R"({"name": "Item", "components": [
-      {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.3]}},
-      {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 0.25}}]})");
+TEST_F(Templates, SolidShapesCamerasTextsAndOutlinesReadTheirFieldsAndCopiesKeepThem) {
+  auto t = Template::Parse(R"({"name": "Part", "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 0.5, 0], "size": [2, 1, 3]}},
+      {"type": "SphereCollider", "fields": {"radius": 0.25}},
+      {"type": "Camera", "fields": {"fieldOfView": 40, "farClipPlane": 200}},
+      {"type": "TextMesh3D", "fields": {"text": "4.7K"}},
+      {"type": "Outline", "fields": {"color": [0, 1, 0, 1]}}]})");
   GameObject* live = Instantiate(*t);
   auto* box = live->GetComponent<BoxCollider>();
-  auto* sphere = live->GetComponent<SphereCollider>();
   EXPECT_TRUE(box->isTrigger);
-  EXPECT_TRUE(box->center == Vector3(0, 0.15f, 0));
-  EXPECT_TRUE(box->size == Vector3(0.3f, 0.3f, 0.3f));
-  EXPECT_FALSE(sphere->isTrigger);
-  EXPECT_TRUE(sphere->center == Vector3(0, 1, 0));
-  EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
-
-  box->size = {1, 2, 3};
+  EXPECT_TRUE(box->center == Vector3(0, 0.5f, 0));
+  EXPECT_TRUE(box->size == Vector3(2, 1, 3));
+  EXPECT_FLOAT_EQ(live->GetComponent<SphereCollider>()->radius, 0.25f);
+  EXPECT_FLOAT_EQ(live->GetComponent<Camera>()->fieldOfView, 40);
+  EXPECT_FLOAT_EQ(live->GetComponent<Camera>()->farClipPlane, 200);
+  EXPECT_EQ(live->GetComponent<TextMesh3D>()->text, "4.7K");
+  EXPECT_TRUE(live->GetComponent<Outline>()->color == Color::green);
+  box->size = {5, 6, 7};
   GameObject* copy = Instantiate(live);
-  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->size == Vector3(1, 2, 3));
-  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->isTrigger);
+  EXPECT_TRUE(copy->GetComponent<BoxCollider>()->size == Vector3(5, 6, 7));
+  EXPECT_EQ(copy->GetComponent<TextMesh3D>()->text, "4.7K");
+}
+
+TEST_F(Templates, AMeshRenderersMaterialsAreItsSharedSlotsAndCopiesShareThem) {
+  GameObject* live = GameObject::Create("Body");
+  auto* renderer = live->AddComponent<MeshRenderer>();
+  auto body = std::make_shared<Material>(), band = std::make_shared<Material>();
+  renderer->SetSharedMaterials({body, band});
+  auto* copy = Instantiate(live)->GetComponent<MeshRenderer>();
+  ASSERT_EQ(copy->sharedMaterials().size(), 2u);
+  EXPECT_EQ(copy->sharedMaterials()[1], band);
 }
 
 class TemplateAssets : public Templates {
