@@ -561,6 +561,12 @@ TEST_F(CircuitLesson, ContentFaultsPlayNothingAndAreLoggedOnce) {
   EXPECT_EQ(Warnings("AnimationInfos has 2 entries for 5 steps: step 2 plays nothing"), 1u);
   EXPECT_EQ(Warnings("step 1 has a missing player at 1"), 1u);
   EXPECT_TRUE(ModelPart("Wires/Wire1")->activeSelf());
+  // Names and players of different lengths: only the pairs play.
+  controller->animationPlayer->AnimationInfos[1].Name = {"off"};
+  controller->CheckSteps(1);
+  controller->CheckSteps(1);
+  EXPECT_FALSE(ModelPart("Led")->activeSelf());
+  EXPECT_EQ(Warnings("step 1 pairs 3 players with 1 names"), 1u);
 
   Leave();
   auto plain = FiveSteps();
@@ -576,6 +582,37 @@ TEST_F(CircuitLesson, ContentFaultsPlayNothingAndAreLoggedOnce) {
   Open(engine::Args{modelless});
   controller->CheckSteps(3);
   EXPECT_EQ(controller->index, 3);
+}
+
+// The shipped practice, as the learning course hands it over: loaded from the store and walked to the end.
+TEST_F(CircuitLesson, TheShippedPracticeWalksToTheFinishPopup) {
+  engine::Task<std::shared_ptr<CircuitAssemble>> load =
+      ResourceManager::Instance()->LoadAssetAsync<CircuitAssemble>("circuits/lesson/Practice_LedCircuit");
+  ASSERT_TRUE(Until([&] { return load.IsCompleted(); }));
+  std::shared_ptr<CircuitAssemble> practice = load.Result();
+  ASSERT_TRUE(practice && practice->model);
+  Open(engine::Args{practice, 3, true});
+  EXPECT_EQ(controller->stepCount, 4);
+  EXPECT_EQ(controller->guideSprites[1]->name, "guide_led");
+  EXPECT_EQ(controller->guideSprites[2]->name, "guide_resistor");
+  for (int guard = 0; guard < 20 && !controller->isEnd; ++guard) {
+    if (GuideShown())
+      Press(page->btn_guide);
+    else
+      Press(page->btn_next);
+    Seconds(2);  // the step's animations end
+  }
+  EXPECT_TRUE(controller->isEnd);
+  EXPECT_EQ(TopPopupKey(), "POPUP_TWO_BTN_FINISH");
+  EXPECT_EQ(page->Rows().size(), 3u);
+  for (const char* part : {"Board/Led", "Board/Resistor", "Board/Wires/Wire0", "Board/Wires/Wire2"})
+    EXPECT_TRUE(engine::GameObject::Find("Model_LedCircuit(Clone)")->transform()->Find(part)->gameObject()->activeSelf())
+        << part;
+  EXPECT_EQ(engine::GameObject::Find("Model_LedCircuit(Clone)")->transform()->Find("Board/Led")->localPosition(),
+            (engine::Vector3{0.5f, 0, 0}));
+  EXPECT_EQ(Warnings("Controller_CircuitAssemble"), 0u);  // no content fault
+  EXPECT_EQ(Warnings("AnimationPlayer"), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0u);
 }
 
 }  // namespace
