@@ -7,6 +7,7 @@
 #include "app/framework/UIManager.h"
 #include "app/resources/ResourceManager.h"
 #include "app/util/BindClick.h"
+#include "circuits/lesson/page/TemplateCopies.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/templates/Instantiate.h"
 
@@ -49,21 +50,11 @@ void Popup_AssemblyParts::Fields(engine::FieldVisitor& v) {
 void Popup_AssemblyParts::Initialize() { BindClick(btn_close.Get(), this, &Popup_AssemblyParts::OnClickClose); }
 
 std::vector<AssemblyPartCard*> Popup_AssemblyParts::Cards() const {
-  std::vector<AssemblyPartCard*> cards;
-  if (!tr_content) return cards;
-  for (int i = 0; i < tr_content->childCount(); ++i) {
-    engine::GameObject* child = tr_content->GetChild(i)->gameObject();
-    if (child == go_partCard.Get() || !child->activeSelf()) continue;
-    if (auto* card = child->GetComponent<AssemblyPartCard>()) cards.push_back(card);
-  }
-  return cards;
+  return CopiesUnder<AssemblyPartCard>(tr_content.Get(), go_partCard.Get());
 }
 
 void Popup_AssemblyParts::ShowParts(const std::vector<LearningCourse::Common::Parts>& parts) {
-  for (AssemblyPartCard* card : Cards()) {
-    card->gameObject()->SetActive(false);
-    engine::Object::Destroy(card->gameObject());
-  }
+  DestroyCopies(Cards());
   if (!tr_content || !go_partCard) return;
   for (const LearningCourse::Common::Parts& part : parts) {
     engine::GameObject* copy = engine::Instantiate(go_partCard.Get(), tr_content.Get());

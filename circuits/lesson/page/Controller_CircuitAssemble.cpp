@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cloud/AnalyticsManager.h"
@@ -26,6 +28,9 @@ using LearningCourse::CircuitAssemble::PracticeAnimationPlayer;
 using Action = std::function<void()>;
 
 UIManager& Screens() { return *UIManager::Instance(); }
+std::string Text(std::string_view key) { return UtilMethod::GetLocalizedText(key); }
+// The popups' stay and cancel buttons: the popup closes, the lesson stays.
+void ClosePopup() { Screens().CloseFrame(false); }
 
 }  // namespace
 
@@ -121,17 +126,10 @@ void Controller_CircuitAssemble::CheckSteps(int i) {
   index = i;
   isEnd = false;
   if (i > stepCount) {
-    engine::Ref<Controller_CircuitAssemble> self(this);
-    Action stay = [] { Screens().CloseFrame(false); };
-    Action leave = [self] {
-      if (self) self->GoToLobby();
-    };
     Screens()
         .OpenPopupAsync(FRAME_KEY::POPUP_TWO_BTN_FINISH,
-                        engine::Args{UtilMethod::GetLocalizedText("message_popup_circuit_finish"),
-                                     UtilMethod::GetLocalizedText("button_stay"),
-                                     UtilMethod::GetLocalizedText("text_exit"), stay, leave,
-                                     Enum::POPUP_NILOTEK_SMALL_IMAGE_TYPE::TEK})
+                        engine::Args{Text("message_popup_circuit_finish"), Text("button_stay"), Text("text_exit"),
+                                     Action(ClosePopup), LeaveForLobby(), Enum::POPUP_NILOTEK_SMALL_IMAGE_TYPE::TEK})
         .Forget();
     isEnd = true;
     index = stepCount;
@@ -302,19 +300,19 @@ void Controller_CircuitAssemble::OnClickBack() {
     GoToLobby();
     return;
   }
-  engine::Ref<Controller_CircuitAssemble> self(this);
-  Action cancel = [] { Screens().CloseFrame(false); };
-  Action leave = [self] {
-    if (self) self->GoToLobby();
-  };
   Screens()
       .OpenPopupAsync(FRAME_KEY::POPUP_TWO_BTN_DEFAULT,
-                      engine::Args{UtilMethod::GetLocalizedText("title_popup_quit"),
-                                   UtilMethod::GetLocalizedText("message_popup_lesson_quit"),
-                                   UtilMethod::GetLocalizedText("button_cancel"),
-                                   UtilMethod::GetLocalizedText("text_exit"), cancel, leave,
+                      engine::Args{Text("title_popup_quit"), Text("message_popup_lesson_quit"), Text("button_cancel"),
+                                   Text("text_exit"), Action(ClosePopup), LeaveForLobby(),
                                    Enum::POPUP_NILOTEK_IMAGE_TYPE::SUPRISED_TEK})
       .Forget();
+}
+
+std::function<void()> Controller_CircuitAssemble::LeaveForLobby() {
+  engine::Ref<Controller_CircuitAssemble> self(this);
+  return [self] {
+    if (self) self->GoToLobby();
+  };
 }
 
 void Controller_CircuitAssemble::GoToLobby() {

@@ -7,6 +7,7 @@
 // entries, players or pictures) play nothing and are logged once per opening.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -74,6 +75,8 @@ class Controller_CircuitAssemble : public Controller {
   engine::Task<> OpenAsync(engine::Args objects, int opening);
   void PlayAction(LearningCourse::CircuitAssemble::CircuitAnimationPlayer& player, const std::string& name);
   void ReportFault(const std::string& fault);
+  // The popups' exit button: GoToLobby while this lesson lives.
+  std::function<void()> LeaveForLobby();
   const LearningCourse::Common::CircuitStep* StepAt(int i) const;
 
   int opening_ = 0;

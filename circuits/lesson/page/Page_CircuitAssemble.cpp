@@ -3,6 +3,7 @@
 #include "app/resources/ResourceManager.h"
 #include "app/util/BindClick.h"
 #include "app/util/UtilMethod.h"
+#include "circuits/lesson/page/TemplateCopies.h"
 #include "circuits/lesson/page/WiringInfoRow.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/templates/Instantiate.h"
@@ -116,10 +117,7 @@ void Page_CircuitAssemble::SetGuide(const std::string& textKey, std::shared_ptr<
 
 void Page_CircuitAssemble::SetWiring(const std::vector<LearningCourse::Common::WiringInfo>& infos, bool shown) {
   if (shown && tr_wiringImage) {
-    for (WiringInfoRow* row : Rows()) {
-      row->gameObject()->SetActive(false);  // gone from the table at once; the destroy lands at frame end
-      engine::Object::Destroy(row->gameObject());
-    }
+    DestroyCopies(Rows());
     const size_t n = infos.size();
     for (size_t k = 0; k < n && go_infoRow; ++k) {
       engine::GameObject* copy = engine::Instantiate(go_infoRow.Get(), tr_wiringImage.Get());
@@ -140,14 +138,7 @@ void Page_CircuitAssemble::SetWiring(const std::vector<LearningCourse::Common::W
 }
 
 std::vector<WiringInfoRow*> Page_CircuitAssemble::Rows() const {
-  std::vector<WiringInfoRow*> rows;
-  if (!tr_wiringImage) return rows;
-  for (int i = 0; i < tr_wiringImage->childCount(); ++i) {
-    engine::GameObject* child = tr_wiringImage->GetChild(i)->gameObject();
-    if (child == go_infoRow.Get() || !child->activeSelf()) continue;
-    if (auto* row = child->GetComponent<WiringInfoRow>()) rows.push_back(row);
-  }
-  return rows;
+  return CopiesUnder<WiringInfoRow>(tr_wiringImage.Get(), go_infoRow.Get());
 }
 
 void Page_CircuitAssemble::SetWiringPopup(bool shown) { SetShown(wiring.Get(), shown); }
