@@ -1,5 +1,6 @@
-// The controller of the guided circuit-assembly lesson. Opened with [practice (CircuitAssemble), step id
-// (int, default 0), learning flag (bool, default true)] after the opener has loaded the lesson's scene,
+// The controller of the guided circuit-assembly lesson. Opened with [practice (a
+// std::shared_ptr<LearningCourse::Common::CircuitAssemble>), step id (int, default 0), learning flag (bool,
+// default true)] after the opener has loaded "Scenes/CircuitAssembleScene";
 // it loads the guide pictures, places a copy of the practice's model and walks the steps: each step
 // plays its animations, guided steps lock navigation on their first visit until the guide box's button,
 // a chain of guided steps is walked with that button and skipped as a whole by next and previous, and

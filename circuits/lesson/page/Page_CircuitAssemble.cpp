@@ -101,16 +101,14 @@ void Page_CircuitAssemble::SetGuideStatus(bool shown) { SetShown(tr_guide ? tr_g
 
 void Page_CircuitAssemble::SetGuide(const std::string& textKey, std::shared_ptr<engine::Sprite> picture,
                                     const std::string& buttonKey) {
-  SetShown(tr_guideImage ? tr_guideImage->gameObject() : nullptr, true);
   if (text_guide) text_guide->text = UtilMethod::GetLocalizedText(textKey);
   if (txt_ok) txt_ok->text = UtilMethod::GetLocalizedText(buttonKey);
-  if (!picture) {
-    SetShown(tr_guideImage ? tr_guideImage->gameObject() : nullptr, false);
-    return;
-  }
+  if (!tr_guideImage) return;
+  tr_guideImage->gameObject()->SetActive(picture != nullptr);
+  if (!picture) return;
   if (image_guide) image_guide->sprite = picture;
   if (auto* layout = tr_guideImage->GetComponent<engine::LayoutElement>()) {
-    layout->minWidth = picture->rect.width;
+    layout->minWidth = picture->rect.width;  // the picture's own pixel size
     layout->minHeight = picture->rect.height;
   }
 }

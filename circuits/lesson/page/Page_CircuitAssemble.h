@@ -23,6 +23,8 @@
 
 namespace KIVO {
 
+class WiringInfoRow;
+
 // What DisableNextPrevButton does to replay, previous and next.
 enum class ButtonStatus {
   INACTIVE_BOTH = 0,  // all three off
@@ -70,7 +72,7 @@ class Page_CircuitAssemble : public Frame {
   void HideButtonAllParts();
   void SetProgress(int value);
   // The rows now in the table, in order.
-  std::vector<class WiringInfoRow*> Rows() const;
+  std::vector<WiringInfoRow*> Rows() const;
 
  private:
   void LoadGrayMaterial();

@@ -332,6 +332,10 @@ TEST_F(CircuitLesson, AOneStepLessonStaysAtZeroAndNextOpensTheFinishPopup) {
   practice->model = Model({{}});
   Open(engine::Args{practice});
   EXPECT_FLOAT_EQ(page->slider_steps->value(), 0);
+  // Nothing was awaited before step 0, so the grey material had not loaded: the mascot keeps its look.
+  EXPECT_FALSE(page->mat_gray);
+  EXPECT_FALSE(TekGrey());
+  EXPECT_FALSE(On(page->btn_tek));
   Press(page->btn_next);
   EXPECT_EQ(TopPopupKey(), "POPUP_TWO_BTN_FINISH");
   EXPECT_FLOAT_EQ(page->slider_steps->value(), 0);
