@@ -193,12 +193,17 @@ void StartDownload(std::shared_ptr<AssetOperation> op, std::vector<const Catalog
   d->Start();
 }
 
+std::shared_ptr<void> PickSprite(std::shared_ptr<void> atlas, const std::string& sub);
+
+// The sprite is picked out of its atlas before the operation succeeds: awaiters resume inside Succeed
+// and read the result there.
 void Complete(const std::shared_ptr<AssetOperation>& op, const CatalogueEntry& entry, const std::string& sub,
-              const std::string& address) {
+              const std::string& address, bool atlasSprite) {
   try {
     auto path = entry.remote ? CachedPath(entry) : JoinInside(Assets::root(), entry.file);
     if (!path) throw AssetException("The file of address '" + address + "' lies outside the assets folder");
-    op->Succeed(Assets::LoadNow(entry, sub, *path));
+    std::shared_ptr<void> loaded = Assets::LoadNow(entry, sub, *path);
+    op->Succeed(atlasSprite ? PickSprite(std::move(loaded), sub) : std::move(loaded));
   } catch (const std::exception& e) {
     op->Fail(e.what());
   }
@@ -312,9 +317,7 @@ std::shared_ptr<AssetOperation> Assets::Load(std::string_view address, std::stri
       return op->Fail(e.what());
     }
     auto finish = [op, entry, sub, atlasSprite] {
-      Complete(op, entry, sub, op->key);
-      // none when the atlas lacks the sprite
-      if (atlasSprite && op->status == AsyncOperationStatus::SUCCEEDED) op->result = PickSprite(op->result, sub);
+      Complete(op, entry, sub, op->key, atlasSprite);  // none when the atlas lacks the sprite
     };
     if (IsPresent(entry)) return finish();
     StartDownload(op, {found}, "address '" + address + "'", finish);

@@ -107,6 +107,19 @@ TEST_F(AssetLoadsWithCatalogue, AtlasGivesSpritesByNameAndNoneForAMissingOne) {
   EXPECT_FALSE(AssetReference{}.RuntimeKeyIsValid());
 }
 
+// An awaiter resumes as the load ends, so it must already read the sprite, not the atlas it came from.
+TEST_F(AssetLoadsWithCatalogue, AnAwaiterOfAnAtlasSpriteReceivesTheSprite) {
+  std::shared_ptr<Sprite> seen;
+  auto wait = [](AssetHandle<Sprite> handle, std::shared_ptr<Sprite>* out) -> Task<> {
+    *out = co_await handle.Task();
+  }(Assets::LoadAssetAsync<Sprite>(AssetReference{"Atlas/Parts", "servo"}), &seen);
+  Loop::Tick(0.016);
+  ASSERT_TRUE(wait.IsCompleted());
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->name, "servo");
+  EXPECT_EQ(seen->rect.x, 16);
+}
+
 TEST_F(AssetLoadsWithCatalogue, EachMaterialLoadIsItsOwnInstance) {
   auto a = Assets::LoadAssetAsync<Material>("Materials/Glow");
   auto b = Assets::LoadAssetAsync<Material>("Materials/Glow");
