@@ -3,10 +3,15 @@
 // a static link would otherwise drop. New circuit components add their header here.
 #pragma once
 
+#include "circuits/assembly3d/fingers/MoveCircuitFingers.h"
 #include "circuits/editor2d/commands/CircuitView.h"
+#include "circuits/editor2d/input/DraggingCircuitComponent.h"
 #include "circuits/editor2d/model/Boards.h"
 #include "circuits/editor2d/model/JumperWire.h"
 #include "circuits/editor2d/model/JumperWireLine.h"
 #include "circuits/editor2d/model/JumperWirePoint.h"
 #include "circuits/editor2d/model/Parts.h"
 #include "circuits/editor2d/model/Pin.h"
+#include "circuits/editor2d/page/Page_Simulator.h"
+#include "circuits/editor2d/page/SceneHelpers.h"
+#include "circuits/editor2d/page/SimulatorView.h"
