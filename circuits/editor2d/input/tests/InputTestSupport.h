@@ -32,6 +32,7 @@ class InputTest : public CircuitEditorTest {
     zoomedCamera = zoomed->AddComponent<engine::Camera>();
     camera = std::make_unique<CircuitCameraController>(nullptr, view);
     camera->Initialize();
+    camera->SetZoom(10);  // the controller owns the zoom: keep the half-height of 10
     for (CircuitComponent* board : {arduino, breadboard})
       board->SetServices(camera.get(), controller.get(), graph.get());
     vibrationsBefore = engine::Vibration::requests().size();

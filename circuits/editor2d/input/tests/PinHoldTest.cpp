@@ -10,6 +10,10 @@ namespace {
 
 class PinHold : public InputTest {
  protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    breadboard->gameObject()->SetActive(false);  // only the board's pins are used: a cheaper fixed step
+  }
   Pin* D13() const { return ArduinoPin("D13"); }
   Pin* D2() const { return ArduinoPin("D2"); }
   // Presses the pin and holds it for the frames given.

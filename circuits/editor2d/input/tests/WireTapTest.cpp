@@ -13,6 +13,7 @@ class WireTap : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
+    breadboard->gameObject()->SetActive(false);  // only the board's pins are used: a cheaper fixed step
     wire = Wire(ArduinoPin("D13"), ArduinoPin("D2"));
     middle = (PositionOf(ArduinoPin("D13")) + PositionOf(ArduinoPin("D2"))) * 0.5f;
   }
