@@ -1,10 +1,11 @@
-// The registry, and the field lists of engine components that do not list their own (the renderers and
-// the 2D colliders).
+// The registry, and the field lists of engine components that do not list their own (the renderers,
+// the 2D colliders and cameras).
 #include "platform/templates/FieldsRegistry.h"
 
 #include <vector>
 
 #include "platform/assets/AssetTypes.h"
+#include "platform/camera/Camera.h"
 #include "platform/device/render/Renderer.h"
 #include "platform/world/physics2d/Collider2D.h"
 
@@ -44,6 +45,13 @@ void RegisterEngineFields() {
   });
   FieldsRegistry::Register<BoxCollider2D>([](BoxCollider2D& c, FieldVisitor& v) { v.Field("size", c.size); });
   FieldsRegistry::Register<CircleCollider2D>([](CircleCollider2D& c, FieldVisitor& v) { v.Field("radius", c.radius); });
+  FieldsRegistry::Register<Camera>([](Camera& c, FieldVisitor& v) {
+    v.Field("orthographic", c.orthographic);
+    v.Field("orthographicSize", c.orthographicSize);
+    v.Field("fieldOfView", c.fieldOfView);
+    v.Field("nearClipPlane", c.nearClipPlane);
+    v.Field("farClipPlane", c.farClipPlane);
+  });
   FieldsRegistry::Register<EdgeCollider2D>([](EdgeCollider2D& c, FieldVisitor& v) {
     v.Field("points", c.points);
     v.Field("edgeRadius", c.edgeRadius);
