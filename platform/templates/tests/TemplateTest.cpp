@@ -10,6 +10,7 @@
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/Behaviour.h"
@@ -228,6 +229,22 @@ TEST_F(Templates, LineRenderersReadTheirColoursAndWidthsAndCopiesKeepThem) {
   auto* copy = Instantiate(wire->gameObject())->GetComponent<LineRenderer>();
   EXPECT_FLOAT_EQ(copy->endWidth, 3);
   EXPECT_TRUE(copy->endColor == Color::blue);
+}
+
+TEST_F(Templates, CamerasReadTheirProjectionAndCopiesKeepIt) {
+  auto t = Template::Parse(R"({"name": "Eye", "components": [{"type": "Camera",
+      "fields": {"orthographic": true, "orthographicSize": 7.5, "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50}}]})");
+  auto* camera = Instantiate(*t)->GetComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->orthographic);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 7.5f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.1f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 50);
+  camera->orthographicSize = 3;
+  auto* copy = Instantiate(camera->gameObject())->GetComponent<Camera>();
+  EXPECT_TRUE(copy->orthographic);
+  EXPECT_FLOAT_EQ(copy->orthographicSize, 3);
 }
 
 TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
