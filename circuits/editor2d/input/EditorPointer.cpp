@@ -1,6 +1,7 @@
 #include "circuits/editor2d/input/EditorPointer.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/core/math/Mathf.h"
 #include "platform/ui/events/Input.h"
 
 namespace Simulation_2D {
@@ -14,6 +15,10 @@ engine::Vector3 PointerWorldPoint() {
   engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
   world.z = 0;
   return world;
+}
+
+float RoundedToHundredths(float distance) {
+  return static_cast<float>(engine::Mathf::RoundToInt(distance * 100)) / 100;
 }
 
 }  // namespace Simulation_2D

@@ -10,7 +10,6 @@
 #include "circuits/editor2d/model/JumperWirePoint.h"
 #include "circuits/editor2d/model/Pin.h"
 #include "platform/core/loop/Time.h"
-#include "platform/core/math/Mathf.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/LayerMask.h"
 
@@ -23,10 +22,6 @@ constexpr float SEGMENT_DOUBLE_TAP_SECONDS = 1;
 constexpr float SNAP_TO_PIN_DISTANCE = 0.18f;
 constexpr float POINT_DEPTH = -1;
 constexpr engine::Color CONTACT_COLOR{0, 1, 1, 1};
-
-float RoundedToHundredths(float distance) {
-  return static_cast<float>(engine::Mathf::RoundToInt(distance * 100)) / 100;
-}
 
 // Only pins take a wire end, so only they count as a contact of an end point (never its own segments).
 bool IsPin(const engine::Collider2D* other) {

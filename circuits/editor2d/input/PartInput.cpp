@@ -3,18 +3,12 @@
 #include "circuits/editor2d/commands/CircuitController.h"
 #include "circuits/editor2d/input/EditorPointer.h"
 #include "circuits/editor2d/model/CircuitComponent.h"
-#include "platform/core/math/Mathf.h"
 #include "platform/core/objects/Transform.h"
 
 namespace Simulation_2D {
 namespace {
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, v.y, 0}; }
-
-// The distance taken to two decimals, halves to the even hundredth.
-float RoundedToHundredths(float distance) {
-  return static_cast<float>(engine::Mathf::RoundToInt(distance * 100)) / 100;
-}
 
 }  // namespace
 

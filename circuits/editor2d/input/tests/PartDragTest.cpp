@@ -1,5 +1,6 @@
 // Picking by layer, and dragging a part off the hole it snapped onto.
 #include "circuits/editor2d/commands/Commands.h"
+#include "circuits/editor2d/input/EditorPointer.h"
 #include "circuits/editor2d/input/tests/InputTestSupport.h"
 #include "circuits/editor2d/model/JumperWire.h"
 
@@ -73,6 +74,22 @@ TEST_F(PartDrag, AnUnsnappedPartFollowsTheFingerFromWhereItWasTaken) {
   controller->OnClickUndoButton();
   EXPECT_NEAR(PositionOf(led).x, 0, 1e-3);
   EXPECT_NEAR(PositionOf(led).y, 6, 1e-3);
+}
+
+}  // namespace
+}  // namespace Simulation_2D::testing
+
+namespace Simulation_2D::testing {
+namespace {
+
+TEST(SnapDistance, IsTakenToHundredthsWithHalvesToTheEvenOne) {
+  struct Case {
+    float distance, rounded;
+  };
+  for (const Case c : {Case{0.125f, 0.12f}, Case{0.375f, 0.38f}, Case{0.504f, 0.5f}, Case{0.5051f, 0.51f}, Case{0, 0}}) {
+    SCOPED_TRACE(c.distance);
+    EXPECT_FLOAT_EQ(RoundedToHundredths(c.distance), c.rounded);
+  }
 }
 
 }  // namespace
