@@ -5,7 +5,6 @@
 #include "app/framework/UIManager.h"
 #include "app/network/AppConfig.h"
 #include "app/resources/ResourceManager.h"
-#include "app/util/BindClick.h"
 #include "app/util/GameObjectExtension.h"
 #include "app/util/UtilMethod.h"
 #include "circuits/editor2d/commands/CircuitController.h"
