@@ -3,7 +3,9 @@
 // a static link would otherwise drop. New circuit components add their header here.
 #pragma once
 
+#include "circuits/assembly3d/fingers/MoveCircuitFingers.h"
 #include "circuits/editor2d/commands/CircuitView.h"
+#include "circuits/editor2d/input/DraggingCircuitComponent.h"
 #include "circuits/editor2d/model/Boards.h"
 #include "circuits/editor2d/model/JumperWire.h"
 #include "circuits/editor2d/model/JumperWireLine.h"
@@ -19,3 +21,6 @@
 #include "circuits/lesson/players/AnimationPlayer.h"
 #include "circuits/lesson/players/CircuitAnimationPlayer.h"
 #include "circuits/lesson/players/CircuitAssemble.h"
+#include "circuits/editor2d/page/Page_Simulator.h"
+#include "circuits/editor2d/page/SceneHelpers.h"
+#include "circuits/editor2d/page/SimulatorView.h"

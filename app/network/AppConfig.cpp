@@ -87,6 +87,7 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("interstitialTestAdId", interstitialTestAdId);
   v.Field("rewardedTestAdId", rewardedTestAdId);
   v.Field("testDeviceIds", testDeviceIds);
+  v.Field("supportMailAddress", supportMailAddress);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }

@@ -1,7 +1,7 @@
 // The app's deployment settings: the data asset at "Global/asset_appConfig", read once at start-up.
 // It holds what must match the server and the cloud project (the app-identification value, the
 // password key and IV, the realtime-database address), the ad identifiers, the live web-app and
-// compiled-file bases and the store page. Every secret in it is registered with the log on load, so
+// compiled-file bases, the store page and the support mail address. Every secret in it is registered with the log on load, so
 // no sink ever shows it. Main thread only.
 #pragma once
 
@@ -31,6 +31,7 @@ class AppConfig : public engine::Serializable {
   std::string interstitialTestAdId;
   std::string rewardedTestAdId;
   std::vector<std::string> testDeviceIds;
+  std::string supportMailAddress;  // where the feedback and support mails go
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

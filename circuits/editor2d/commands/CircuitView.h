@@ -48,6 +48,20 @@ class CircuitView : public engine::Behaviour, public engine::Serializable {
   void LinkPinsWithLine(Pin* startPin, Pin* endPin, JumperWire* wire);
   void UnlinkPinsToLine(Pin* startPin, Pin* endPin, JumperWire* wire);
 
+  // ---- input (editor2d/input) ----
+  // Every frame: two or more fingers go to the camera, one to the object it picked.
+  void Update() override;
+  void ControlCircuitComponents();
+  // True when the screen-control hit test under the pointer finds anything.
+  bool IsPointerOverUIObject() const;
+  // Picks the object of the highest layer under the pointer and presses it; on empty canvas clears both
+  // selections.
+  void GetCircuitComponent();
+  DraggableComponent* currentDraggingComponent() const;
+  CircuitCameraController* circuitCameraController() const { return _circuitCameraController; }
+  // Set while the part list is shown: the camera neither pans nor zooms.
+  bool isScrollBlocked = false;
+
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;
 
@@ -62,6 +76,7 @@ class CircuitView : public engine::Behaviour, public engine::Serializable {
   CircuitController* _circuitController = nullptr;
   CircuitGraphController* _circuitGraphController = nullptr;
   ColorIndexer _colorIndexer;
+  engine::Ref<engine::Behaviour> _currentDraggingComponent;  // the object that took the present touch
 };
 SIMULATION_2D_COMPONENT(CircuitView);
 

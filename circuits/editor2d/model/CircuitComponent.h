@@ -62,10 +62,12 @@ class CircuitComponent : public engine::Behaviour, public engine::Serializable, 
   CircuitController* _circuitController = nullptr;
   CircuitGraphController* _circuitGraphController = nullptr;
 
-  // The pointer hooks; dragging belongs to the editor's input and does nothing here.
-  void OnComponentPointerDown() override {}
-  void OnComponentDrag() override {}
-  void OnComponentPointerUp() override {}
+  // Press, drag and release of the part (the editor's input, editor2d/input): a press selects the part,
+  // a drag moves it (held on its snap position until the pointer is 0.5 units away), a release issues
+  // its move command.
+  void OnComponentPointerDown() override;
+  void OnComponentDrag() override;
+  void OnComponentPointerUp() override;
   // Gathers the part's pins and adds the kind's internal edges to the graph.
   virtual void InitializePins();
   virtual void PlayCircuit(Pin* pin) = 0;

@@ -17,7 +17,7 @@ namespace Simulation_2D {
 class JumperWire;
 class JumperWirePoint;
 
-class JumperWireLine : public engine::Behaviour, public engine::Serializable {
+class JumperWireLine : public engine::Behaviour, public engine::Serializable, public DraggableComponent {
  public:
   static constexpr float EDGE_RADIUS_SELECTED = 0.1f;
   static constexpr float EDGE_RADIUS_DESELECTED = 0.05f;
@@ -53,6 +53,13 @@ class JumperWireLine : public engine::Behaviour, public engine::Serializable {
   void SetLinePositions();
   void SetSelected(bool selected);
   void SetColor(engine::Color color);
+
+  // A double tap on a segment of the selected wire adds a point there that the same finger drags on
+  // (the editor's input, editor2d/input).
+  void OnComponentPointerDown() override;
+  void OnComponentDrag() override;
+  void OnComponentPointerUp() override;
+  void Update() override;
 
   void Awake() override;
   void Fields(engine::FieldVisitor&) override {}

@@ -18,7 +18,7 @@ namespace Simulation_2D {
 class JumperWire;
 class JumperWireLine;
 
-class JumperWirePoint : public engine::Behaviour, public engine::Serializable {
+class JumperWirePoint : public engine::Behaviour, public engine::Serializable, public DraggableComponent {
  public:
   static constexpr engine::Vector2 POINT_SCALE_SELECTED{0.06f, 0.06f};
   static constexpr engine::Vector2 POINT_SCALE_DESELECTED{0.05f, 0.05f};
@@ -44,9 +44,20 @@ class JumperWirePoint : public engine::Behaviour, public engine::Serializable {
   // Moves an end point and raises OnDragPointAction; a middle point stays where it is.
   void SetPointPosition(engine::Vector3 position);
   void SetSelected(bool selected);
-  // The pointer handlers of the editor's input (a segment hands its drag to a new middle point).
-  void OnPointDrag() {}
-  void OnPointUp() {}
+  // The pointer handlers of the editor's input (editor2d/input); a segment hands its drag and release
+  // to a new middle point through OnPointDrag and OnPointUp.
+  void OnComponentPointerDown() override;
+  void OnComponentDrag() override;
+  void OnComponentPointerUp() override;
+  void OnPointDrag() { OnComponentDrag(); }
+  void OnPointUp() { OnComponentPointerUp(); }
+  bool isMiddlePoint() const { return _isMiddlePoint; }
+  int clickCount() const { return _clickCount; }
+  // The double tap's timer; an end point's contact with a pin.
+  void Update() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnTriggerStay2D(engine::Collider2D* other) override;
+  void OnTriggerExit2D(engine::Collider2D* other) override;
 
   void Awake() override;
   void Fields(engine::FieldVisitor&) override {}

@@ -10,12 +10,13 @@
 #include "circuits/editor2d/model/CircuitComponent.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/Ref.h"
 
 namespace Simulation_2D {
 
 class JumperWire;
 
-class Pin : public engine::Behaviour, public engine::Serializable {
+class Pin : public engine::Behaviour, public engine::Serializable, public DraggableComponent {
  public:
   // How long a finger rests on the pin before a new wire starts there.
   static constexpr float TIME_TO_CREATE_JUMPER_WIRE = 0.5f;
@@ -38,6 +39,14 @@ class Pin : public engine::Behaviour, public engine::Serializable {
   // One step of the graph walk: logs and follows each outgoing edge that leaves the current path.
   void SendToNextPin(Pin* from);
 
+  // Holding the pin starts a wire there, dragging moves its end, and releasing over another pin commits
+  // it (the editor's input, editor2d/input).
+  void OnComponentPointerDown() override;
+  void OnComponentDrag() override;
+  void OnComponentPointerUp() override;
+  void Update() override;
+  bool isHoldTimerStarted() const { return _isTimerStart; }
+
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   void OnTriggerStay2D(engine::Collider2D* other) override;
   void OnTriggerExit2D(engine::Collider2D* other) override;
@@ -55,6 +64,9 @@ class Pin : public engine::Behaviour, public engine::Serializable {
   bool _isTimerStart = false;
   float _time = 0;
   bool _isLinkedToOtherPin = false;
+  // The wire this pin's hold created in the present touch, until it is committed or destroyed: only it
+  // follows the pin's drag and release, so a committed wire on the pin is never touched by them.
+  engine::Ref<JumperWire> _creatingJumperWire;
 };
 SIMULATION_2D_COMPONENT(Pin);
 

@@ -232,6 +232,22 @@ TEST_F(Templates, LineRenderersReadTheirColoursAndWidthsAndCopiesKeepThem) {
   EXPECT_TRUE(copy->endColor == Color::blue);
 }
 
+TEST_F(Templates, CamerasReadTheirProjectionAndCopiesKeepIt) {
+  auto t = Template::Parse(R"({"name": "Eye", "components": [{"type": "Camera",
+      "fields": {"orthographic": true, "orthographicSize": 7.5, "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50}}]})");
+  auto* camera = Instantiate(*t)->GetComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->orthographic);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 7.5f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.1f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 50);
+  camera->orthographicSize = 3;
+  auto* copy = Instantiate(camera->gameObject())->GetComponent<Camera>();
+  EXPECT_TRUE(copy->orthographic);
+  EXPECT_FLOAT_EQ(copy->orthographicSize, 3);
+}
+
 TEST_F(Templates, FlatShapesAndLinePositionsReadTheirFieldsAndCopiesKeepThem) {
   auto t = Template::Parse(R"({"name": "Wire", "components": [
       {"type": "LineRenderer", "fields": {"positionCount": 2, "startWidth": 0.1, "endWidth": 0.2,
