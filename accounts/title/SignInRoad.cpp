@@ -43,4 +43,12 @@ bool IsOnScreen(const Frame* frame) {
   return std::find(popups.begin(), popups.end(), frame) != popups.end();
 }
 
+void CloseOwnFrame(const Frame* frame, bool isRefreshPrevious) {
+  if (!frame || !UIManager::HasInstance()) return;
+  UIManager& manager = *UIManager::Instance();
+  std::vector<Frame*> popups = manager.PopupStack();
+  bool onTop = popups.empty() ? manager.CurrentPage() == frame : popups.back() == frame;
+  if (onTop) manager.CloseFrame(isRefreshPrevious);
+}
+
 }  // namespace KIVO::Accounts

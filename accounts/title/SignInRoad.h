@@ -19,5 +19,8 @@ void RemoveAnonymousData();
 // Whether the screen is still on screen: the current page, or a popup on the popup stack. A reply that
 // comes after its screen closed must not act on the screen now on top.
 bool IsOnScreen(const Frame* frame);
+// Closes frame only while it is on top (the top popup, or the current page with no popup open), so a
+// step that ends after its screen left never closes the screen that took its place.
+void CloseOwnFrame(const Frame* frame, bool isRefreshPrevious);
 
 }  // namespace KIVO::Accounts
