@@ -73,9 +73,13 @@ class RecordingTemplates final : public FrameTemplates {
         engine::Assets::LoadAssetAsync<Common::UI::FrameData>("Common/asset_frameList").Task();
     std::shared_ptr<Common::UI::FrameData> shipped = co_await loading;
     auto data = std::make_shared<Common::UI::FrameData>(*shipped);
-    for (FRAME_KEY key : {FRAME_KEY::POPUP_TOAST, FRAME_KEY::PAGE_LOBBY_START, FRAME_KEY::POPUP_SNS_SIGN_IN_ALERT,
-                          FRAME_KEY::PAGE_MY_PAGE, FRAME_KEY::POPUP_LOADING_NILO}) {
+    std::vector<FRAME_KEY> recorded = {FRAME_KEY::POPUP_TOAST, FRAME_KEY::PAGE_LOBBY_START,
+                                       FRAME_KEY::POPUP_SNS_SIGN_IN_ALERT, FRAME_KEY::PAGE_MY_PAGE,
+                                       FRAME_KEY::POPUP_LOADING_NILO};
+    recorded.insert(recorded.end(), RecordedScreens().begin(), RecordedScreens().end());
+    for (FRAME_KEY key : recorded) {
       if (UseShippedLobby() && (key == FRAME_KEY::PAGE_LOBBY_START || key == FRAME_KEY::POPUP_LOADING_NILO)) continue;
+      if (ShippedScreens().count(key)) continue;
       std::string name(ToString(key));
       std::string address = RECORDER_ADDRESS + name;
       bool replaced = false;
@@ -134,6 +138,16 @@ bool& UseShippedLobby() {
   return shipped;
 }
 
+std::set<FRAME_KEY>& ShippedScreens() {
+  static std::set<FRAME_KEY> shipped;
+  return shipped;
+}
+
+std::set<FRAME_KEY>& RecordedScreens() {
+  static std::set<FRAME_KEY> recorded;
+  return recorded;
+}
+
 std::map<FRAME_KEY, std::string>& ExtraFrames() {
   static std::map<FRAME_KEY, std::string> extra;
   return extra;
@@ -176,6 +190,8 @@ void AccountsTest::SetUp() {
 
 void AccountsTest::TearDown() {
   engine::Loop::Reset();
+  ShippedScreens().clear();
+  RecordedScreens().clear();
   Toasts().clear();
   RecordedOpens().clear();
   Refreshes().clear();
