@@ -90,6 +90,12 @@ std::optional<FakeUser> FakeAccountServer::UserOf(const std::string& token) cons
   return user->second;
 }
 
+void FakeAccountServer::SetClassOf(const std::string& token, std::optional<int> classId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = users_.find(token);
+  if (user != users_.end()) user->second.classId = classId;
+}
+
 Reply FakeAccountServer::UserData(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::optional<std::string> token = TokenOf(request);

@@ -73,6 +73,8 @@ class FakeAccountServer {
   bool HasAccount(const std::string& email) const;
   // The signed-in user of a token, if the server still has it.
   std::optional<FakeUser> UserOf(const std::string& token) const;
+  // Puts the user of a token in a class, or in none.
+  void SetClassOf(const std::string& token, std::optional<int> classId);
   // The value the request's Authorization header was sent with, as the server's log keeps it.
   static bool CarriesBearer(const engine::testing::ReceivedRequest& request, const std::string& token);
 
