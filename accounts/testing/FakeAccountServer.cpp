@@ -58,8 +58,8 @@ FakeAccountServer::FakeAccountServer() {
   server_.Route("GET", "/user/departments/[^/]*/validate", [this](const ReceivedRequest& r) { return Validate(r); });
   server_.Route("POST", "/user/users/anonymous", [this](const ReceivedRequest& r) { return JoinClass(r); });
   server_.Route("POST", "/email/user/reset-password", [this](const ReceivedRequest& r) { return ResetLink(r); });
-  users_[MEMBER_TOKEN] = {42, "member@kivo.test", "Kim", false, "E", CLASS_ID};
-  users_[TEMP_TOKEN] = {43, "", "Pupil", true, "E", CLASS_ID};
+  users_[MEMBER_TOKEN] = {41, "member@kivo.test", "Kim", false, "E", CLASS_ID};
+  users_[TEMP_TOKEN] = {42, "", "Pupil", true, "E", CLASS_ID};
   users_[NO_CLASS_TOKEN] = {44, "solo@kivo.test", "Solo", false, "G", std::nullopt};
   server_.Route("GET", "/user/users", [this](const ReceivedRequest& r) { return UserData(r); });
   server_.Route("DELETE", "/user/users", [this](const ReceivedRequest& r) { return DeleteUser(r); });

@@ -52,7 +52,7 @@ class FakeAccountServer {
   static constexpr const char* CLASS_MINISTRY = "seoul";
   static constexpr const char* CLASS_NAME = "Maker class";
   static constexpr const char* CLASS_START = "2024-03-02T09:00:00Z";
-  // Signed-in users: a member of class 17 ("Kim", id 42), a temporary member of class 17 and a
+  // Signed-in users: a member of class 17 ("Kim", id 41), a temporary member of class 17 (id 42) and a
   // member without class.
   static constexpr const char* MEMBER_TOKEN = "member-token-0051";
   static constexpr const char* TEMP_TOKEN = "temp-token-0052";
