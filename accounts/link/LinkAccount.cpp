@@ -2,7 +2,6 @@
 
 #include "accounts/title/SignInRoad.h"
 #include "accounts/title/ViewActions.h"
-#include "app/crypto/AESEncrypt.h"
 #include "app/framework/UIManager.h"
 #include "app/network/AppConfig.h"
 #include "app/network/api/KivoApiRequest.h"
@@ -16,14 +15,6 @@ namespace KIVO {
 namespace {
 
 using Status = Enum::KIVO_API_STATUS_CODE;
-
-// The cipher text is as secret as the password it carries.
-std::string EncryptPassword(const std::string& password) {
-  std::string cipher = AESEncrypt().EncryptCFB128(password);
-  if (!password.empty()) engine::Log::RegisterSecret(password);
-  if (!cipher.empty()) engine::Log::RegisterSecret(cipher);
-  return cipher;
-}
 
 std::string TextOf(const engine::InputField* field) { return field ? field->text() : ""; }
 
@@ -66,7 +57,7 @@ engine::Task<Status> Model_LinkAccount::LinkWithEmail(std::string email, std::st
   KivoApiRequest request;
   request.SetToken(UserManager::Instance()->UserToken)
       .AddField("email", email)
-      .AddField("password", EncryptPassword(password));
+      .AddField("password", Accounts::EncryptPassword(password));
   engine::Task<Json> sending = request.PatchAsync(LINK_PATH);
   Json reply = co_await sending;
   auto data = reply.find("data");

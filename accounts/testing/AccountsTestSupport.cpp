@@ -5,6 +5,7 @@
 #include "app/framework/FrameTemplates.h"
 #include "app/network/AppConfig.h"
 #include "app/network/NetworkManager.h"
+#include "app/user/UserManager.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/cloud/Analytics.h"
@@ -12,6 +13,7 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/Task.h"
+#include "platform/device/prefs/Prefs.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
@@ -236,6 +238,13 @@ bool AccountsTest::LogHolds(const std::string& text) const {
   for (const std::string& line : log.Texts())
     if (line.find(text) != std::string::npos) return true;
   return false;
+}
+
+void AccountsTest::SignInAs(const std::string& token) {
+  engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
+  UserManager::Instance()->UserToken = token;
+  engine::Task<Enum::USER_DATA_REQUEST_STATUS> loading = UserManager::Instance()->LoadUserData();
+  EXPECT_TRUE(RunUntil([&] { return loading.IsCompleted(); })) << "the user data of the sign-in";
 }
 
 void AccountsTest::Tap(const std::string& path) {

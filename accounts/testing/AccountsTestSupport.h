@@ -93,6 +93,8 @@ class AccountsTest : public ::testing::Test {
   static std::vector<std::string> EventNames();
   // Whether any line of the engine log holds the text.
   bool LogHolds(const std::string& text) const;
+  // The signed-in state the lobby leaves: the token kept and stored, the user and class room read.
+  static void SignInAs(const std::string& token);
   // Clicks a widget by path through the pointer, and types into a field.
   static void Tap(const std::string& path);
   static void TypeInto(const std::string& path, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/crypto/AESEncrypt.h"
 #include "app/framework/UIManager.h"
 #include "app/user/UserManager.h"
 #include "platform/core/log/Log.h"
@@ -20,6 +21,14 @@ void StoreUserToken(const std::string& token) {
   if (!token.empty()) engine::Log::RegisterSecret(token);
   UserManager::Instance()->UserToken = token;
   engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
+}
+
+// The cipher text is as secret as the password it carries.
+std::string EncryptPassword(const std::string& password) {
+  std::string cipher = AESEncrypt().EncryptCFB128(password);
+  if (!password.empty()) engine::Log::RegisterSecret(password);
+  if (!cipher.empty()) engine::Log::RegisterSecret(cipher);
+  return cipher;
 }
 
 void FetchUserDatas() {

@@ -11,6 +11,8 @@ namespace KIVO::Accounts {
 
 // UserManager.UserToken and the stored "UserToken" := token; the token becomes a log secret.
 void StoreUserToken(const std::string& token);
+// AESEncrypt.EncryptCFB128 of the password; the password and its cipher text become log secrets.
+std::string EncryptPassword(const std::string& password);
 // PAGE_LOBBY_START with LOADING_TYPE.NILO and [RemoveAnonymousData].
 void FetchUserDatas();
 // Deletes "localLearningStepProgressData_" + n and "localLearningContentProgressData_" + n from 0 up

@@ -38,12 +38,6 @@ class ClassRoom : public AccountsTest {
     AccountsTest::TearDown();
     testing::ExtraFrames().clear();
   }
-  void SignInAs(const std::string& token) {
-    engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
-    UserManager::Instance()->UserToken = token;
-    engine::Task<Enum::USER_DATA_REQUEST_STATUS> loading = UserManager::Instance()->LoadUserData();
-    ASSERT_TRUE(RunUntil([&] { return loading.IsCompleted(); }));
-  }
   // The account page of the member without class, with the join popup over it.
   Popup_EnterClassCode* OpenJoin() {
     accounts.SetClassOf(FakeAccountServer::NO_CLASS_TOKEN, std::nullopt);

@@ -25,10 +25,7 @@ class LinkAccount : public AccountsTest {
   void SetUp() override {
     testing::ShippedScreens() = {FRAME_KEY::PAGE_MY_PAGE};
     AccountsTest::SetUp();
-    engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, FakeAccountServer::TEMP_TOKEN);
-    UserManager::Instance()->UserToken = FakeAccountServer::TEMP_TOKEN;
-    engine::Task<Enum::USER_DATA_REQUEST_STATUS> loading = UserManager::Instance()->LoadUserData();
-    ASSERT_TRUE(RunUntil([&] { return loading.IsCompleted(); }));
+    SignInAs(FakeAccountServer::TEMP_TOKEN);
     OpenPage<Frame>(FRAME_KEY::PAGE_LOBBY_START);
     ASSERT_NE(OpenPage<Page_MyPage>(FRAME_KEY::PAGE_MY_PAGE), nullptr);
     Tap("gameObj_profile/gameObj_defalutProfile/btn_linkAccount");

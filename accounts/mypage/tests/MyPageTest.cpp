@@ -42,13 +42,6 @@ class MyPage : public AccountsTest {
     AppConfig::SetCurrent(config);
   }
 
-  // The signed-in state as the lobby leaves it: the token stored and the records read.
-  void SignInAs(const std::string& token) {
-    engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
-    UserManager::Instance()->UserToken = token;
-    engine::Task<Enum::USER_DATA_REQUEST_STATUS> loading = UserManager::Instance()->LoadUserData();
-    ASSERT_TRUE(RunUntil([&] { return loading.IsCompleted(); }));
-  }
   void SignInAsGuest() {
     engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, "anonymous");
     UserManager::Instance()->UserToken = "anonymous";

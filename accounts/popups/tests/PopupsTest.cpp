@@ -20,7 +20,8 @@ using testing::FakeAccountServer;
 using testing::Toasts;
 using Login = Enum::LOGIN_STATUS_CODE;
 
-void SignInAs(const std::string& token) {
+// The token alone, as a sign-in road leaves it before the user data is read.
+void StoreToken(const std::string& token) {
   engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
   UserManager::Instance()->UserToken = token;
 }
@@ -28,7 +29,7 @@ void SignInAs(const std::string& token) {
 class NicknamePopup : public AccountsTest {
  protected:
   Popup_ChangeNickname* Open() {
-    SignInAs(FakeAccountServer::MEMBER_TOKEN);
+    StoreToken(FakeAccountServer::MEMBER_TOKEN);
     UserManager::Instance()->CurrentUser().name = "Kim";
     engine::Box::StringAction changed = [this](std::string name) { names.push_back(name); };
     popup = OpenPopup<Popup_ChangeNickname>(FRAME_KEY::POPUP_CHANGE_NICKNAME, engine::Args{changed});
@@ -114,7 +115,7 @@ class UserDataPopup : public AccountsTest {
 };
 
 TEST_F(UserDataPopup, AGuestAsksNothingShowsNoToastAndEntersTheLobby) {
-  SignInAs("anonymous");
+  StoreToken("anonymous");
   Open();
   ExpectLobbyWith(Login::SIGN_IN);
   EXPECT_TRUE(Toasts().empty());
@@ -123,7 +124,7 @@ TEST_F(UserDataPopup, AGuestAsksNothingShowsNoToastAndEntersTheLobby) {
 }
 
 TEST_F(UserDataPopup, ASignedInUserIsLoadedAndEntersTheLobby) {
-  SignInAs(FakeAccountServer::MEMBER_TOKEN);
+  StoreToken(FakeAccountServer::MEMBER_TOKEN);
   Open();
   ExpectLobbyWith(Login::SIGN_IN);
   EXPECT_TRUE(Toasts().empty());
@@ -131,7 +132,7 @@ TEST_F(UserDataPopup, ASignedInUserIsLoadedAndEntersTheLobby) {
 }
 
 TEST_F(UserDataPopup, AnExpiredTokenToastsTheStatusAndStillEntersTheLobby) {
-  SignInAs("expired-token");
+  StoreToken("expired-token");
   Open();
   ExpectLobbyWith(Login::FAIL);
   ASSERT_FALSE(Toasts().empty());
@@ -139,7 +140,7 @@ TEST_F(UserDataPopup, AnExpiredTokenToastsTheStatusAndStillEntersTheLobby) {
 }
 
 TEST_F(UserDataPopup, MoreThanOneArgumentHidesTheLoadingCircle) {
-  SignInAs(FakeAccountServer::MEMBER_TOKEN);
+  StoreToken(FakeAccountServer::MEMBER_TOKEN);
   accounts.server().Hold("GET", "/user/users");
   Manager().OpenPopupAsync(FRAME_KEY::POPUP_FETCH_USER_DATA, engine::Args{nullptr, true}).Forget();
   ASSERT_TRUE(RunUntil([] { return TopPopup<Popup_FetchUserData>() != nullptr; }, 60));
@@ -162,7 +163,7 @@ class UserDataPopupAndLobby : public UserDataPopup {
 };
 
 TEST_F(UserDataPopupAndLobby, AfterTheLobbyIsReadyItIsTheOnlyPage) {
-  SignInAs("anonymous");
+  StoreToken("anonymous");
   Open();
   ASSERT_TRUE(RunUntil([this] { return !results.empty(); }, 1200)) << ::testing::PrintToString(log.Texts());
   EXPECT_EQ(results, std::vector<Login>{Login::SIGN_IN});
