@@ -12,6 +12,7 @@
 #include "app/user/UserManager.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
+#include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/testing/LoopbackServer.h"
 
@@ -229,6 +230,14 @@ TEST_F(MyPage, SignOutLeavesOnlyTheTitlePageAndNoToken) {
   EXPECT_FALSE(engine::Prefs::HasKey(UserManager::USER_TOKEN_KEY));
   EXPECT_TRUE(UserManager::Instance()->UserToken.empty());
   EXPECT_FALSE(UserManager::Instance()->CurrentClassRoom().HasClassRoom());
+}
+
+TEST_F(MyPage, TheKitCardFollowsTheLanguage) {
+  SignInAs(FakeAccountServer::MEMBER_TOKEN);
+  engine::Localization::SetCurrentLanguage("Korean");
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(Shown(page->gameObj_kitCardKr));
+  EXPECT_FALSE(Shown(page->gameObj_kitCardEn));
 }
 
 TEST_F(MyPage, TheKitCardOpensTheShopAndLogsKitOneAsAWholeNumber) {
