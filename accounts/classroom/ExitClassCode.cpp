@@ -37,6 +37,7 @@ void Controller_ExitClassCode::OnOpen(const engine::Args& objects) {
 }
 
 engine::Task<> Controller_ExitClassCode::ExitClass() {
+  if (!popup()) co_return;
   engine::Ref<Controller_ExitClassCode> self(this);
   isLeaving = true;
   popup()->SetLoadingCircleActive(true);

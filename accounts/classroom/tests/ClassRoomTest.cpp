@@ -192,6 +192,20 @@ TEST_F(ClassRoom, ARefusedNicknameKeepsTheOldName) {
   EXPECT_NE(std::find(Toasts().begin(), Toasts().end(), Error("message_load_failed")), Toasts().end());
 }
 
+TEST_F(ClassRoom, AJoinPopupClosedBeforeTheRepliesLeavesTheAccountPageAlone) {
+  ASSERT_TRUE(OpenJoin());
+  accounts.server().Hold("GET", VALIDATE);
+  Join("AB12CD");
+  ASSERT_TRUE(RunUntil([this] { return accounts.server().heldCount() == 1; }));
+  Tap("Popup_EnterClassCode/Window/button_close");
+  ASSERT_TRUE(RunUntil([] { return PopupKeys().empty(); }, 60));
+  accounts.server().Release("GET", VALIDATE);
+  Settle();
+  EXPECT_EQ(CurrentPageKey(), FRAME_KEY::PAGE_MY_PAGE);
+  EXPECT_FALSE(Sent("PUT /user/users/department/17/in"));
+  EXPECT_TRUE(Toasts().empty());
+}
+
 TEST_F(ClassRoom, TheStandAloneLeavePopupLeavesThenReportsAndCloses) {
   SignInAs(FakeAccountServer::MEMBER_TOKEN);
   OpenPage<Frame>(FRAME_KEY::PAGE_LOBBY_START);
