@@ -160,21 +160,14 @@ void Page_MyPage::ShowNoClass() {
   SetActive(gameObj_noClass, true);
 }
 
-void Page_MyPage::ShowProfilePanel(bool isShown) {
-  SetActive(gameObj_profile, isShown);
-  SetActive(gameObj_myClass, !isShown);
-  SetActive(gameObj_account, !isShown);
+// A tab turned to state s shows its own panel as s and the two others as not s.
+void Page_MyPage::ShowPanel(const engine::Ref<engine::GameObject>& panel, bool isShown) {
+  for (const engine::Ref<engine::GameObject>* each : {&gameObj_profile, &gameObj_myClass, &gameObj_account})
+    SetActive(*each, (each->Get() == panel.Get()) == isShown);
 }
-void Page_MyPage::ShowMyClassPanel(bool isShown) {
-  SetActive(gameObj_myClass, isShown);
-  SetActive(gameObj_profile, !isShown);
-  SetActive(gameObj_account, !isShown);
-}
-void Page_MyPage::ShowAccountPanel(bool isShown) {
-  SetActive(gameObj_account, isShown);
-  SetActive(gameObj_profile, !isShown);
-  SetActive(gameObj_myClass, !isShown);
-}
+void Page_MyPage::ShowProfilePanel(bool isShown) { ShowPanel(gameObj_profile, isShown); }
+void Page_MyPage::ShowMyClassPanel(bool isShown) { ShowPanel(gameObj_myClass, isShown); }
+void Page_MyPage::ShowAccountPanel(bool isShown) { ShowPanel(gameObj_account, isShown); }
 
 void Page_MyPage::ChangeAgreementState(bool isOn) {
   if (img_checkMark) img_checkMark->color = isOn ? KIVOColor::primary_500() : KIVOColor::gray_150();

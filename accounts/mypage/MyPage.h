@@ -57,6 +57,9 @@ class Page_MyPage : public Frame {
   void ShowMyClassPanel(bool isShown);
   void ShowAccountPanel(bool isShown);
   void ChangeAgreementState(bool isOn);
+
+ private:
+  void ShowPanel(const engine::Ref<engine::GameObject>& panel, bool isShown);
 };
 
 class Model_MyPage : public Model {
