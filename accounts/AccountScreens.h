@@ -11,3 +11,9 @@
 #include "accounts/settings/Setting.h"               // page 17
 #include "accounts/settings/Terms.h"                 // popup 101
 #include "accounts/title/Controller_AppTitle.h"      // page 41
+#include "accounts/classroom/EnterClassCode.h"      // popup 77
+#include "accounts/classroom/ExitClassCode.h"       // the stand-alone leave popup (no key)
+#include "accounts/link/LinkAccount.h"              // page 42
+#include "accounts/mypage/MyPage.h"                 // page 16
+#include "accounts/popups/ChangeNickname.h"         // popup 78
+#include "accounts/popups/FetchUserData.h"          // popup 65

@@ -5,6 +5,7 @@
 #include "app/framework/FrameTemplates.h"
 #include "app/network/AppConfig.h"
 #include "app/network/NetworkManager.h"
+#include "app/user/UserManager.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/cloud/Analytics.h"
@@ -12,6 +13,7 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/Task.h"
+#include "platform/device/prefs/Prefs.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
@@ -73,9 +75,13 @@ class RecordingTemplates final : public FrameTemplates {
         engine::Assets::LoadAssetAsync<Common::UI::FrameData>("Common/asset_frameList").Task();
     std::shared_ptr<Common::UI::FrameData> shipped = co_await loading;
     auto data = std::make_shared<Common::UI::FrameData>(*shipped);
-    for (FRAME_KEY key : {FRAME_KEY::POPUP_TOAST, FRAME_KEY::PAGE_LOBBY_START, FRAME_KEY::POPUP_SNS_SIGN_IN_ALERT,
-                          FRAME_KEY::PAGE_MY_PAGE, FRAME_KEY::POPUP_LOADING_NILO}) {
+    std::vector<FRAME_KEY> recorded = {FRAME_KEY::POPUP_TOAST, FRAME_KEY::PAGE_LOBBY_START,
+                                       FRAME_KEY::POPUP_SNS_SIGN_IN_ALERT, FRAME_KEY::PAGE_MY_PAGE,
+                                       FRAME_KEY::POPUP_LOADING_NILO};
+    recorded.insert(recorded.end(), RecordedScreens().begin(), RecordedScreens().end());
+    for (FRAME_KEY key : recorded) {
       if (UseShippedLobby() && (key == FRAME_KEY::PAGE_LOBBY_START || key == FRAME_KEY::POPUP_LOADING_NILO)) continue;
+      if (ShippedScreens().count(key)) continue;
       std::string name(ToString(key));
       std::string address = RECORDER_ADDRESS + name;
       bool replaced = false;
@@ -134,6 +140,16 @@ bool& UseShippedLobby() {
   return shipped;
 }
 
+std::set<FRAME_KEY>& ShippedScreens() {
+  static std::set<FRAME_KEY> shipped;
+  return shipped;
+}
+
+std::set<FRAME_KEY>& RecordedScreens() {
+  static std::set<FRAME_KEY> recorded;
+  return recorded;
+}
+
 std::map<FRAME_KEY, std::string>& ExtraFrames() {
   static std::map<FRAME_KEY, std::string> extra;
   return extra;
@@ -176,6 +192,8 @@ void AccountsTest::SetUp() {
 
 void AccountsTest::TearDown() {
   engine::Loop::Reset();
+  ShippedScreens().clear();
+  RecordedScreens().clear();
   Toasts().clear();
   RecordedOpens().clear();
   Refreshes().clear();
@@ -220,6 +238,13 @@ bool AccountsTest::LogHolds(const std::string& text) const {
   for (const std::string& line : log.Texts())
     if (line.find(text) != std::string::npos) return true;
   return false;
+}
+
+void AccountsTest::SignInAs(const std::string& token) {
+  engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
+  UserManager::Instance()->UserToken = token;
+  engine::Task<Enum::USER_DATA_REQUEST_STATUS> loading = UserManager::Instance()->LoadUserData();
+  EXPECT_TRUE(RunUntil([&] { return loading.IsCompleted(); })) << "the user data of the sign-in";
 }
 
 void AccountsTest::Tap(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ std::vector<RecordedOpen>& RecordedOpens();
 std::map<FRAME_KEY, std::string>& ExtraFrames();
 // Set before SetUp: the shipped lobby and NILO overlay stand in place of their recorders.
 bool& UseShippedLobby();
+// Set before SetUp: screens shipped in place of their default recorder (the account page), and
+// further screens replaced by recorders (the app start, the title page, ...). TearDown clears both.
+std::set<FRAME_KEY>& ShippedScreens();
+std::set<FRAME_KEY>& RecordedScreens();
 // The recorder screens refreshed so far, in order.
 std::vector<FRAME_KEY>& Refreshes();
 
@@ -88,6 +93,8 @@ class AccountsTest : public ::testing::Test {
   static std::vector<std::string> EventNames();
   // Whether any line of the engine log holds the text.
   bool LogHolds(const std::string& text) const;
+  // The signed-in state the lobby leaves: the token kept and stored, the user and class room read.
+  static void SignInAs(const std::string& token);
   // Clicks a widget by path through the pointer, and types into a field.
   static void Tap(const std::string& path);
   static void TypeInto(const std::string& path, const std::string& text);

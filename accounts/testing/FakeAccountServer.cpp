@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <strings.h>
+
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +58,114 @@ FakeAccountServer::FakeAccountServer() {
   server_.Route("GET", "/user/departments/[^/]*/validate", [this](const ReceivedRequest& r) { return Validate(r); });
   server_.Route("POST", "/user/users/anonymous", [this](const ReceivedRequest& r) { return JoinClass(r); });
   server_.Route("POST", "/email/user/reset-password", [this](const ReceivedRequest& r) { return ResetLink(r); });
+  users_[MEMBER_TOKEN] = {41, "member@kivo.test", "Kim", false, "E", CLASS_ID};
+  users_[TEMP_TOKEN] = {42, "", "Pupil", true, "E", CLASS_ID};
+  users_[NO_CLASS_TOKEN] = {44, "solo@kivo.test", "Solo", false, "G", std::nullopt};
+  server_.Route("GET", "/user/users", [this](const ReceivedRequest& r) { return UserData(r); });
+  server_.Route("DELETE", "/user/users", [this](const ReceivedRequest& r) { return DeleteUser(r); });
+  server_.Route("PUT", "/user/users", [this](const ReceivedRequest& r) { return ChangeName(r); });
+  server_.Route("PATCH", "/user/users", [this](const ReceivedRequest& r) { return ChangeName(r); });
+  server_.Route("PUT", "/user/users/department/[^/]*/in", [this](const ReceivedRequest& r) { return EnterClass(r); });
+  server_.Route("PUT", "/user/users/department/[^/]*/out", [this](const ReceivedRequest& r) { return LeaveClass(r); });
+  server_.Route("PATCH", "/user/users/anonymous/link", [this](const ReceivedRequest& r) { return LinkEmail(r); });
+}
+
+bool FakeAccountServer::CarriesBearer(const ReceivedRequest& request, const std::string& token) {
+  const std::string expected = engine::testing::LoopbackServer::HashSecret("Bearer " + token);
+  for (const auto& header : request.headers)
+    if (strcasecmp(header.name.c_str(), "Authorization") == 0 && header.value == expected) return true;
+  return false;
+}
+
+std::optional<std::string> FakeAccountServer::TokenOf(const ReceivedRequest& request) const {
+  for (const auto& [token, user] : users_)
+    if (CarriesBearer(request, token)) return token;
+  return std::nullopt;
+}
+
+std::optional<FakeUser> FakeAccountServer::UserOf(const std::string& token) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = users_.find(token);
+  if (user == users_.end()) return std::nullopt;
+  return user->second;
+}
+
+void FakeAccountServer::SetClassOf(const std::string& token, std::optional<int> classId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto user = users_.find(token);
+  if (user != users_.end()) user->second.classId = classId;
+}
+
+Reply FakeAccountServer::UserData(const ReceivedRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token) return JsonReply(401, {{"success", false}});
+  const FakeUser& user = users_[*token];
+  Json data = {{"id", user.id},         {"email", user.email},  {"nickName", user.nickName},
+               {"isTemp", user.isTemp}, {"authProvider", user.authProvider}};
+  if (user.classId)
+    data["department"] = {{"id", *user.classId}, {"name", CLASS_NAME}, {"isActivated", true}, {"createdAt", CLASS_START}};
+  return JsonReply(200, {{"success", true}, {"data", data}});
+}
+
+Reply FakeAccountServer::DeleteUser(const ReceivedRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token) return JsonReply(401, {{"success", false}});
+  users_.erase(*token);
+  return JsonReply(200, {{"success", true}});
+}
+
+Reply FakeAccountServer::ChangeName(const ReceivedRequest& request) {
+  std::map<std::string, std::string> form = FormOf(request.body);
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token || !form.count("name")) return JsonReply(400, {{"success", false}, {"code", 400}});
+  users_[*token].nickName = form["name"];
+  return JsonReply(200, {{"success", true}});
+}
+
+Reply FakeAccountServer::EnterClass(const ReceivedRequest& request) {
+  std::string id = request.path.substr(std::string("/user/users/department/").size());
+  id = id.substr(0, id.size() - std::string("/in").size());
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token) return JsonReply(401, {{"success", false}, {"code", 401}});
+  if (id == std::to_string(FULL_CLASS_ID)) return JsonReply(409, {{"success", false}, {"code", 409002}});
+  if (id != std::to_string(CLASS_ID)) return JsonReply(404, {{"success", false}, {"code", 404006}});
+  users_[*token].classId = CLASS_ID;
+  return JsonReply(200, {{"success", true}, {"data", {{"ministry", CLASS_MINISTRY}}}});
+}
+
+Reply FakeAccountServer::LeaveClass(const ReceivedRequest& request) {
+  std::string id = request.path.substr(std::string("/user/users/department/").size());
+  id = engine::net::UnEscapeURL(id.substr(0, id.size() - std::string("/out").size()));
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token) return JsonReply(401, {{"success", false}, {"code", 401}});
+  FakeUser& user = users_[*token];
+  if (!user.classId || id != std::to_string(*user.classId)) return JsonReply(404, {{"success", false}, {"code", 404006}});
+  user.classId.reset();
+  return JsonReply(200, {{"success", true}});
+}
+
+Reply FakeAccountServer::LinkEmail(const ReceivedRequest& request) {
+  std::map<std::string, std::string> form = FormOf(request.body);
+  std::optional<std::string> password = form.count("password") ? DecryptPassword(form["password"]) : std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (password) decrypted_.push_back(*password);
+  std::optional<std::string> token = TokenOf(request);
+  if (!token || !users_[*token].isTemp) return JsonReply(404, {{"success", false}});
+  if (!password || form["email"].empty() || accounts_.count(form["email"])) return JsonReply(409, {{"success", false}});
+  FakeUser linked = users_[*token];
+  linked.email = form["email"];
+  linked.isTemp = false;
+  users_.erase(*token);
+  users_[LINKED_TOKEN] = linked;
+  accounts_[linked.email] = {*password, true, std::nullopt, LINKED_TOKEN};
+  return JsonReply(200, {{"success", true},
+                         {"data", {{"token", LINKED_TOKEN}, {"email", linked.email}, {"id", linked.id},
+                                   {"name", linked.nickName}, {"isTemp", false}}}});
 }
 
 std::optional<std::string> FakeAccountServer::DecryptPassword(const std::string& cipherText) {

@@ -2,7 +2,9 @@
 // password decrypted with the test configuration's key and IV and compared), the address check,
 // e-mail sign-up, class-code validation, temporary class accounts and the reset link. Its users are
 // verified, unverified, with provider "G" or "M", and temporary class members; the class "AB12CD"
-// (id 17) has room, "FULL99" (id 18) is full. Faults go through server().
+// (id 17) has room, "FULL99" (id 18) is full. Signed-in users (by bearer) read their data, change
+// the nickname (PUT and PATCH), join and leave classes, delete the account, and a temporary one
+// links an e-mail account. Faults go through server().
 #pragma once
 
 #include <map>
@@ -14,6 +16,16 @@
 #include "platform/testing/LoopbackServer.h"
 
 namespace KIVO::testing {
+
+// A signed-in user the bearer routes answer for.
+struct FakeUser {
+  int id = 0;
+  std::string email;
+  std::string nickName;
+  bool isTemp = false;
+  std::string authProvider = "E";
+  std::optional<int> classId;
+};
 
 struct FakeAccount {
   std::string password;
@@ -38,6 +50,14 @@ class FakeAccountServer {
   static constexpr const char* FULL_CLASS_CODE = "FULL99";
   static constexpr int FULL_CLASS_ID = 18;
   static constexpr const char* CLASS_MINISTRY = "seoul";
+  static constexpr const char* CLASS_NAME = "Maker class";
+  static constexpr const char* CLASS_START = "2024-03-02T09:00:00Z";
+  // Signed-in users: a member of class 17 ("Kim", id 41), a temporary member of class 17 (id 42) and a
+  // member without class.
+  static constexpr const char* MEMBER_TOKEN = "member-token-0051";
+  static constexpr const char* TEMP_TOKEN = "temp-token-0052";
+  static constexpr const char* NO_CLASS_TOKEN = "noclass-token-0053";
+  static constexpr const char* LINKED_TOKEN = "linked-token-0054";
 
   FakeAccountServer();
   bool Start() { return server_.Start(); }
@@ -51,6 +71,12 @@ class FakeAccountServer {
   // The temporary class accounts made so far (their names).
   std::vector<std::string> TemporaryAccounts() const;
   bool HasAccount(const std::string& email) const;
+  // The signed-in user of a token, if the server still has it.
+  std::optional<FakeUser> UserOf(const std::string& token) const;
+  // Puts the user of a token in a class, or in none.
+  void SetClassOf(const std::string& token, std::optional<int> classId);
+  // The value the request's Authorization header was sent with, as the server's log keeps it.
+  static bool CarriesBearer(const engine::testing::ReceivedRequest& request, const std::string& token);
 
   // The cipher text the app sends, decrypted as the server does: Base64 of the IV and the cipher.
   static std::optional<std::string> DecryptPassword(const std::string& cipherText);
@@ -62,12 +88,21 @@ class FakeAccountServer {
   engine::testing::Reply Validate(const engine::testing::ReceivedRequest& request);
   engine::testing::Reply JoinClass(const engine::testing::ReceivedRequest& request);
   engine::testing::Reply ResetLink(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply UserData(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply DeleteUser(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply ChangeName(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply EnterClass(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply LeaveClass(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply LinkEmail(const engine::testing::ReceivedRequest& request);
+  // The token whose bearer the request carries; none for an unknown one. Needs mutex_.
+  std::optional<std::string> TokenOf(const engine::testing::ReceivedRequest& request) const;
 
   engine::testing::LoopbackServer server_;
   mutable std::mutex mutex_;
   std::map<std::string, FakeAccount> accounts_;
   std::vector<std::string> decrypted_;
   std::vector<std::string> temporary_;
+  std::map<std::string, FakeUser> users_;  // by token
 };
 
 }  // namespace KIVO::testing

@@ -5,27 +5,15 @@
 #include <regex>
 
 #include "accounts/title/SignInRoad.h"
-#include "app/crypto/AESEncrypt.h"
 #include "app/network/api/KivoApiRequest.h"
 #include "platform/core/log/Log.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace KIVO {
-namespace {
-
-// The cipher text is as secret as the password it carries.
-std::string EncryptPassword(const std::string& password) {
-  std::string cipher = AESEncrypt().EncryptCFB128(password);
-  if (!password.empty()) engine::Log::RegisterSecret(password);
-  if (!cipher.empty()) engine::Log::RegisterSecret(cipher);
-  return cipher;
-}
-
-}  // namespace
 
 engine::Task<Model_AppTitle::Json> Model_AppTitle::SignInWithEmailAsync(std::string email, std::string password) {
   KivoApiRequest request;
-  request.AddField("email", email).AddField("password", EncryptPassword(password));
+  request.AddField("email", email).AddField("password", Accounts::EncryptPassword(password));
   engine::Task<Json> sending = request.PostAsync(SIGN_IN_PATH);
   Json reply = co_await sending;
   if (!reply.contains("statusCode")) reply["statusCode"] = request.StatusCode;
@@ -55,7 +43,7 @@ engine::Task<> Model_AppTitle::SignUpWithEmailAsync(std::string name, std::strin
   KivoApiRequest request;
   request.AddField("email", email)
       .AddField("name", name)
-      .AddField("password", EncryptPassword(password))
+      .AddField("password", Accounts::EncryptPassword(password))
       .AddField("social", false)
       .AddField("thumbnail", "")
       .AddField("authProvider", "");

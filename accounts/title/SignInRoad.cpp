@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/crypto/AESEncrypt.h"
 #include "app/framework/UIManager.h"
 #include "app/user/UserManager.h"
 #include "platform/core/log/Log.h"
@@ -20,6 +21,14 @@ void StoreUserToken(const std::string& token) {
   if (!token.empty()) engine::Log::RegisterSecret(token);
   UserManager::Instance()->UserToken = token;
   engine::Prefs::SetString(UserManager::USER_TOKEN_KEY, token);
+}
+
+// The cipher text is as secret as the password it carries.
+std::string EncryptPassword(const std::string& password) {
+  std::string cipher = AESEncrypt().EncryptCFB128(password);
+  if (!password.empty()) engine::Log::RegisterSecret(password);
+  if (!cipher.empty()) engine::Log::RegisterSecret(cipher);
+  return cipher;
 }
 
 void FetchUserDatas() {
@@ -41,6 +50,14 @@ bool IsOnScreen(const Frame* frame) {
   if (manager.CurrentPage() == frame) return true;
   std::vector<Frame*> popups = manager.PopupStack();
   return std::find(popups.begin(), popups.end(), frame) != popups.end();
+}
+
+void CloseOwnFrame(const Frame* frame, bool isRefreshPrevious) {
+  if (!frame || !UIManager::HasInstance()) return;
+  UIManager& manager = *UIManager::Instance();
+  std::vector<Frame*> popups = manager.PopupStack();
+  bool onTop = popups.empty() ? manager.CurrentPage() == frame : popups.back() == frame;
+  if (onTop) manager.CloseFrame(isRefreshPrevious);
 }
 
 }  // namespace KIVO::Accounts

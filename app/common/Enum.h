@@ -244,6 +244,12 @@ struct Enum {
     CODING_SIMULATION_INPUT_MODULE = 1,
     CODING_SIMULATION_SERIAL_MONITOR = 2,
   };
+  // The result the user-data popup hands to its completion callback.
+  enum class LOGIN_STATUS_CODE : int32_t {
+    SIGN_IN = 0,
+    SIGN_UP = 1,
+    FAIL = 2,
+  };
 };
 
 }  // namespace KIVO

@@ -88,6 +88,9 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("rewardedTestAdId", rewardedTestAdId);
   v.Field("testDeviceIds", testDeviceIds);
   v.Field("supportMailAddress", supportMailAddress);
+  v.Field("kitShopUrl", kitShopUrl);
+  v.Field("googleWebClientId", googleWebClientId);
+  v.Field("googleClientSecret", googleClientSecret);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
@@ -96,7 +99,7 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 // log line that names the local server.
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
-                                    &interstitialTestAdId, &rewardedTestAdId})
+                                    &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);

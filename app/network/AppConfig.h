@@ -32,6 +32,9 @@ class AppConfig : public engine::Serializable {
   std::string rewardedTestAdId;
   std::vector<std::string> testDeviceIds;
   std::string supportMailAddress;  // where the feedback and support mails go
+  std::string kitShopUrl;          // the starter kit's shop page, opened in the browser
+  std::string googleWebClientId;   // the Google web client of the sign-in and account linking
+  std::string googleClientSecret;  // its secret
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

@@ -111,10 +111,13 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
 
 bool FixtureServer::Start() {
   server_ = std::make_unique<LoopbackServer>();
+  // Routes of one path may differ by bearer: every handler answers with the first route that
+  // matches and accepts the request's bearer, so whichever the server picks gives the same reply.
   for (const Route& route : routes_) {
-    server_->Route(route.method, route.pattern, [&route](const ReceivedRequest& request) {
-      if (!Authorized(route, request)) return Reply{401, UNAUTHORIZED_BODY, "application/json", {}};
-      return Reply{route.status, route.body, "application/json", {}};
+    server_->Route(route.method, route.pattern, [this](const ReceivedRequest& request) {
+      const Route* answering = RouteFor(request);
+      if (!answering || !Authorized(*answering, request)) return Reply{401, UNAUTHORIZED_BODY, "application/json", {}};
+      return Reply{answering->status, answering->body, "application/json", {}};
     });
   }
   if (!files_.empty()) server_->ServeDirectory("", files_);
@@ -139,10 +142,15 @@ bool FixtureServer::Authorized(const Route& route, const ReceivedRequest& reques
   return false;
 }
 
+// The first matching route whose bearer the request carries, else the first matching route.
 const FixtureServer::Route* FixtureServer::RouteFor(const ReceivedRequest& request) const {
-  for (const Route& route : routes_)
-    if (route.method == request.method && std::regex_match(request.path, route.path)) return &route;
-  return nullptr;
+  const Route* first = nullptr;
+  for (const Route& route : routes_) {
+    if (route.method != request.method || !std::regex_match(request.path, route.path)) continue;
+    if (Authorized(route, request)) return &route;
+    if (!first) first = &route;
+  }
+  return first;
 }
 
 // The status the request was answered with, worked out again from the request alone: the server's

@@ -22,7 +22,8 @@ class FixtureServer {
  public:
   // Reads and checks the fixture; null with the problem in error. routes.json is an array of
   // {"method", "path" (a regular expression over the whole path), "bearer" (optional), "status"
-  // (default 200), "body" (a text as it is, any other JSON value as its JSON text)}.
+  // (default 200), "body" (a text as it is, any other JSON value as its JSON text)}. Routes of one
+  // method and path may differ by bearer; the first whose bearer the request carries answers.
   static std::unique_ptr<FixtureServer> Load(const std::filesystem::path& dir, std::string& error);
   ~FixtureServer();
 

@@ -192,17 +192,32 @@ bool ShowInDumpAs(const char* kind, WidgetFinder find) {
   return true;
 }
 
+// Whether no canvas above obj is switched off (a covered page's canvas is).
+bool UnderShownCanvas(const GameObject* obj) {
+  for (const Transform* t = obj->transform(); t; t = t->parent())
+    if (const Canvas* canvas = t->gameObject()->GetComponent<Canvas>(); canvas && !canvas->enabled()) return false;
+  return true;
+}
+
+// The first active match on a shown canvas, else the first active one, so that a name which a
+// covered page also has reaches the screen on top.
 GameObject* Resolve(std::string_view path, std::string* error) {
   GameObject* inactive = nullptr;
+  GameObject* hidden = nullptr;
   if (!path.empty()) {
     const std::vector<Step> steps = Steps(path);
     for (Transform* t : GameObject::FindObjectsOfType<Transform>(true)) {
       Transform* target = Follow(t, steps);
       if (!target) continue;
-      if (target->gameObject()->activeInHierarchy()) return target->gameObject();
-      if (!inactive) inactive = target->gameObject();
+      if (target->gameObject()->activeInHierarchy()) {
+        if (UnderShownCanvas(target->gameObject())) return target->gameObject();
+        if (!hidden) hidden = target->gameObject();
+      } else if (!inactive) {
+        inactive = target->gameObject();
+      }
     }
   }
+  if (hidden) return hidden;
   if (error) *error = inactive ? fmt::format("\"{}\" is inactive", path) : fmt::format("\"{}\" not found", path);
   return nullptr;
 }

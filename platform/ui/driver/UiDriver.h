@@ -52,7 +52,8 @@ std::string Dump(const GameObject& root);
 using WidgetFinder = const Selectable* (*)(const GameObject* obj);
 bool ShowInDumpAs(const char* kind, WidgetFinder find);
 
-// The active object at path; null with the failure in error.
+// The active object at path, one on a shown canvas before one on a switched-off canvas; null with
+// the failure in error.
 GameObject* Resolve(std::string_view path, std::string* error = nullptr);
 // The screen point at the centre of a UI object; none for an object without a RectTransform.
 std::optional<Vector2> ScreenCentre(GameObject* obj);

@@ -1,6 +1,7 @@
 // The UI driver: clicks, typing, the back key and the widget dump, by path.
 #include "platform/ui/driver/UiDriver.h"
 
+#include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/events/Input.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/Text.h"
@@ -99,6 +100,21 @@ TEST_F(UiDriverTest, CoveredWidgetFailsAndIsNotClicked) {
   EXPECT_FALSE(result);
   EXPECT_EQ(result.message, "\"Page/Button_OK\" is covered by \"Blocker\"");
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiDriverTest, ANameThatACoveredPageAlsoHasReachesTheShownOne) {
+  // A page beneath the current one keeps its objects active with its canvas switched off.
+  RectTransform* covered = MakeBox("CoveredPage", root(), {1920, 1080});
+  covered->gameObject()->AddComponent<Canvas>()->SetEnabled(false);
+  MakeImageBox("Button_Next", covered, {200, 100}, {0, 450})->gameObject()->AddComponent<Button>();
+  RectTransform* shown = MakeImageBox("Button_Next", page, {200, 100}, {0, 450});
+  int shownClicks = 0;
+  shown->gameObject()->AddComponent<Button>()->onClick.AddListener([&shownClicks] { ++shownClicks; });
+  EXPECT_EQ(ui::Resolve("Button_Next"), shown->gameObject());
+  ASSERT_TRUE(ui::Click("Button_Next"));
+  EXPECT_EQ(shownClicks, 1);
+  shown->gameObject()->SetActive(false);
+  EXPECT_EQ(ui::Resolve("Button_Next"), covered->GetChild(0)->gameObject()) << "else the covered one";
 }
 
 TEST_F(UiDriverTest, TypeEditsAndSubmits) {
