@@ -40,12 +40,12 @@ int HexToColor32Converter::HexToDec(char32_t character) {
 }
 
 engine::Color32 HexToColor32Converter::Convert(std::string_view text) {
+  isWrongChar = false;
   const std::vector<char32_t> characters = CharactersOf(text);
   if (characters.size() != 6) {
     engine::Log::Warning("Hex input error : Input 6-long string");
     return WHITE;
   }
-  isWrongChar = false;
   int digits[6];
   for (size_t i = 0; i < 6; ++i) digits[i] = HexToDec(characters[i]);
   if (isWrongChar) {

@@ -50,6 +50,10 @@ TEST(HexToColor32Converter, AWrongLengthOrAWrongCharacterGivesWhiteWithItsWarnin
     EXPECT_EQ(HexToColor32Converter::Convert("D50000"), (Color32{213, 0, 0, 255}));
     EXPECT_FALSE(HexToColor32Converter::isWrongChar);
   }
+  HexToColor32Converter::Convert("GG0000");
+  EXPECT_TRUE(HexToColor32Converter::isWrongChar);
+  HexToColor32Converter::Convert("12345");
+  EXPECT_FALSE(HexToColor32Converter::isWrongChar) << "every conversion starts afresh";
 }
 
 TEST(HexToColor32Converter, HexToDecReadsDigitsAndGivesSixteenForAnythingElse) {

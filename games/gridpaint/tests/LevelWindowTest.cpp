@@ -80,7 +80,7 @@ TEST_F(LevelWindow, WithoutAStoredLevelOnlyTheFirstButtonAndGroupAreOnceALevelIs
   EXPECT_FALSE(Window()->activeSelf()) << "the closed window is gone";
 }
 
-TEST_F(LevelWindow, AStoredLevelEnablesTheButtonsUpToItAndTheGroupsUpToTheOneHoldingIt) {
+TEST_F(LevelWindow, AStoredLevelEnablesTheButtonsUpToItAndTheGroupsUpToTheOneHoldingItOnceALevelIsChosen) {
   const struct {
     int stored, lastButton, lastGroup;
   } cases[] = {{5, 5, 1}, {3, 3, 0}, {4, 4, 1}, {12, 12, 3}, {40, 12, 3}, {-2, -1, -1}};
@@ -89,7 +89,7 @@ TEST_F(LevelWindow, AStoredLevelEnablesTheButtonsUpToItAndTheGroupsUpToTheOneHol
     engine::Loop::Reset();
     GridPaintTest::SetUp();
     Load(c.stored);
-    list->ChangeSessionUI(0);
+    Choose(0);
     ExpectButtons(c.lastButton, 0);
     ExpectGroups(c.lastGroup);
   }
