@@ -24,3 +24,7 @@
 #include "games/travel/AlgorithmTravelInGameView.h"
 #include "games/travel/AlgorithmTravelItem.h"
 #include "games/travel/AlgorithmTravelPlayer.h"
+#include "games/gridpaint/MyPaint.h"
+#include "games/gridpaint/PaintBlocks.h"
+#include "games/gridpaint/PaintGameLevels.h"
+#include "games/gridpaint/RunToggle.h"
