@@ -37,8 +37,12 @@ void BluetoothManager::RunAfter(engine::Task<> task, std::function<void()> then)
 }
 
 void BluetoothManager::Initialize() {
-  _bluetoothDictionary[Bluetooth::VERSION::VERSION_2] = std::make_shared<BluetoothVersion2>(this);
-  _bluetoothDictionary[Bluetooth::VERSION::VERSION_4] = std::make_shared<BluetoothVersion4>(this);
+  SetBluetooth(Bluetooth::VERSION::VERSION_2, std::make_shared<BluetoothVersion2>(this));
+  SetBluetooth(Bluetooth::VERSION::VERSION_4, std::make_shared<BluetoothVersion4>(this));
+}
+
+void BluetoothManager::SetBluetooth(Bluetooth::VERSION version, std::shared_ptr<Bluetooth> link) {
+  _bluetoothDictionary[version] = std::move(link);
 }
 
 void BluetoothManager::OnClickBluetooth(Bluetooth::VERSION version) {

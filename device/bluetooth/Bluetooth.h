@@ -45,6 +45,8 @@ class BluetoothManager : public engine::Behaviour {
   engine::Event<> BluetoothConnectionStateChanged;
 
   void Initialize();
+  // Registers link under version; Initialize registers the two real links this way.
+  void SetBluetooth(Bluetooth::VERSION version, std::shared_ptr<Bluetooth> link);
   void OnClickBluetooth(Bluetooth::VERSION version);
   void Disconnect();
   void DestroyConnector();
