@@ -144,7 +144,7 @@ TEST_F(BluetoothManagerTest, BoardMessagesFollowEachLinksRules) {
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.rules == R::LE ? " over LE" : " over classic") +
                  (c.execution ? " with an Execution" : ""));
-    engine::Loop::Reset();
+    TearDown();
     counts = {};
     SetUp();
     engine::GameObject* runner = nullptr;
@@ -227,7 +227,7 @@ TEST_F(BluetoothManagerTest, ChunkedTransmissionSendsThreeUnderscoresAtATimeOnTh
   };
   for (const ChunkCase& c : cases) {
     SCOPED_TRACE(c.text);
-    engine::Loop::Reset();
+    TearDown();
     SetUp();
     RecordingLink* link = ChooseRecordingLink();
     manager->SendCommand(c.text);
@@ -249,7 +249,7 @@ TEST_F(BluetoothManagerTest, ChunkedTransmissionSendsThreeUnderscoresAtATimeOnTh
     EXPECT_TRUE(OkShown(popup));
   }
   // The five-field text: the percentage and label after the first chunk, while the second waits.
-  engine::Loop::Reset();
+  TearDown();
   SetUp();
   RecordingLink* link = ChooseRecordingLink();
   manager->SendCommand("ab_cd_ef_gh_ij");
