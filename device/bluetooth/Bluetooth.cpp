@@ -32,6 +32,10 @@ engine::Routine AfterTask(engine::Task<> task, std::function<void()> then) {
 
 }  // namespace
 
+void Bluetooth::InitializeCentral(std::function<void()> onUp) {
+  engine::bluetooth::BluetoothLE::Initialize(true, false, std::move(onUp), [](const std::string&) {});
+}
+
 void BluetoothManager::RunAfter(engine::Task<> task, std::function<void()> then) {
   StartCoroutine(AfterTask(std::move(task), std::move(then)));
 }

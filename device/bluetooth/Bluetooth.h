@@ -36,6 +36,11 @@ class Bluetooth {
   virtual void ShowBluetoothDevices() = 0;
   virtual bool IsInitialized() const = 0;
   virtual std::string GetBluetoothName() const = 0;
+
+ protected:
+  // Brings the platform's Bluetooth up in the central role only; onUp runs once it is up. A failed
+  // start is ignored: nothing is shown and the link stays uninitialised.
+  static void InitializeCentral(std::function<void()> onUp);
 };
 
 class BluetoothManager : public engine::Behaviour {

@@ -8,6 +8,7 @@
 #include "app/framework/FrameTemplates.h"
 #include "app/screens/Screens.h"  // every app screen registers: the pages a device screen returns to
 #include "device/DeviceScreens.h"
+#include "device/bluetooth/Bluetooth.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
@@ -94,6 +95,13 @@ void DeviceTest::TearDown() {
   engine::Loop::Reset();
   std::error_code error;
   std::filesystem::remove_all(dataDir, error);
+}
+
+void BluetoothLinkTest::SetUp() {
+  DeviceTest::SetUp();
+  manager = engine::GameObject::Create("Manager")->AddComponent<BluetoothManager>();
+  manager->Initialize();
+  manager->BluetoothConnectionStateChanged.AddListener([this] { ++stateChanges; });
 }
 
 void DeviceTest::Frames(int n) { engine::Loop::RunFrames(n); }

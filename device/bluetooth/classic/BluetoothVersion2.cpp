@@ -3,7 +3,6 @@
 #include "app/framework/UIManager.h"
 #include "app/util/UtilMethod.h"
 #include "device/bluetooth/BoardMessage.h"
-#include "platform/bluetooth/BluetoothLE.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace KIVO {
@@ -34,15 +33,12 @@ void BluetoothVersion2::Initialize() {
       if (auto self = weak.lock()) self->OnBluetoothDeviceOFF(device);
     });
   }
-  engine::bluetooth::BluetoothLE::Initialize(
-      true, false,
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->_isInitialized = true;
-        self->ShowBluetoothDevices();
-      },
-      [](const std::string&) {});
+  InitializeCentral([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->_isInitialized = true;
+    self->ShowBluetoothDevices();
+  });
 }
 
 void BluetoothVersion2::Connect() {

@@ -29,15 +29,12 @@ bool BluetoothVersion4::IsEqualUUID(const std::string& a, const std::string& b) 
 
 void BluetoothVersion4::Initialize() {
   std::weak_ptr<BluetoothVersion4> weak = weak_from_this();
-  BluetoothLE::Initialize(
-      true, false,
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->_isInitialized = true;
-        self->ShowBluetoothDevices();
-      },
-      [](const std::string&) {});
+  InitializeCentral([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->_isInitialized = true;
+    self->ShowBluetoothDevices();
+  });
 }
 
 void BluetoothVersion4::ShowBluetoothDevices() {

@@ -19,18 +19,12 @@ namespace {
 
 using engine::bluetooth::BluetoothSimulator;
 using engine::bluetooth::SimulatedBoard;
-using testing::DeviceTest;
+using testing::BluetoothLinkTest;
 
 constexpr const char* ADDRESS = "00:11:22:33:44:55";
 
-class BluetoothVersion2Test : public DeviceTest {
+class BluetoothVersion2Test : public BluetoothLinkTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    manager = engine::GameObject::Create("Manager")->AddComponent<BluetoothManager>();
-    manager->Initialize();
-    manager->BluetoothConnectionStateChanged.AddListener([this] { ++stateChanges; });
-  }
   static int Connectors() {
     int n = 0;
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
@@ -41,9 +35,6 @@ class BluetoothVersion2Test : public DeviceTest {
     BluetoothSimulator::PickOnShow(address);
     manager->OnClickBluetooth(Bluetooth::VERSION::VERSION_2);
   }
-
-  BluetoothManager* manager = nullptr;
-  int stateChanges = 0;
 };
 
 TEST_F(BluetoothVersion2Test, TheConnectorIsCreatedOnceAndPlacedLast) {

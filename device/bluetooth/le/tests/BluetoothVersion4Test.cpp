@@ -18,18 +18,12 @@ namespace {
 
 using engine::bluetooth::BluetoothSimulator;
 using engine::bluetooth::SimulatedBoard;
-using testing::DeviceTest;
+using testing::BluetoothLinkTest;
 
 constexpr const char* ADDRESS = "AA:BB:CC:00:00:01";
 
-class BluetoothVersion4Test : public DeviceTest {
+class BluetoothVersion4Test : public BluetoothLinkTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    manager = engine::GameObject::Create("Manager")->AddComponent<BluetoothManager>();
-    manager->Initialize();
-    manager->BluetoothConnectionStateChanged.AddListener([this] { ++stateChanges; });
-  }
 
   BluetoothVersion4* Link() const {
     return dynamic_cast<BluetoothVersion4*>(manager->GetBluetooth(Bluetooth::VERSION::VERSION_4));
@@ -72,9 +66,6 @@ class BluetoothVersion4Test : public DeviceTest {
     TapRow(0);
     ASSERT_TRUE(engine::Loop::RunUntil([&] { return manager->IsBluetoothConnected(); }, 120));
   }
-
-  BluetoothManager* manager = nullptr;
-  int stateChanges = 0;
 };
 
 TEST_F(BluetoothVersion4Test, TheDeviceListShowsEachBoardOnceAndAgainAfterRefresh) {
