@@ -8,6 +8,7 @@
 #include "app/framework/FrameTemplates.h"
 #include "app/screens/Screens.h"  // every app screen registers: the pages a device screen returns to
 #include "device/DeviceScreens.h"
+#include "device/bluetooth/Bluetooth.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
@@ -31,7 +32,14 @@ constexpr const char* LANGUAGE_PACK =
     "message_load_failed,Loading failed,불러오기 실패\n"
     "message_compile_error,Compile error,컴파일 오류\n"
     "message_popup_IOSHexFileUpload,Uploading works on Android only,안드로이드에서만 업로드할 수 있어요\n"
-    "text_connect_usb,Connect a board by USB,USB로 보드를 연결하세요\n";
+    "text_connect_usb,Connect a board by USB,USB로 보드를 연결하세요\n"
+    "title_popup_TransmissionReady,Ready,준비\n"
+    "message_popup_TransmissionReady,Getting ready,준비 중\n"
+    "message_popup_Transmission,Sent {0}%,{0}% 전송\n"
+    "message_popup_TransmissionComplete,Complete,완료\n"
+    "mesasge_popup_TransmissionFail,Failed,실패\n"
+    "title_popup_BluetoothConnectFail,No connection,연결 실패\n"
+    "message_popup_BluetoothConnectFail,Switch the board on,보드를 켜세요\n";
 // The shipped frame list with the stand-in keys of the unkeyed popups first.
 class HostTemplates final : public FrameTemplates {
  public:
@@ -87,6 +95,13 @@ void DeviceTest::TearDown() {
   engine::Loop::Reset();
   std::error_code error;
   std::filesystem::remove_all(dataDir, error);
+}
+
+void BluetoothLinkTest::SetUp() {
+  DeviceTest::SetUp();
+  manager = engine::GameObject::Create("Manager")->AddComponent<BluetoothManager>();
+  manager->Initialize();
+  manager->BluetoothConnectionStateChanged.AddListener([this] { ++stateChanges; });
 }
 
 void DeviceTest::Frames(int n) { engine::Loop::RunFrames(n); }

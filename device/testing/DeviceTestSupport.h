@@ -19,6 +19,10 @@
 #include "platform/usb/NativePlugin.h"
 #include "platform/usb/UsbPluginFake.h"
 
+namespace KIVO {
+class BluetoothManager;
+}  // namespace KIVO
+
 namespace KIVO::testing {
 
 // The popups that have no key of their own, opened as a host would open them: under stand-in keys
@@ -49,6 +53,15 @@ class DeviceTest : public ::testing::Test {
   std::filesystem::path dataDir;
   std::shared_ptr<engine::usb::UsbPluginFake> plugin;
   engine::LogCapture log;
+};
+
+// A device test with a screen's BluetoothManager, its two links registered, counting its state events.
+class BluetoothLinkTest : public DeviceTest {
+ protected:
+  void SetUp() override;
+
+  BluetoothManager* manager = nullptr;
+  int stateChanges = 0;
 };
 
 }  // namespace KIVO::testing

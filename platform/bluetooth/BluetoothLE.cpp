@@ -25,6 +25,13 @@ struct Connection {
   std::vector<Subscription> subscriptions;
 };
 
+struct PendingConnect {
+  std::string address;
+  uint64_t generation = 0;
+  long long dueMicros = 0;
+  std::function<void()> answer;
+};
+
 struct LEState {
   bool initialized = false;
   bool scanning = false;
@@ -33,6 +40,7 @@ struct LEState {
   BluetoothLE::ScanResult onScanResult;
   std::set<std::string> known;
   std::map<std::string, Connection> connections;
+  std::vector<PendingConnect> pendingConnects;
   uint64_t nextGeneration = 1;
 };
 
@@ -103,8 +111,22 @@ void StepConnections(LEState& state) {
   }
 }
 
+// Answers of boards that take a while to connect, once due; a withdrawn request answers nothing.
+void StepPendingConnects(LEState& state) {
+  long long now = Time::unscaledTimeMicros();
+  std::vector<PendingConnect> due, waiting;
+  for (auto& p : state.pendingConnects) (p.dueMicros <= now ? due : waiting).push_back(std::move(p));
+  state.pendingConnects = std::move(waiting);
+  for (auto& p : due) {
+    auto it = state.connections.find(p.address);
+    if (it == state.connections.end() || it->second.generation != p.generation) continue;
+    Loop::Guard([&] { p.answer(); }, "LE connect");
+  }
+}
+
 void Step() {
   LEState& state = State();
+  StepPendingConnects(state);
   StepScan(state);
   StepConnections(state);
 }
@@ -157,7 +179,8 @@ void BluetoothLE::ConnectToPeripheral(const std::string& address, AddressCallbac
   LEState& state = State();
   Connection& c = state.connections[address];
   c = Connection{state.nextGeneration++, false, std::move(onDisconnect), {}};
-  Later(address, c.generation, [address, onConnect, onService, onCharacteristic] {
+  uint64_t generation = c.generation;
+  auto answer = [address, onConnect, onService, onCharacteristic] {
     SimulatedBoard* board = BluetoothSimulator::Find(address);
     if (!board || !board->isOn()) return;  // nothing answers: the caller's own time-out decides
     State().connections[address].open = true;
@@ -173,7 +196,14 @@ void BluetoothLE::ConnectToPeripheral(const std::string& address, AddressCallbac
       for (const auto& characteristic : characteristics)
         if (onCharacteristic) onCharacteristic(address, service, characteristic);
     }
-  });
+  };
+  SimulatedBoard* board = BluetoothSimulator::Find(address);
+  if (board && board->connectDelayMs > 0) {
+    state.pendingConnects.push_back(
+        {address, generation, Time::unscaledTimeMicros() + board->connectDelayMs * 1000LL, std::move(answer)});
+    return;
+  }
+  Later(address, generation, std::move(answer));
 }
 
 void BluetoothLE::DisconnectPeripheral(const std::string& address, AddressCallback onDone) {
@@ -202,8 +232,8 @@ void BluetoothLE::SubscribeCharacteristicWithDeviceAddress(const std::string& ad
 }
 
 void BluetoothLE::WriteCharacteristic(const std::string& address, const std::string& service,
-                                      const std::string& characteristic, const std::string& bytes, bool,
-                                      AddressCallback onDone) {
+                                      const std::string& characteristic, const std::string& bytes,
+                                      bool withResponse, AddressCallback onDone) {
   auto it = State().connections.find(address);
   SimulatedBoard* board = BluetoothSimulator::Find(address);
   if (it == State().connections.end() || !it->second.open || !board || !HasCharacteristic(*board, service, characteristic)) {
@@ -211,6 +241,7 @@ void BluetoothLE::WriteCharacteristic(const std::string& address, const std::str
     return;
   }
   Log::Info("LE write " + address + " " + characteristic + ": " + bytes);
+  board->writes.push_back({bytes, withResponse});
   board->Receive(bytes);
   uint64_t generation = it->second.generation;
   Later(address, generation, [address, onDone = std::move(onDone)] {

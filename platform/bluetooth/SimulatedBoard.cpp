@@ -81,6 +81,8 @@ void SimulatedBoard::AddAutoReply(std::string trigger, std::string reply) {
   autoReplies_.emplace_back(std::move(trigger), std::move(reply));
 }
 
+void SimulatedBoard::SendNow(std::string line) { replies_.push_back("-1:" + std::move(line)); }
+
 void SimulatedBoard::SwitchOff() {
   on_ = false;
   if (linked_) Drop();

@@ -24,11 +24,21 @@ class SimulatedBoard {
   std::map<std::string, std::vector<std::string>> services;
   // What the board got: classic sends (bytes as sent) or LE writes.
   std::vector<std::string> received;
+  // LE writes with their with-response flag, in order.
+  struct Write {
+    std::string bytes;
+    bool withResponse = false;
+  };
+  std::vector<Write> writes;
+  // An LE connect is answered this long (unscaled) after it was asked; 0: on the next frame.
+  int connectDelayMs = 0;
 
   // Lines sent once the link is open: classic adds "\n" after each, LE sends one notification each.
   void ScriptLines(std::vector<std::pair<int, std::string>> linesAtMs);
   // After any receipt containing `trigger`, the board answers `reply` on the next frame.
   void AddAutoReply(std::string trigger, std::string reply);
+  // A line that goes out on the next board step of an open link (classic: with "\n").
+  void SendNow(std::string line);
   // The board is off: a classic connect fails with OnDeviceOff, LE scans and connects find nothing.
   void SwitchOff();
   // The open link ends from the board's side.

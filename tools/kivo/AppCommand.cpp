@@ -39,6 +39,7 @@
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
 #include "platform/assets/Assets.h"
+#include "platform/bluetooth/SimulatedBoard.h"
 #include "platform/assets/HttpContentSource.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/RealtimeDatabase.h"
@@ -76,7 +77,8 @@ constexpr const char* COMMANDS =
     "frames N, wait SECONDS, tap PATH, type PATH TEXT, submit PATH, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
     "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
     "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], "
-    "usb [print TEXT | plug | unplug], quit";
+    "usb [print TEXT | plug | unplug], "
+    "bt [add NAME ADDRESS | pick ADDRESS | send ADDRESS TEXT | off ADDRESS | drop ADDRESS], quit";
 
 // Preference keys whose values are secrets: never printed, never in the log.
 bool IsSecretKey(std::string_view key) {
@@ -217,6 +219,7 @@ class AppShell {
     if (command == "pref") return Pref(rest);
     if (command == "web") return Web(rest);
     if (command == "usb") return Usb(rest);
+    if (command == "bt") return Bt(rest);
     // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
     Error("unknown command " + Quoted(command) + " (" + COMMANDS + ")");
   }
@@ -503,6 +506,49 @@ class AppShell {
     usbSeen_ = calls.size();
     out_ << "usb: board " << (usb_->boardConnected ? "plugged" : "unplugged") << ", port "
          << (usb_->portOpen ? "open" : "closed") << " at " << usb_->baudRate << " baud\n";
+  }
+
+  // The boards' side of Bluetooth: `add` puts a board within reach, `pick` is the system picker's
+  // choice, `send` makes a linked board send a line now, `off` switches it off, `drop` ends its link;
+  // bare `bt` lists each board with what it received.
+  void Bt(const std::string& arg) {
+    using engine::bluetooth::BluetoothSimulator;
+    using engine::bluetooth::SimulatedBoard;
+    size_t space = arg.find(' ');
+    std::string action = arg.substr(0, space), rest = space == std::string::npos ? "" : arg.substr(space + 1);
+    if (action.empty()) {
+      std::vector<SimulatedBoard*> boards = BluetoothSimulator::Boards();
+      if (boards.empty()) out_ << "bt: no boards\n";
+      for (SimulatedBoard* board : boards) {
+        out_ << "bt board: " << Quoted(board->name) << " " << board->address << ", " << (board->isOn() ? "on" : "off")
+             << ", " << (board->isLinked() ? "linked" : "not linked") << "\n";
+        for (const std::string& bytes : board->received) out_ << "  received " << Quoted(bytes) << "\n";
+      }
+      return;
+    }
+    if (action == "add") {
+      size_t last = rest.rfind(' ');
+      if (last == std::string::npos || last == 0) return Error("bt add takes a name and an address");
+      std::string name = rest.substr(0, last), address = rest.substr(last + 1);
+      if (BluetoothSimulator::Find(address)) return Error("bt add: a board has the address " + address);
+      BluetoothSimulator::AddBoard(name, address);
+      return;
+    }
+    if (action != "pick" && action != "send" && action != "off" && action != "drop")
+      return Error("bt takes add NAME ADDRESS, pick ADDRESS, send ADDRESS TEXT, off ADDRESS or drop ADDRESS");
+    size_t split = rest.find(' ');
+    std::string address = rest.substr(0, split), text = split == std::string::npos ? "" : rest.substr(split + 1);
+    SimulatedBoard* board = BluetoothSimulator::Find(address);
+    if (!board) return Error("bt " + action + ": no board has the address " + Quoted(address));
+    if (action == "pick") return BluetoothSimulator::PickOnShow(address);
+    if (action == "off") return board->SwitchOff();
+    if (action == "drop") {
+      if (!board->isLinked()) return Error("bt drop: the board is not linked");
+      return board->Drop();
+    }
+    if (text.empty()) return Error("bt send takes an address and a text");
+    if (!board->isLinked()) return Error("bt send: the board is not linked");
+    board->SendNow(text);
   }
 
   void PrintLog() {

@@ -176,5 +176,50 @@ TEST_F(BluetoothTest, LEInitializeReportsOnALaterFrameAndFailsWithoutAnAdapter) 
   EXPECT_FALSE(BluetoothLE::isInitialized());
 }
 
+TEST_F(BluetoothTest, LEWritesKeepTheirResponseFlagAndASlowBoardAnswersLateUnlessWithdrawn) {
+  SimulatedBoard& board = BluetoothSimulator::AddBoard("Slow", "S1");
+  board.connectDelayMs = 1000;
+  bool connected = false;
+  BluetoothLE::ConnectToPeripheral("S1", [&](const std::string&) { connected = true; }, nullptr, nullptr, nullptr);
+  for (int i = 0; i < 50; ++i) Loop::Tick(1.0 / 60);
+  EXPECT_FALSE(connected);
+  for (int i = 0; i < 20; ++i) Loop::Tick(1.0 / 60);
+  ASSERT_TRUE(connected);
+  BluetoothLE::WriteCharacteristic("S1", "FFE0", "FFE1", "f", false, nullptr);
+  BluetoothLE::WriteCharacteristic("S1", "FFE0", "FFE1", "b", true, nullptr);
+  ASSERT_EQ(board.writes.size(), 2u);
+  EXPECT_EQ(board.writes[0].bytes, "f");
+  EXPECT_FALSE(board.writes[0].withResponse);
+  EXPECT_TRUE(board.writes[1].withResponse);
+
+  // A request withdrawn before the board answers is never answered.
+  BluetoothLE::DisconnectPeripheral("S1", nullptr);
+  connected = false;
+  BluetoothLE::ConnectToPeripheral("S1", [&](const std::string&) { connected = true; }, nullptr, nullptr, nullptr);
+  Loop::Tick(1.0 / 60);
+  BluetoothLE::DisconnectPeripheral("S1", nullptr);
+  for (int i = 0; i < 90; ++i) Loop::Tick(1.0 / 60);
+  EXPECT_FALSE(connected);
+  EXPECT_FALSE(board.isLinked());
+}
+
+TEST_F(BluetoothTest, ALineSentNowGoesOutOnTheNextBoardStep) {
+  SimulatedBoard& board = BluetoothSimulator::AddBoard("Kit", "A1");
+  std::vector<std::string> notifications;
+  BluetoothLE::ConnectToPeripheral(
+      "A1", nullptr, nullptr,
+      [&](const std::string& address, const std::string&, const std::string&) {
+        BluetoothLE::SubscribeCharacteristicWithDeviceAddress(
+            address, "FFE0", "FFE1",
+            [&](const std::string&, const std::string&, const std::string& bytes) { notifications.push_back(bytes); });
+      },
+      nullptr);
+  Loop::RunFrames(3);
+  board.SendNow("u_7");
+  EXPECT_TRUE(notifications.empty());
+  Loop::RunFrames(1);
+  EXPECT_EQ(notifications, std::vector<std::string>{"u_7"});
+}
+
 }  // namespace
 }  // namespace engine::bluetooth
