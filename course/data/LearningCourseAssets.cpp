@@ -8,6 +8,7 @@
 #include "platform/assets/AssetHandle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Catalogue.h"
+#include "platform/core/log/Log.h"
 
 namespace LearningCourse::Common {
 
@@ -37,6 +38,12 @@ const std::map<std::string, Kind, std::less<>>& Kinds() {
   return kinds;
 }
 
+// The store logs only the address of a failed load, so the reason is logged here first.
+[[noreturn]] void FailLoad(const std::string& why) {
+  engine::Log::Error("Course asset: " + why);
+  throw std::runtime_error(why);
+}
+
 std::string ReadString(engine::FieldVisitor& v, std::string_view name) {
   std::string text;
   v.Field(name, text);
@@ -47,16 +54,16 @@ std::string ReadString(engine::FieldVisitor& v, std::string_view name) {
 std::shared_ptr<CourseAsset> LoadByAddress(const std::string& address) {
   const engine::Catalogue* catalogue = engine::Assets::catalogue();
   const engine::CatalogueEntry* entry = catalogue ? catalogue->Find(address) : nullptr;
-  if (!entry) throw std::runtime_error("no course asset at address '" + address + "'");
+  if (!entry) FailLoad("no course asset at address '" + address + "'");
   auto kind = Kinds().find(entry->type);
   if (kind == Kinds().end())
-    throw std::runtime_error("the asset at address '" + address + "' is a " + entry->type + ", no course asset");
+    FailLoad("the asset at address '" + address + "' is a " + entry->type + ", no course asset");
   try {
     std::shared_ptr<void> loaded = engine::Assets::LoadSync(address, "", kind->second.type);
-    if (!loaded) throw std::runtime_error("the course asset at address '" + address + "' is empty");
+    if (!loaded) FailLoad("the course asset at address '" + address + "' is empty");
     return kind->second.fromLoaded(loaded);
   } catch (const engine::AssetException& e) {
-    throw std::runtime_error("the course asset at address '" + address + "' did not load: " + e.what());
+    FailLoad("the course asset at address '" + address + "' did not load: " + e.what());
   }
 }
 
@@ -82,7 +89,7 @@ void CourseAssetValue(engine::FieldVisitor& v, std::shared_ptr<T>& asset, std::s
     read = LoadByAddress(address);
   } else if (!kindName.empty()) {
     auto kind = Kinds().find(kindName);
-    if (kind == Kinds().end()) throw std::runtime_error("unknown \"$type\" \"" + kindName + "\" in " + std::string(where));
+    if (kind == Kinds().end()) FailLoad("unknown \"$type\" \"" + kindName + "\" in " + std::string(where));
     read = kind->second.make();
     read->Fields(v);
     read->OnAfterDeserialize();
@@ -90,7 +97,7 @@ void CourseAssetValue(engine::FieldVisitor& v, std::shared_ptr<T>& asset, std::s
     return;
   }
   asset = std::dynamic_pointer_cast<T>(read);
-  if (!asset) throw std::runtime_error("a " + std::string(read->Kind()) + " where " + std::string(where) + " wants another kind");
+  if (!asset) FailLoad("a " + std::string(read->Kind()) + " where " + std::string(where) + " wants another kind");
 }
 
 template <class T>
@@ -110,7 +117,7 @@ void CourseAssetList(engine::FieldVisitor& v, std::string_view name, std::vector
     if (!v.EnterIndex(i)) continue;
     CourseAssetValue(v, list[i], name);
     v.Leave();
-    if (v.IsReading() && !list[i]) throw std::runtime_error("entry " + std::to_string(i) + " of " + std::string(name) + " is no course asset");
+    if (v.IsReading() && !list[i]) FailLoad("entry " + std::to_string(i) + " of " + std::string(name) + " is no course asset");
   }
   v.Leave();
 }
@@ -125,7 +132,7 @@ void CheckedAssetField(engine::FieldVisitor& v, std::string_view name, std::shar
   }
   v.Field(name, asset);
   if (v.IsReading() && !address.empty() && !asset)
-    throw std::runtime_error("the asset at address '" + address + "' of " + std::string(name) + " did not load");
+    FailLoad("the asset at address '" + address + "' of " + std::string(name) + " did not load");
 }
 
 // The circuit of a practice: a CircuitAssemble by address or inline.
@@ -142,14 +149,14 @@ void CircuitField(engine::FieldVisitor& v, std::shared_ptr<CircuitAssemble>& cir
     try {
       circuit = std::static_pointer_cast<CircuitAssemble>(engine::Assets::LoadSync(address, "", typeid(CircuitAssemble)));
     } catch (const engine::AssetException& e) {
-      throw std::runtime_error("the circuit at address '" + address + "' did not load: " + e.what());
+      FailLoad("the circuit at address '" + address + "' did not load: " + e.what());
     }
   } else if (kind == "CircuitAssemble") {
     circuit = std::make_shared<CircuitAssemble>();
     circuit->Fields(v);
     circuit->OnAfterDeserialize();
   } else if (!kind.empty()) {
-    throw std::runtime_error("a circuit of \"$type\" \"" + kind + "\"");
+    FailLoad("a circuit of \"$type\" \"" + kind + "\"");
   }
   v.Leave();
 }
