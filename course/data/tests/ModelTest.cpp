@@ -8,6 +8,7 @@
 #include "app/network/NetworkManager.h"
 #include "app/network/UrlList.h"
 #include "app/popups/toast/Toast.h"
+#include "app/screens/Screens.h"  // the toast registers in this program
 #include "app/screens/testing/ScreenFixture.h"
 #include "app/user/UserManager.h"
 #include "app/util/UtilMethod.h"
