@@ -91,22 +91,15 @@ engine::Task<> Model_LearningCourse::LoadChapterProgress() {
   // A failed seeding fails the load itself.
   if (KIVO::UserManager::Instance()->CurrentUser().IsAnonymous() && !api.IsLocalStepDataInitialized(courseId))
     co_await api.CreateNewLocalChapterData(courseId);
-  std::optional<std::vector<ChapterDTO>> chapters;
-  try {
-    chapters = co_await api.GetChaptersData(courseId);
-  } catch (const std::exception& e) {
-    ToastLoadFailed(std::string("the chapters: ") + e.what());
-    co_return;
-  }
-  // A read that gives none (a guest cache that is absent or unreadable) counts as a failed read.
-  if (!chapters) {
-    ToastLoadFailed("the chapters: no records");
-    co_return;
-  }
-  if (self) chapterApiDataList = std::move(*chapters);
+  if (!self) co_return;  // the course map went while the cache was seeded
+  co_await self->LoadChaptersInto(&Model_LearningCourse::chapterApiDataList);
 }
 
 engine::Task<> Model_LearningCourse::LoadStepsProgressAnimation() {
+  co_await LoadChaptersInto(&Model_LearningCourse::afterChapterApiDataList);
+}
+
+engine::Task<> Model_LearningCourse::LoadChaptersInto(std::vector<ChapterDTO> Model_LearningCourse::*list) {
   engine::Ref<Model_LearningCourse> self(this);
   LearningCourseApiRequest api;
   std::optional<std::vector<ChapterDTO>> chapters;
@@ -116,11 +109,12 @@ engine::Task<> Model_LearningCourse::LoadStepsProgressAnimation() {
     ToastLoadFailed(std::string("the chapters: ") + e.what());
     co_return;
   }
+  // A read that gives none (a guest cache that is absent or unreadable) counts as a failed read.
   if (!chapters) {
     ToastLoadFailed("the chapters: no records");
     co_return;
   }
-  if (self) afterChapterApiDataList = std::move(*chapters);
+  if (self) self.Get()->*list = std::move(*chapters);
 }
 
 engine::Task<> Model_LearningCourse::SubmitFeedback(int id, std::string response, bool isLike) {

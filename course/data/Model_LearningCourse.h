@@ -69,6 +69,8 @@ class Model_LearningCourse : public KIVO::Model, public engine::Serializable {
   engine::Task<> SubmitFeedback(int id, std::string response, bool isLike);
 
  private:
+  // The chapters of COURSE_ID into list; a failure or a read that gives none is toasted, list kept.
+  engine::Task<> LoadChaptersInto(std::vector<Common::ChapterDTO> Model_LearningCourse::*list);
   static void ToastLoadFailed(const std::string& what);
 };
 
