@@ -4,7 +4,6 @@
 // highlighted block course and stores it.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -14,21 +13,11 @@ namespace {
 
 const std::string COURSE_FIXTURE = std::string(KIVO_SOURCE_DIR) + "/course/testing/fixture";
 
-// As `date +%F` gives it, so the lobby's notice stays away today.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", &local);
-  return text;
-}
-
 // The course road of every course feature, then the given commands.
 Outcome RunCourseRoad(const std::string& commands, const std::string& dataDir) {
   return RunApp("wait 3\ntap btn_touchToStart\nwait 5\ntap btn_learningCourse\nwait 5\n" + commands + "quit\n",
                 "--data-dir '" + dataDir + "' --server '" + COURSE_FIXTURE +
-                    "' --pref UserToken=learner-token --pref notShowDate=" + Today());
+                    "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)");  // the lobby's notice stays away today
 }
 
 TEST(CourseShell, TheFirstCourseVisitOpensTheSelectionAboveTheLobbyAndATapStoresTheBlockCourse) {

@@ -306,6 +306,13 @@ TEST_F(CourseApi, AGuestsCompletionChangesBothKeysOrNothing) {
   Done(api.ChangeLearningStepContentToComplete(1, 3, "video"));
   EXPECT_EQ(engine::Prefs::GetString("localLearningStepData_1"), ToCacheText(steps));
   EXPECT_FALSE(engine::Prefs::HasKey("localLearningContentData_3"));
+
+  engine::Prefs::DeleteKey("localLearningStepData_1");
+  const std::string content = ToCacheText(LearningStepContentApiData{false, std::nullopt, {}});
+  engine::Prefs::SetString("localLearningContentData_3", content);
+  Done(api.ChangeLearningStepContentToComplete(1, 3, "video"));
+  EXPECT_EQ(engine::Prefs::GetString("localLearningContentData_3"), content);
+  EXPECT_FALSE(engine::Prefs::HasKey("localLearningStepData_1"));
   EXPECT_TRUE(server.Requests().empty());
 }
 
