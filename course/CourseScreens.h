@@ -1,0 +1,10 @@
+// The learning course's screens and components, registered wherever this header is included: the
+// kivo shell includes it so that the lobby's course button reaches the course screens and the course
+// assets load by kind. New course screens and components add their header here.
+#pragma once
+
+#include "course/data/ExploringContents.h"
+#include "course/data/LearningCourseAssets.h"
+#include "course/data/Model_LearningCourse.h"
+#include "course/map/select/Controller_SelectCourse.h"
+#include "course/map/select/Page_SelectCourse.h"
