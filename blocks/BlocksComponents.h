@@ -33,3 +33,4 @@
 #include "blocks/board/panels/SensorValueSlider.h"
 #include "blocks/board/panels/TimerIf.h"
 #include "blocks/nodes/display/SimulationNeopixel.h"
+#include "blocks/board/display/DisplayHelpers.h"
