@@ -34,3 +34,5 @@
 #include "blocks/board/panels/TimerIf.h"
 #include "blocks/nodes/display/SimulationNeopixel.h"
 #include "blocks/board/display/DisplayHelpers.h"
+#include "blocks/board/instrument/BopliController.h"
+#include "blocks/board/instrument/BopliTypePopup.h"
