@@ -36,3 +36,4 @@
 #include "blocks/board/display/DisplayHelpers.h"
 #include "blocks/board/instrument/BopliController.h"
 #include "blocks/board/instrument/BopliTypePopup.h"
+#include "blocks/board/kit/Kit.h"
