@@ -37,3 +37,8 @@
 #include "blocks/board/instrument/BopliController.h"
 #include "blocks/board/instrument/BopliTypePopup.h"
 #include "blocks/board/kit/Kit.h"
+#include "blocks/board/pictures/CircuitModuleItemContainer.h"
+#include "blocks/board/pictures/ModuleInformationStandIn.h"
+#include "blocks/board/pictures/ModuleItem.h"
+#include "blocks/board/pictures/PartInformationPopupOpener.h"
+#include "blocks/board/pictures/ToolTips.h"
