@@ -9,7 +9,10 @@
 #include "blocks/board/hub/GlobalStateManager.h"
 #include "blocks/board/instrument/BopliController.h"
 #include "blocks/board/instrument/BopliTypePopup.h"
+#include "platform/assets/Assets.h"
 #include "platform/device/audio/Audio.h"
+#include "platform/templates/Instantiate.h"
+#include "platform/templates/Template.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/ui/testing/UiTestSupport.h"
 
@@ -326,6 +329,69 @@ TEST_F(InstrumentTest, TheTutorialTakesInactivePinsToo) {
   EXPECT_EQ(tutorial->bopliModules[1]->gameObject()->name, "Pin1");
   tutorial->ReceiveValue(0, 4);
   EXPECT_EQ(PadAt<BopliTutorialPin>(tutorial, 2)->_pinBackgroundImage->color, kPushed);
+}
+
+}  // namespace
+}  // namespace KIVO::testing
+
+namespace KIVO::testing {
+namespace {
+
+class InstrumentTemplateTest : public InstrumentTest {
+ protected:
+  void SetUp() override {
+    InstrumentTest::SetUp();
+    engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/assets");
+  }
+  engine::GameObject* LoadScreen(const std::string& name) {
+    auto original = std::static_pointer_cast<engine::Template>(
+        engine::Assets::LoadSync("blocks/instrument/" + name, "", typeid(engine::Template)));
+    return original ? engine::Instantiate(*original, root()) : nullptr;
+  }
+};
+
+TEST_F(InstrumentTemplateTest, EachInstrumentScreenHasItsPadsClipSetsAndTypeSelector) {
+  struct Case {
+    std::string screen;
+    int pads;
+    std::string firstClip, thirdSetClip;
+  };
+  const std::vector<Case> cases = {{"BopliPiano", 10, "piano_classic_0", "piano_xylophone_9"},
+                                   {"BopliDrum", 6, "drum_acoustic_0", "drum_rock_5"},
+                                   {"BopliGuitar", 6, "guitar_acoustic_0", "guitar_bass_5"},
+                                   {"BopliLaunchpad", 8, "launchpad_one_0", "launchpad_three_7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    engine::GameObject* screen = LoadScreen(c.screen);
+    ASSERT_NE(screen, nullptr);
+    Frame();
+    auto* controller = screen->GetComponent<BopliController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(GlobalStateManager::Instance().BopliController(), controller);
+    int bound = 0;
+    for (const auto& slot : controller->bopliModules) bound += slot ? 1 : 0;
+    EXPECT_EQ(bound, c.pads);
+    EXPECT_EQ(ClipOf(controller->bopliModules[0].Get()), c.firstClip);
+    auto* popup = screen->GetComponentInChildren<BopliTypePopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->typeButtons.size(), 3u);
+    popup->typeButtons[2]->Press();
+    EXPECT_EQ(ClipOf(controller->bopliModules[static_cast<size_t>(c.pads - 1)].Get()), c.thirdSetClip);
+    popup->typeButtons[0]->Press();  // back to 0 for the next screen
+    engine::Object::Destroy(screen);
+    Frame();
+  }
+}
+
+TEST_F(InstrumentTemplateTest, TheTutorialScreenLightsItsTenPins) {
+  engine::GameObject* screen = LoadScreen("BopliTutorial");
+  ASSERT_NE(screen, nullptr);
+  auto* tutorial = screen->GetComponent<BopliTutorialContoller>();
+  ASSERT_NE(tutorial, nullptr);
+  GlobalStateManager::Instance().SendToBopliController(0, 512);
+  auto* pin = PadAt<BopliTutorialPin>(tutorial, 9);
+  ASSERT_NE(pin, nullptr);
+  EXPECT_EQ(pin->_pinBackgroundImage->color, pin->_pushedColor);
 }
 
 }  // namespace

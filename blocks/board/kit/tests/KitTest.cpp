@@ -322,3 +322,39 @@ TEST_F(KitTest, ASecondManagerWaitsUntilTheFirstIsDestroyed) {
 
 }  // namespace
 }  // namespace KIVO::testing
+
+namespace KIVO::testing {
+namespace {
+
+TEST_F(KitTest, TheKitScreenTemplateAssemblesItsFiveParts) {
+  auto original = std::static_pointer_cast<engine::Template>(
+      engine::Assets::LoadSync("blocks/kit/KitScreen", "", typeid(engine::Template)));
+  ASSERT_TRUE(original);
+  engine::Instantiate(*original, root());
+  Frames(2);
+  manager = KitManager::Instance();
+  parts = KitDraggableManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(parts, nullptr);
+  ASSERT_EQ(manager->SlotCount(), 5);
+  ASSERT_EQ(parts->Kits().size(), 5u);
+  int finished = 0;
+  manager->OnFinishModuleAssemble.AddListener([&finished] { ++finished; });
+  const std::vector<std::string> names = {"Shield", "LED", "Buzzer", "ServoMotor", "Button"};
+  for (const std::string& name : names) {
+    PressAt(CentreOf("PartList/Content/Part_" + name));
+    Hold(0.2);
+    MoveTo(CentreOf("Board/Slot_" + name));
+    Lift();
+  }
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Slot(0)->image->color, kClear) << "the shield is a stand slot";
+  EXPECT_TRUE(WireShown(Slot(0)));
+  ASSERT_TRUE(engine::ui::Click("KitScreen(Clone)/Button_Undo"));
+  EXPECT_EQ(manager->currentNum, 4);
+  ASSERT_TRUE(engine::ui::Click("KitScreen(Clone)/Button_Rotate"));
+  EXPECT_NEAR(manager->transform()->localEulerAngles().z, 270, 1e-3);
+}
+
+}  // namespace
+}  // namespace KIVO::testing
