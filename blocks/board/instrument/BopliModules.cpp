@@ -16,28 +16,16 @@ void PlayNote(engine::AudioSource* source) {
   source->Play();
 }
 
-void BopliPiano::Awake() {
+void BopliTintedPad::Awake() {
   noteAudioSource = GetComponent<engine::AudioSource>();
-  noteImage = GetComponent<engine::Image>();
+  Picture() = GetComponent<engine::Image>();
 }
-void BopliPiano::On() {
+void BopliTintedPad::On() {
   PlayNote(noteAudioSource.Get());
-  if (engine::Image* picture = noteImage.Get()) picture->color = pushedColor;
+  if (engine::Image* picture = Picture().Get()) picture->color = pushedColor;
 }
-void BopliPiano::Off() {
-  if (engine::Image* picture = noteImage.Get()) picture->color = engine::Color::white;
-}
-
-void BopliLaunchpad::Awake() {
-  noteAudioSource = GetComponent<engine::AudioSource>();
-  image = GetComponent<engine::Image>();
-}
-void BopliLaunchpad::On() {
-  PlayNote(noteAudioSource.Get());
-  if (engine::Image* picture = image.Get()) picture->color = pushedColor;
-}
-void BopliLaunchpad::Off() {
-  if (engine::Image* picture = image.Get()) picture->color = engine::Color::white;
+void BopliTintedPad::Off() {
+  if (engine::Image* picture = Picture().Get()) picture->color = engine::Color::white;
 }
 
 void BopliDrum::Awake() {

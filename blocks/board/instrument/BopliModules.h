@@ -31,10 +31,10 @@ class BopliModule : public engine::Behaviour, public engine::IPointerDown, publi
 // Plays its clip from the start; the note rings to the end of the clip.
 void PlayNote(engine::AudioSource* source);
 
-class BopliPiano : public BopliModule, public engine::Serializable {
+// A pad that plays its clip and takes pushedColor while touched, white when released.
+class BopliTintedPad : public BopliModule, public engine::Serializable {
  public:
   engine::Ref<engine::AudioSource> noteAudioSource;
-  engine::Ref<engine::Image> noteImage;
   engine::Color pushedColor = engine::Color::white;
 
   void On() override;
@@ -42,19 +42,25 @@ class BopliPiano : public BopliModule, public engine::Serializable {
   engine::AudioSource* NoteSource() override { return noteAudioSource.Get(); }
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override { v.Field("pushedColor", pushedColor); }
+
+ protected:
+  virtual engine::Ref<engine::Image>& Picture() = 0;
 };
 
-class BopliLaunchpad : public BopliModule, public engine::Serializable {
+class BopliPiano : public BopliTintedPad {
  public:
-  engine::Ref<engine::AudioSource> noteAudioSource;
-  engine::Ref<engine::Image> image;
-  engine::Color pushedColor = engine::Color::white;
+  engine::Ref<engine::Image> noteImage;
 
-  void On() override;
-  void Off() override;
-  engine::AudioSource* NoteSource() override { return noteAudioSource.Get(); }
-  void Awake() override;
-  void Fields(engine::FieldVisitor& v) override { v.Field("pushedColor", pushedColor); }
+ protected:
+  engine::Ref<engine::Image>& Picture() override { return noteImage; }
+};
+
+class BopliLaunchpad : public BopliTintedPad {
+ public:
+  engine::Ref<engine::Image> image;
+
+ protected:
+  engine::Ref<engine::Image>& Picture() override { return image; }
 };
 
 class BopliDrum : public BopliModule, public engine::Serializable {
