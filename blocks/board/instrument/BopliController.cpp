@@ -70,51 +70,11 @@ void BopliTutorialContoller::Initialize() {
   TakePads(true);
 }
 
-void BopliPianoController::SetType(int type) {
-  pianoType = static_cast<BopliEnum::PIANO_TYPE>(type);
-  ApplyClips(type, classicPianoClips, electricPianoClips, xylophonePianoClips);
-}
-void BopliPianoController::Fields(engine::FieldVisitor& v) {
-  v.Field("classicPianoClips", classicPianoClips);
-  v.Field("electricPianoClips", electricPianoClips);
-  v.Field("xylophonePianoClips", xylophonePianoClips);
-  v.Field("pianoType", pianoType);
-}
-
-void BopliDrumController::SetType(int type) {
-  drumType = static_cast<BopliEnum::DRUM_TYPE>(type);
-  ApplyClips(type, acousticDrumClips, electricDrumClips, rockDrumClips);
-}
-void BopliDrumController::Fields(engine::FieldVisitor& v) {
-  v.Field("acousticDrumClips", acousticDrumClips);
-  v.Field("electricDrumClips", electricDrumClips);
-  v.Field("rockDrumClips", rockDrumClips);
-  v.Field("drumType", drumType);
-}
-
 void BopliGuitarController::SetType(int type) {
-  guitarType = static_cast<BopliEnum::GUITAR_TYPE>(type);
-  ApplyClips(type, acousticGuitarClips, electricGuitarClips, bassGuitarClips);
+  BopliInstrument::SetType(type);
   const bool electric = type == static_cast<int>(BopliEnum::GUITAR_TYPE::ELECTRIC);
   for (const auto& slot : bopliModules)
     if (auto* string = dynamic_cast<BopliGuitar*>(slot.Get())) string->_isElectric = electric;
-}
-void BopliGuitarController::Fields(engine::FieldVisitor& v) {
-  v.Field("acousticGuitarClips", acousticGuitarClips);
-  v.Field("electricGuitarClips", electricGuitarClips);
-  v.Field("bassGuitarClips", bassGuitarClips);
-  v.Field("guitarType", guitarType);
-}
-
-void BopliLaunchpadController::SetType(int type) {
-  launchpadType = static_cast<BopliEnum::LAUNCHPAD_TYPE>(type);
-  ApplyClips(type, versionOneClips, versionTwoClips, versionThreeClips);
-}
-void BopliLaunchpadController::Fields(engine::FieldVisitor& v) {
-  v.Field("versionOneClips", versionOneClips);
-  v.Field("versionTwoClips", versionTwoClips);
-  v.Field("versionThreeClips", versionThreeClips);
-  v.Field("launchpadType", launchpadType);
 }
 
 }  // namespace KIVO

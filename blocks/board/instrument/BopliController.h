@@ -52,52 +52,77 @@ class BopliInstrumentController : public BopliController, public engine::Seriali
   virtual int ConfiguredType() const = 0;
 };
 
-class BopliPianoController : public BopliInstrumentController {
- public:
-  Clips classicPianoClips, electricPianoClips, xylophonePianoClips;
-  BopliEnum::PIANO_TYPE pianoType = BopliEnum::PIANO_TYPE::CLASSIC;
-
-  void SetType(int type) override;
-  void Fields(engine::FieldVisitor& v) override;
-
- protected:
-  int ConfiguredType() const override { return static_cast<int>(pianoType); }
+// The template names of an instrument's three clip arrays and of its type field.
+struct BopliFieldNames {
+  const char* first;
+  const char* second;
+  const char* third;
+  const char* type;
 };
 
-class BopliDrumController : public BopliInstrumentController {
+// An instrument with three clip sets (one clip per pin) and its type enumeration.
+template <class TypeEnum, const BopliFieldNames& kNames>
+class BopliInstrument : public BopliInstrumentController {
  public:
-  Clips acousticDrumClips, electricDrumClips, rockDrumClips;
-  BopliEnum::DRUM_TYPE drumType = BopliEnum::DRUM_TYPE::ACOUSTIC;
+  std::array<Clips, 3> clipSets;
+  TypeEnum instrumentType{};
 
-  void SetType(int type) override;
-  void Fields(engine::FieldVisitor& v) override;
+  void SetType(int type) override {
+    instrumentType = static_cast<TypeEnum>(type);
+    ApplyClips(type, clipSets[0], clipSets[1], clipSets[2]);
+  }
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field(kNames.first, clipSets[0]);
+    v.Field(kNames.second, clipSets[1]);
+    v.Field(kNames.third, clipSets[2]);
+    v.Field(kNames.type, instrumentType);
+  }
 
  protected:
-  int ConfiguredType() const override { return static_cast<int>(drumType); }
+  int ConfiguredType() const override { return static_cast<int>(instrumentType); }
 };
 
-class BopliGuitarController : public BopliInstrumentController {
+inline constexpr BopliFieldNames kPianoFields{"classicPianoClips", "electricPianoClips", "xylophonePianoClips",
+                                              "pianoType"};
+inline constexpr BopliFieldNames kDrumFields{"acousticDrumClips", "electricDrumClips", "rockDrumClips", "drumType"};
+inline constexpr BopliFieldNames kGuitarFields{"acousticGuitarClips", "electricGuitarClips", "bassGuitarClips",
+                                               "guitarType"};
+inline constexpr BopliFieldNames kLaunchpadFields{"versionOneClips", "versionTwoClips", "versionThreeClips",
+                                                  "launchpadType"};
+
+class BopliPianoController : public BopliInstrument<BopliEnum::PIANO_TYPE, kPianoFields> {
  public:
-  Clips acousticGuitarClips, electricGuitarClips, bassGuitarClips;
-  BopliEnum::GUITAR_TYPE guitarType = BopliEnum::GUITAR_TYPE::ACOUSTIC;
-
-  void SetType(int type) override;
-  void Fields(engine::FieldVisitor& v) override;
-
- protected:
-  int ConfiguredType() const override { return static_cast<int>(guitarType); }
+  Clips& classicPianoClips = clipSets[0];
+  Clips& electricPianoClips = clipSets[1];
+  Clips& xylophonePianoClips = clipSets[2];
+  BopliEnum::PIANO_TYPE& pianoType = instrumentType;
 };
 
-class BopliLaunchpadController : public BopliInstrumentController {
+class BopliDrumController : public BopliInstrument<BopliEnum::DRUM_TYPE, kDrumFields> {
  public:
-  Clips versionOneClips, versionTwoClips, versionThreeClips;
-  BopliEnum::LAUNCHPAD_TYPE launchpadType = BopliEnum::LAUNCHPAD_TYPE::VERSION_ONE;
+  Clips& acousticDrumClips = clipSets[0];
+  Clips& electricDrumClips = clipSets[1];
+  Clips& rockDrumClips = clipSets[2];
+  BopliEnum::DRUM_TYPE& drumType = instrumentType;
+};
+
+// Its strings also learn whether the guitar is electric.
+class BopliGuitarController : public BopliInstrument<BopliEnum::GUITAR_TYPE, kGuitarFields> {
+ public:
+  Clips& acousticGuitarClips = clipSets[0];
+  Clips& electricGuitarClips = clipSets[1];
+  Clips& bassGuitarClips = clipSets[2];
+  BopliEnum::GUITAR_TYPE& guitarType = instrumentType;
 
   void SetType(int type) override;
-  void Fields(engine::FieldVisitor& v) override;
+};
 
- protected:
-  int ConfiguredType() const override { return static_cast<int>(launchpadType); }
+class BopliLaunchpadController : public BopliInstrument<BopliEnum::LAUNCHPAD_TYPE, kLaunchpadFields> {
+ public:
+  Clips& versionOneClips = clipSets[0];
+  Clips& versionTwoClips = clipSets[1];
+  Clips& versionThreeClips = clipSets[2];
+  BopliEnum::LAUNCHPAD_TYPE& launchpadType = instrumentType;
 };
 
 // The tutorial screen: the ten pins as pictures, inactive ones included.
