@@ -183,6 +183,19 @@ TEST_F(AssemblerTest, TappingTheBackgroundDestroysTheCopiesAndBringsThePicturesB
   EXPECT_EQ(container->highlightCircuitItems.size(), 4u);
 }
 
+TEST_F(AssemblerTest, CopiesMadeByAButtonTappedBeforeCompletionGoWithTheBackgroundTap) {
+  Load();
+  container->SetFowardOneStep();
+  TapPart(1);  // the background has not moved under the circuit yet
+  ASSERT_EQ(container->highlightCircuitItems.size(), 4u);
+  engine::Transform* circuit = container->circuitObject.Get();
+  EXPECT_EQ(circuit->childCount(), 8);
+  container->OnClickButtonBackground();
+  Frames(1);
+  EXPECT_EQ(circuit->childCount(), 4) << "mended: no copy is left behind";
+  for (const auto& picture : container->circuitItemList) EXPECT_TRUE(picture->gameObject()->activeSelf());
+}
+
 TEST_F(AssemblerTest, ThePartButtonsEventsReachTheAssembler) {
   Load();
   std::vector<std::string> assembled;
