@@ -87,6 +87,7 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("interstitialTestAdId", interstitialTestAdId);
   v.Field("rewardedTestAdId", rewardedTestAdId);
   v.Field("testDeviceIds", testDeviceIds);
+  v.Field("hamburgerTimeOverAdId", hamburgerTimeOverAdId);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
@@ -95,7 +96,7 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 // log line that names the local server.
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
-                                    &interstitialTestAdId, &rewardedTestAdId})
+                                    &interstitialTestAdId, &rewardedTestAdId, &hamburgerTimeOverAdId})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);

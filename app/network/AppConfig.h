@@ -31,6 +31,7 @@ class AppConfig : public engine::Serializable {
   std::string interstitialTestAdId;
   std::string rewardedTestAdId;
   std::vector<std::string> testDeviceIds;
+  std::string hamburgerTimeOverAdId;  // the hamburger game's interstitial
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();
