@@ -91,7 +91,8 @@ engine::Task<> Controller_HamburgerGame::OnClickTutorialClear() {
   if (!page) co_return;
   engine::Ref<Controller_HamburgerGame> self(this);
   if (page->button_tutorialClear) page->button_tutorialClear->SetInteractable(false);
-  co_await page->HideTutorial();
+  engine::Task<> hide = page->HideTutorial();
+  co_await hide;
   if (!self || self->Gone()) co_return;
   self->StartGame(GAME_SECONDS).Forget();
 }
@@ -103,8 +104,10 @@ engine::Task<> Controller_HamburgerGame::StartGame(float duration) {
   if (!page) co_return;
   engine::Ref<Controller_HamburgerGame> self(this);
   engine::CancellationToken lifetime = Lifetime();
-  engine::Sequence countdown = page->PlayGameStartAnim();
-  co_await engine::WaitUntil([countdown, lifetime] { return !countdown.IsActive() || lifetime.IsCancellationRequested(); });
+  auto countdown = std::make_shared<engine::Sequence>(page->PlayGameStartAnim());
+  engine::Task<> counting =
+      engine::WaitUntil([countdown, lifetime] { return !countdown->IsActive() || lifetime.IsCancellationRequested(); });
+  co_await counting;
   if (!self || self->Gone()) co_return;
   if (Page_HamburgerGame* view = self->page_HamburgerGame(); view && view->image_gameStart)
     view->image_gameStart->gameObject()->SetActive(false);
@@ -123,11 +126,13 @@ engine::Task<> Controller_HamburgerGame::StartGame(float duration) {
 engine::Task<> Controller_HamburgerGame::InitFirstOrder() {
   engine::Ref<Controller_HamburgerGame> self(this);
   engine::CancellationToken lifetime = Lifetime();
-  co_await orderCreator->CreateFirstOrder();
+  engine::Task<> first = orderCreator->CreateFirstOrder();
+  co_await first;
   if (!self || self->Gone()) co_return;
-  co_await engine::WaitUntil(
+  engine::Task<> loaded = engine::WaitUntil(
       [self] { return !self || self->Gone() || (self->model_HamburgerGame() && self->model_HamburgerGame()->IsIngredientLoaded()); },
       engine::Timing::UPDATE, lifetime);
+  co_await loaded;
   if (!self || self->Gone()) co_return;
   self->orderCreator->ClearOrder();
 }
@@ -142,8 +147,9 @@ engine::Task<> Controller_HamburgerGame::LoadOrderPrefab() {
 
 engine::Task<engine::Ref<HamburgerOrder>> Controller_HamburgerGame::CreateHamburgerOrderObject(bool shouldAddToList) {
   engine::Ref<Controller_HamburgerGame> self(this);
-  co_await engine::WaitUntil([self] { return !self || self->Gone() || self->hamburgerOrderPrefab != nullptr; }, engine::Timing::UPDATE,
-                             Lifetime());
+  engine::Task<> ready = engine::WaitUntil([self] { return !self || self->Gone() || self->hamburgerOrderPrefab != nullptr; },
+                                           engine::Timing::UPDATE, Lifetime());
+  co_await ready;
   if (!self || self->Gone()) co_return engine::Ref<HamburgerOrder>();
   engine::GameObject* tile = engine::Instantiate(*self->hamburgerOrderPrefab);
   HamburgerOrder* order = tile ? tile->GetComponent<HamburgerOrder>() : nullptr;
@@ -286,12 +292,14 @@ void Controller_HamburgerGame::PreviewUserHamburger() {
 engine::Task<> Controller_HamburgerGame::PlayAnimUserHamburger() {
   for (const auto& piece : userIngredients[currentUserAreaIndex])
     if (piece) piece->PlayAssembleAnimation();
-  co_await engine::Delay(JUDGE_DELAY_MS, engine::DelayType::DELTA_TIME, engine::Timing::UPDATE, Lifetime());
+  engine::Task<> wait = engine::Delay(JUDGE_DELAY_MS, engine::DelayType::DELTA_TIME, engine::Timing::UPDATE, Lifetime());
+  co_await wait;
 }
 
 engine::Task<> Controller_HamburgerGame::OnClickSubmit() {
   engine::Ref<Controller_HamburgerGame> self(this);
-  co_await PlayAnimUserHamburger();
+  engine::Task<> assemble = PlayAnimUserHamburger();
+  co_await assemble;
   if (!self || self->Gone()) co_return;
   Page_HamburgerGame* page = self->page_HamburgerGame();
   if (!page) co_return;

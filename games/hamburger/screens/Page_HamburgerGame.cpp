@@ -123,7 +123,8 @@ engine::Task<> Page_HamburgerGame::HideTutorial() {
   if (!image_tutorialClear) co_return;
   engine::Ref<Page_HamburgerGame> self(this);
   engine::Tween fade = engine::tween::Fade(image_tutorialClear.Get(), 0, 0.5f).SetTarget(gameObject());
-  co_await fade.AwaitCompletion();
+  engine::Task<> fading = fade.AwaitCompletion();
+  co_await fading;
   if (!self) co_return;
   if (self->button_tutorialClear) self->button_tutorialClear->gameObject()->SetActive(false);
   if (self->clearAnimTween) self->clearAnimTween->Kill();
