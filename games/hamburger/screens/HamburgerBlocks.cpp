@@ -196,9 +196,11 @@ void HamburgerCodingBlock::GetBlocksOnCodingSpace() {
   AudioManager::Instance()->PlaySfx(UI_SFX_TYPE::UI_CLICK_DEFAULT);
   if (!blockParent) FindDropSpace();
   if (!blockOnCodingSpace || !blockParent) return;
-  engine::GameObject* block = engine::Instantiate(blockOnCodingSpace.Get(), blockParent.Get(), true);
+  // Made whole before it enters the list, so the list's change already reads its ingredient.
+  engine::GameObject* block = engine::Instantiate(blockOnCodingSpace.Get());
   if (!block) return;
   block->SetActive(true);
+  block->transform()->SetParent(blockParent.Get(), true);
   block->transform()->SetAsLastSibling();
   block->transform()->SetLocalScale(engine::Vector3::one);
   SetLook(block, 1, true);

@@ -482,7 +482,9 @@ TEST_F(HamburgerScreens, TheSceneStartShowsTheLobbyWhosePagesReturnToItAndBackLe
     Manager().CloseFrame(false);
     ASSERT_TRUE(Until([&] { return Manager().CurrentPage() == lobby; }));
   }
-  ASSERT_TRUE(engine::ui::Click("btn_back"));
+  Seconds(0.2);
+  engine::ui::Result back = engine::ui::Click("Page_HamburgerLobby/btn_back");
+  ASSERT_TRUE(back) << back.message;
   ASSERT_TRUE(Until([] { return engine::GameObject::Find("LobbyIsland") != nullptr; }));
   EXPECT_EQ(Manager().CurrentPage(), OpenedProbe(FRAME_KEY::PAGE_CODING_GAME_WORLD));
 }
