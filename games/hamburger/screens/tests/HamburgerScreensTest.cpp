@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/audio/AudioManager.h"
 #include "app/screens/Screens.h"
@@ -32,12 +35,15 @@ class HamburgerScreens : public ScreenWorld {
   void SetUp() override {
     ScreenWorld::SetUp();
     templates->Add(FRAME_KEY::PAGE_CODING_GAME_WORLD, {.name = "Hub"});
+    BeforeStart();
     Start();
     AudioManager::Instance()->Initialize();
     engine::Task<> ui = AudioManager::Instance()->LoadClips(AudioManager::Contents::GAME);
     ASSERT_TRUE(Until([&] { return ui.IsCompleted(); }));
     engine::AudioRecorder::Clear();
   }
+
+  virtual void BeforeStart() {}
 
   Page_HamburgerGame* OpenGame(bool tutorialDone) {
     if (tutorialDone)
@@ -456,6 +462,26 @@ TEST_F(HamburgerTutorial, EachKindOfStepClearsItsOwnWayAndTheLastClosesLikeSkip)
   EXPECT_EQ(again->tutorialIndex, 1);
   ASSERT_TRUE(engine::ui::Click("Window/Button_Skip"));
   Seconds(FRAME * 2);
+  EXPECT_TRUE(PopupKeys().empty());
+  EXPECT_EQ(done, 1);
+}
+
+class HamburgerEmptyTutorial : public HamburgerTutorial {
+ protected:
+  void BeforeStart() override {
+    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/assets/Prefabs/Popups/Popup_HamburgerTutorial.json");
+    nlohmann::json popup = nlohmann::json::parse(in);
+    for (auto& component : popup["components"])
+      if (component["type"] == "Controller_HamburgerTutorial") component["fields"]["tutorialUnits"] = nlohmann::json::array();
+    assets.Write("Prefabs/Popups/Popup_HamburgerTutorial.json", popup.dump());
+  }
+};
+
+TEST_F(HamburgerEmptyTutorial, APopupWithoutStepsClosesAtOnceAndStillCallsBack) {
+  done = 0;
+  std::function<void()> callback = [this] { ++done; };
+  Manager().OpenPopupAsync(FRAME_KEY::POPUP_HAMBURGER_TUTORIAL, {callback}).Forget();
+  Seconds(0.2);
   EXPECT_TRUE(PopupKeys().empty());
   EXPECT_EQ(done, 1);
 }
