@@ -376,7 +376,8 @@ TEST_F(HamburgerScreens, AGuestsGameEndsInTheClearPopupAndReplayStartsAfresh) {
   Seconds(1);
   const int score = controller->scoreChecker->TotalScore();
   ASSERT_GT(score, 0);
-  ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_HAMBURGER_CLEAR"; }, 121));
+  controller->timer->currentTime = 1;  // the rest of the 120 s
+  ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_HAMBURGER_CLEAR"; }, 2));
   auto* clear = engine::GameObject::FindObjectOfType<Popup_HamburgerClear>();
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->text_score->text, std::to_string(score));
@@ -395,7 +396,7 @@ TEST_F(HamburgerScreens, ASubmitInFlightAtTheEndAddsNothingAndHomeReturnsToTheLo
   OpenLobby();
   Play();
   Build(controller->orderCreator->currentOrder->ingredients);
-  Seconds(controller->timer->currentTime - 0.3);
+  controller->timer->currentTime = 0.3f;  // the end of the 120 s
   ASSERT_TRUE(controller->isPlaying);
   ASSERT_TRUE(engine::ui::Click("Button_Submit"));
   ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_HAMBURGER_CLEAR"; }, 2));
