@@ -91,6 +91,7 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("kitShopUrl", kitShopUrl);
   v.Field("googleWebClientId", googleWebClientId);
   v.Field("googleClientSecret", googleClientSecret);
+  v.Field("hamburgerTimeOverAdId", hamburgerTimeOverAdId);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
@@ -100,6 +101,7 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
                                     &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret})
+                                    &interstitialTestAdId, &rewardedTestAdId, &hamburgerTimeOverAdId})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);

@@ -35,6 +35,7 @@ class AppConfig : public engine::Serializable {
   std::string kitShopUrl;          // the starter kit's shop page, opened in the browser
   std::string googleWebClientId;   // the Google web client of the sign-in and account linking
   std::string googleClientSecret;  // its secret
+  std::string hamburgerTimeOverAdId;  // the hamburger game's interstitial
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

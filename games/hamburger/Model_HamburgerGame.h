@@ -4,14 +4,25 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 
+#include "app/ads/AdMob.h"
 #include "app/framework/Model.h"
+#include "games/hamburger/HamburgerIngredientType.h"
 #include "games/hamburger/HamburgerRecordData.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/Task.h"
+#include "platform/templates/Template.h"
 
 namespace KIVO {
+
+// The hamburger game's interstitial placement; its id is the app configuration's.
+class HamburgerTimeOverAd : public AdUnit {
+ public:
+  std::string GetAdId() const override;
+};
 
 class Model_HamburgerGame : public Model {
  public:
@@ -25,7 +36,28 @@ class Model_HamburgerGame : public Model {
 
   float userScore = 0;  // the stored best score, 0 until read
 
-  void Initialize() override { LoadScore(); }
+  // The burger piece templates in load order; the last one is the order machine's top bread.
+  static constexpr std::array<const char*, 8> INGREDIENT_ADDRESSES = {
+      "Prefabs/Hamburger/Ingredient_BreadTop", "Prefabs/Hamburger/Ingredient_BreadBottom",
+      "Prefabs/Hamburger/Ingredient_Patty",    "Prefabs/Hamburger/Ingredient_Cheese",
+      "Prefabs/Hamburger/Ingredient_Lettuce",  "Prefabs/Hamburger/Ingredient_Onion",
+      "Prefabs/Hamburger/Ingredient_Tomato",   "Prefabs/Hamburger/Ingredient_BreadTopOrder"};
+
+  std::map<HAMBURGER_INGREDIENT_TYPE, std::shared_ptr<engine::Template>> Ingredients;
+  std::shared_ptr<engine::Template> breadTopOrderIngredient;
+  std::unique_ptr<AdMobInterstitial> adMobInterstitial;
+
+  void Initialize() override;
+  void OnDestroy() override;
+
+  bool IsIngredientLoaded() const { return isIngredientLoaded_; }
+  // Loads the eight templates one after another; a failed load ends it with the error logged.
+  engine::Task<> LoadIngredients();
+  std::shared_ptr<engine::Template> GetIngredient(HAMBURGER_INGREDIENT_TYPE type) const;
+  std::shared_ptr<engine::Template> GetBreadTopOrderIngredient() const { return breadTopOrderIngredient; }
+  void InitializeAdMob();
+  // Ends the template loads of a page that is going away.
+  void CancelLoads() { alive_ = std::make_shared<bool>(false); }
 
   // The combo colour at ratio = combo / 10, with channels in 0 to 1.
   engine::Color GetOuterColor(float ratio) const { return ColorOf(outerColors, ratio); }
@@ -47,6 +79,8 @@ class Model_HamburgerGame : public Model {
   engine::Task<> LoadScoreAsync();
 
   bool isScoreLoaded_ = false;
+  bool isIngredientLoaded_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 KIVO_COMPONENT(Model_HamburgerGame);
