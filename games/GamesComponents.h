@@ -24,3 +24,7 @@
 #include "games/travel/AlgorithmTravelInGameView.h"
 #include "games/travel/AlgorithmTravelItem.h"
 #include "games/travel/AlgorithmTravelPlayer.h"
+#include "games/travel/screens/AlgorithmTravelClear.h"
+#include "games/travel/screens/AlgorithmTravelGame.h"
+#include "games/travel/screens/AlgorithmTravelInitializer.h"
+#include "games/travel/screens/AlgorithmTravelLevel.h"
