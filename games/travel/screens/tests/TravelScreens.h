@@ -55,10 +55,13 @@ class TravelScreens : public ScreenWorld {
     engine::Prefs::SetString(AlgorithmTravelUserData::PREFERENCE_KEY, record.ToJson());
   }
   void UseRounds(const nlohmann::json& rounds) {
-    assets.Write("JsonFiles/Map.json", nlohmann::json({{"Rounds", rounds}}).dump());
+    // A braced list of one round reads as the round itself.
+    const nlohmann::json list = rounds.is_array() ? rounds : nlohmann::json::array({rounds});
+    assets.Write("JsonFiles/Map.json", nlohmann::json({{"Rounds", list}}).dump());
   }
   void UseTutorials(const nlohmann::json& tutorials) {
-    assets.Write("JsonFiles/Tutorial.json", nlohmann::json({{"Tutorials", tutorials}}).dump());
+    const nlohmann::json list = tutorials.is_array() ? tutorials : nlohmann::json::array({tutorials});
+    assets.Write("JsonFiles/Tutorial.json", nlohmann::json({{"Tutorials", list}}).dump());
   }
   // Loads the game's scene; the round cards open behind the Nilo overlay.
   void LoadScene() {
