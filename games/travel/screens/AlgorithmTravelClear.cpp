@@ -2,6 +2,7 @@
 
 #include "app/framework/UIManager.h"
 #include "app/util/BindClick.h"
+#include "app/util/UtilMethod.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/device/i18n/Localize.h"
 
@@ -39,12 +40,13 @@ void Popup_AlgorithmTravelClear::SetGreatImage() {
 void Popup_AlgorithmTravelClear::SetNextButton() {
   DesignSystem::CustomButton* next = btn_next.Get();
   if (!next) return;
-  // The label is the button's text, whose localisation key shows its text at once.
+  // The label's localisation key, so that a language switch shows it again.
   Typography* label = next->txt_main.Get();
   engine::GameObject* holder = label ? label->gameObject() : next->gameObject();
   engine::Localize* localize = holder->GetComponent<engine::Localize>();
   if (!localize) localize = holder->AddComponent<engine::Localize>();
   localize->SetTerm(BACK_LABEL_KEY);
+  if (label) label->text = UtilMethod::GetLocalizedText(BACK_LABEL_KEY);
 }
 
 void Controller_AlgorithmTravelClear::Initialize() {
