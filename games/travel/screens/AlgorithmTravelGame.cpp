@@ -81,6 +81,15 @@ void Page_AlgorithmTravelGame::Fields(engine::FieldVisitor& v) {
   v.Field("deactiveFasterSprite", deactiveFasterSprite);
 }
 
+std::array<std::pair<TravelButton*, CODE>, 6> Page_AlgorithmTravelGame::CommandButtons() {
+  return {{{&btn_blockForward, CODE::FORWARD},
+           {&btn_blockLeft, CODE::LEFT},
+           {&btn_blockRight, CODE::RIGHT},
+           {&btn_blockJump, CODE::JUMP},
+           {&btn_blockInteraction, CODE::INTERACTION},
+           {&btn_blockFunction, CODE::FUNCTION}}};
+}
+
 void Page_AlgorithmTravelGame::Initialize() {
   BindClick(btn_back.Get(), this, &Page_AlgorithmTravelGame::OnClickBack);
   BindClick(btn_controllState.Get(), this, &Page_AlgorithmTravelGame::OnClickControllState);
@@ -90,11 +99,7 @@ void Page_AlgorithmTravelGame::Initialize() {
   BindClick(btn_overlayMain.Get(), this, &Page_AlgorithmTravelGame::OnClickMainArea);
   BindClick(btn_overlayFunction.Get(), this, &Page_AlgorithmTravelGame::OnClickFunctionArea);
   engine::Ref<Page_AlgorithmTravelGame> self(this);
-  const std::pair<TravelButton*, CODE> commands[] = {{&btn_blockForward, CODE::FORWARD}, {&btn_blockLeft, CODE::LEFT},
-                                                     {&btn_blockRight, CODE::RIGHT},     {&btn_blockJump, CODE::JUMP},
-                                                     {&btn_blockInteraction, CODE::INTERACTION},
-                                                     {&btn_blockFunction, CODE::FUNCTION}};
-  for (const auto& [button, code] : commands)
+  for (const auto& [button, code] : CommandButtons())
     if (DesignSystem::CustomButton* live = button->Get())
       live->onClick.AddListener([self, code = code] {
         if (self && self->OnClickBlock) self->OnClickBlock(code);
@@ -209,11 +214,7 @@ void Page_AlgorithmTravelGame::UpdateState(STATE state) {
 }
 
 void Page_AlgorithmTravelGame::SetActiveBlocks(const std::vector<CODE>& codes) {
-  const std::pair<TravelButton*, CODE> commands[] = {{&btn_blockForward, CODE::FORWARD}, {&btn_blockLeft, CODE::LEFT},
-                                                     {&btn_blockRight, CODE::RIGHT},     {&btn_blockJump, CODE::JUMP},
-                                                     {&btn_blockInteraction, CODE::INTERACTION},
-                                                     {&btn_blockFunction, CODE::FUNCTION}};
-  for (const auto& [button, code] : commands)
+  for (const auto& [button, code] : CommandButtons())
     if (DesignSystem::CustomButton* live = button->Get())
       live->gameObject()->SetActive(std::find(codes.begin(), codes.end(), code) != codes.end());
 }

@@ -5,10 +5,12 @@
 // its copies of controls and the bobbing pointer live here too; their logic is the UI controller's.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/framework/Controller.h"
@@ -130,6 +132,8 @@ class Page_AlgorithmTravelGame : public Frame, public IAlgorithmTravelGamePage {
   static engine::Vector2 CursorPivot(engine::Vector2 targetSize, engine::Vector2 targetPivot, engine::Vector2 cursorSize);
 
  private:
+  // The six command buttons with the code each adds.
+  std::array<std::pair<TravelButton*, CODE>, 6> CommandButtons();
   void ShowAreaBlocks(AREA area, int limit);
   engine::GameObject* CopyUnderOverlay(engine::GameObject* original);
 };

@@ -22,6 +22,16 @@ class TravelLevel : public TravelScreens {
     return out;
   }
   static bool Locked(int card) { return Level()->cards[static_cast<size_t>(card)]->IsLocked(); }
+  // A signed-in learner whose cloud reads end frames late.
+  void SignInWithSlowCloud(int frames) {
+    Start();
+    FirebaseManager::Instance().Initialize();
+    ASSERT_TRUE(Until([] { return FirebaseManager::Instance().AlgorithmTravelUserCollection.has_value(); }));
+    Data::User::User user;
+    user.uid = "u1";
+    UserManager::Instance()->SetCurrentUser(user);
+    cloud::Cloud::InjectDelayFrames(cloud::CloudOperation::DOCUMENT_GET, frames);
+  }
 };
 
 TEST_F(TravelLevel, ANewLearnerHasRoundOneOpenWithoutStarsAndEveryOtherCardLocked) {
@@ -96,13 +106,7 @@ TEST_F(TravelLevel, ARebuildOfTenBuiltCardsCreatesNone) {
 }
 
 TEST_F(TravelLevel, WithASlowCloudReadTheCardsAndTheHiddenLoaderComeOnlyAfterIt) {
-  Start();
-  FirebaseManager::Instance().Initialize();
-  ASSERT_TRUE(Until([] { return FirebaseManager::Instance().AlgorithmTravelUserCollection.has_value(); }));
-  Data::User::User user;
-  user.uid = "u1";
-  UserManager::Instance()->SetCurrentUser(user);
-  cloud::Cloud::InjectDelayFrames(cloud::CloudOperation::DOCUMENT_GET, 30);
+  SignInWithSlowCloud(30);
   LoadScene();
   ASSERT_TRUE(Until([] { return Level() != nullptr; }));
   Seconds(0.3);  // 18 frames: the read still runs
@@ -115,13 +119,7 @@ TEST_F(TravelLevel, WithASlowCloudReadTheCardsAndTheHiddenLoaderComeOnlyAfterIt)
 }
 
 TEST_F(TravelLevel, ABackPressDuringTheLoadClosesThePageAndTheLateLoadTouchesNothing) {
-  Start();
-  FirebaseManager::Instance().Initialize();
-  ASSERT_TRUE(Until([] { return FirebaseManager::Instance().AlgorithmTravelUserCollection.has_value(); }));
-  Data::User::User user;
-  user.uid = "u1";
-  UserManager::Instance()->SetCurrentUser(user);
-  cloud::Cloud::InjectDelayFrames(cloud::CloudOperation::DOCUMENT_GET, 60);
+  SignInWithSlowCloud(60);
   LoadScene();
   ASSERT_TRUE(Until([] { return Level() != nullptr && LoadingShown(); }));
   // The page lies over the overlay: its own back is what the learner reaches.
