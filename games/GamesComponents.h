@@ -34,3 +34,7 @@
 #include "games/gridpaint/PaintBlocks.h"
 #include "games/gridpaint/PaintGameLevels.h"
 #include "games/gridpaint/RunToggle.h"
+#include "games/travel/screens/AlgorithmTravelClear.h"
+#include "games/travel/screens/AlgorithmTravelGame.h"
+#include "games/travel/screens/AlgorithmTravelInitializer.h"
+#include "games/travel/screens/AlgorithmTravelLevel.h"

@@ -98,8 +98,9 @@ void AlgorithmTravelCodeExecutionController::OnClear() {
   ShowClearPopup(StarsOf(model->CurrentRoundIndex()));
 }
 
-int AlgorithmTravelCodeExecutionController::StarsOf(int32_t round) const {
-  const AlgorithmTravelModel* model = algorithmTravelModel;
+int AlgorithmTravelCodeExecutionController::StarsOf(int32_t round) const { return StarsOf(algorithmTravelModel, round); }
+
+int AlgorithmTravelCodeExecutionController::StarsOf(const AlgorithmTravelModel* model, int32_t round) {
   if (!model || !model->UserData || round < 0 || round >= static_cast<int32_t>(model->AlgorithmTravelMapDatas.size()))
     return 2;
   const int32_t best = AlgorithmTravelUserData::EntryOf(model->UserData->RoundBlocks, round);

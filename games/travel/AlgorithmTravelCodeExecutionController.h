@@ -50,6 +50,7 @@ class AlgorithmTravelCodeExecutionController : public engine::Behaviour {
   void NextRound();
   // The star count of a round from its recorded best: 3 at or under minimumBlockCount, else 2.
   int StarsOf(int32_t round) const;
+  static int StarsOf(const AlgorithmTravelModel* model, int32_t round);
 
   // The current run's return points, and how many it has pushed in all.
   const std::vector<WaypointEntry>& Waypoints() const { return waypoints_; }

@@ -48,7 +48,7 @@ void AlgorithmTravelUIController::RefreshBlocks() {
 void AlgorithmTravelUIController::GoLobby() {
   AlgorithmTravelModel* model = algorithmTravelModel;
   if (!model || model->CurrentState() == STATE::CLEAR) return;
-  model->SetCurrentState(STATE::LEVEL_SELECT);
+  if (model->CurrentState() != STATE::LEVEL_SELECT) model->SetCurrentState(STATE::LEVEL_SELECT);
   model->SetCurrentSpeed(GameEnum::PLAY_SPEED::NORMAL);
   UIManager::Instance()->CloseFrame(true);
 }

@@ -5,15 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/framework/Frame.h"
 #include "app/util/GameEnum.h"
+#include "games/travel/AlgorithmTravelCodeExecutionController.h"
+#include "games/travel/AlgorithmTravelData.h"
+#include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
 
 namespace KIVO {
 
-class AlgorithmTravelCodeExecutionController;
 class AlgorithmTravelModel;
+class Page_AlgorithmTravelGame;
 
 // What the runner needs of the game page.
 class IAlgorithmTravelGamePage {
@@ -25,15 +31,27 @@ class IAlgorithmTravelGamePage {
   virtual void RefreshBlocks(const AlgorithmTravelModel& model) = 0;
 };
 
-class AlgorithmTravelUIController {
+// Held through a shared pointer by the scene start, so that the pages it opens can keep it.
+class AlgorithmTravelUIController : public std::enable_shared_from_this<AlgorithmTravelUIController> {
  public:
+  enum class TUTORIAL_TYPE { TEXT = 0, CURSOR = 1 };
+
+  TUTORIAL_TYPE currentTutorialType = TUTORIAL_TYPE::TEXT;
+  std::vector<AlgorithmTravelTutorial> currentTutorial;
+  int32_t currentFlowIndex = 0;
   AlgorithmTravelModel* algorithmTravelModel = nullptr;
+  // The same model, as the scene start shares it: the game page it opens keeps it through this.
+  std::shared_ptr<AlgorithmTravelModel> sharedModel;
   engine::Ref<Frame> gamePage;
   engine::Ref<AlgorithmTravelCodeExecutionController> codeExecutionController;
   int32_t highlightingIndex = -1;
   GameEnum::AREA highlightingArea = GameEnum::AREA::MAIN;
 
   void SetGamePage(Frame* page) { gamePage = engine::Ref<Frame>(page); }
+  // Prepares the round and opens the game page over the round cards.
+  void StartRound(int32_t index);
+  void OpenGameUIView();
+  void Reset(AlgorithmTravelCodeExecutionController::RESET_TYPE type);
   // Starts a run in READY; otherwise puts the round back to its start, the program kept.
   void ControllGameState();
   void HighlightCode();
@@ -41,7 +59,17 @@ class AlgorithmTravelUIController {
   void RefreshBlocks();
   void GoLobby();
 
+  // ---- tutorial steps (on the game page's overlay) ----
+  // Ends a tutorial still showing, then plays the steps of the current round, if it has any.
+  void StartTutorial();
+  void NextTutorial();
+  // The game page's child at a path relative to the page; none (logged) when there is none.
+  engine::GameObject* GetTutorialTargetGameObject(const std::string& path);
+  // Hides the overlay, the pointer and the message and destroys the copies of a running tutorial.
+  void EndTutorial();
+
  private:
+  Page_AlgorithmTravelGame* GamePage() const;
   IAlgorithmTravelGamePage* Page() const { return dynamic_cast<IAlgorithmTravelGamePage*>(gamePage.Get()); }
 };
 
