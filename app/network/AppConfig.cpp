@@ -100,8 +100,8 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 // log line that names the local server.
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
-                                    &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret})
-                                    &interstitialTestAdId, &rewardedTestAdId, &hamburgerTimeOverAdId})
+                                    &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret,
+                                    &hamburgerTimeOverAdId})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);
