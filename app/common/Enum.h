@@ -244,6 +244,11 @@ struct Enum {
     CODING_SIMULATION_INPUT_MODULE = 1,
     CODING_SIMULATION_SERIAL_MONITOR = 2,
   };
+  enum class TINTABEL_NUM_PAD_BUTTON_TYPE : int32_t {
+    NUMBER = 0,
+    DELETE = 1,
+    RETURN = 2,
+  };
 };
 
 }  // namespace KIVO
