@@ -12,6 +12,7 @@
 #include "games/tintabel/editor/BlockDragAndDrop.h"
 #include "games/tintabel/editor/BlockPads.h"
 #include "games/tintabel/editor/BlockPalette.h"
+#include "games/tintabel/editor/HighlightBlockInTintabel.h"
 #include "games/tintabel/editor/Toolbox.h"
 #include "games/tintabel/tests/TintabelTestSupport.h"
 #include "platform/core/device/Vibration.h"
@@ -30,6 +31,16 @@ class EditorGame : public Controller_TintabelGame {
   bool IsFreeDrawing() const override { return freeDrawing; }
 };
 KIVO_COMPONENT(EditorGame);
+
+// The tutorial's side of the hooks: its moves recorded, its palette count given by the test.
+class EditorTutorial : public Controller_TintabelTutorial {
+ public:
+  std::vector<std::string> moves;
+  int blocks = 0;
+  void SetNextOrder() override { moves.push_back("next"); }
+  void SetPreviousOrder() override { moves.push_back("previous"); }
+  int GetBlockCountInPallete() const override { return blocks; }
+};
 
 namespace {
 
@@ -328,6 +339,43 @@ TEST_F(Editor, ALockedEditorIgnoresTapsOnBoxesAndBlocks) {
   toolbox->SetRaycastTarget(true);
   ASSERT_TRUE(engine::ui::Click("Toggle_SelectColor"));
   EXPECT_EQ(color->colorIndex, 2);
+}
+
+TEST_F(Editor, TheTutorialHooksMoveOnAtAPressAndDecideOneFrameAfterTheRelease) {
+  auto* tutorial = page->AddComponent<EditorTutorial>();
+  tutorial->currentChapter = "sequence";
+  engine::GameObject* box = toolboxPage->GetBlockBox(Box::COLOR)->gameObject();
+  box->AddComponent<HighlightBlockInTintabelToolbox>();
+  NewColorBlock* color = Add<NewColorBlock>(Box::COLOR);
+  color->gameObject()->AddComponent<HighlightBlockInTintabelPallete>();
+  Frames(2);
+
+  tutorial->currentOrder = 8;
+  tutorial->blocks = 0;
+  Press(Centre(box));
+  EXPECT_EQ(tutorial->moves, (std::vector<std::string>{"next"}));
+  Release();
+  EXPECT_EQ(tutorial->moves.size(), 1u) << "decided one frame after the release";
+  Frames(1);
+  tutorial->blocks = 1;
+  Press(Centre(box));
+  Release();
+  Frames(1);
+  EXPECT_EQ(tutorial->moves, (std::vector<std::string>{"next", "previous", "next", "next"}));
+
+  // The placed block at step 10: released away from the delete area steps back.
+  tutorial->moves.clear();
+  tutorial->currentOrder = 10;
+  Press(Grip(color));
+  Release();
+  Frames(2);
+  EXPECT_EQ(tutorial->moves, (std::vector<std::string>{"next", "previous"}));
+  tutorial->moves.clear();
+  tutorial->currentOrder = 3;
+  Press(Grip(color));
+  Release();
+  Frames(2);
+  EXPECT_EQ(tutorial->moves, (std::vector<std::string>{"next"})) << "other steps only move on at the press";
 }
 
 // ---- parameter inputs ----
