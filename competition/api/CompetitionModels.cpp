@@ -67,6 +67,7 @@ engine::Task<> Model_VoltiadContent::LoadMatches(int competitionId) {
   if (!self) co_return;
   if (!Api::BoolAt(reply, "success")) {
     Api::LogListRefusal(reply);
+    matchesLoaded = true;
     co_return;
   }
   std::vector<VoltiadMatchData> read;
@@ -80,6 +81,7 @@ engine::Task<> Model_VoltiadContent::LoadMatches(int competitionId) {
     read.push_back(std::move(match));
   }
   VoltiadMatches.insert(VoltiadMatches.end(), read.begin(), read.end());
+  matchesLoaded = true;
 }
 
 engine::Task<Participation> Model_VoltiadContent::LoadMatchProgress(int matchId, std::string matchType) {

@@ -14,6 +14,7 @@
 #include "app/common/VoltiadMatchData.h"
 #include "app/framework/Model.h"
 #include "competition/common/CompetitionIds.h"
+#include "competition/map/VoltiadMatchAssets.h"
 #include "games/hamburger/HamburgerRecordData.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/Task.h"
@@ -25,10 +26,20 @@ using Json = nlohmann::ordered_json;
 class Model_VoltiadMain : public KIVO::Model {
  public:
   static constexpr const char* COMPETITIONS_PATH = "/user/competitions";
+  static constexpr const char* PRIMARY_GROUP = "Voltiad/MatchGroup/asset_voltiadMatchGroup_matches_primary";
+  static constexpr const char* SECONDARY_GROUP = "Voltiad/MatchGroup/asset_voltiadMatchGroup_matches_secondary";
+  static constexpr const char* ONLINE_GROUP = "Voltiad/MatchGroup/asset_voltiadMatchGroup_matches_primary_online";
   std::vector<Common::VoltiadCompetition> voltiadCompetition;
+  std::shared_ptr<Common::VoltiadMatchGroup> matchContentPrimary, matchContentSecondary, matchContentOnline;
+
+  const std::shared_ptr<Common::VoltiadMatchGroup>& MatchContentPrimary() const { return matchContentPrimary; }
+  const std::shared_ptr<Common::VoltiadMatchGroup>& MatchContentSecondary() const { return matchContentSecondary; }
+  const std::shared_ptr<Common::VoltiadMatchGroup>& MatchContentOnline() const { return matchContentOnline; }
 
   void Initialize() override {}
   engine::Task<> LoadMatches();
+  // The three match groups, one after the other.
+  engine::Task<> GetMatchGroup();
 };
 
 // What the participation check found; an error is told apart from its two answers.
@@ -37,10 +48,21 @@ enum class Participation { Registered, MustRegister, Failed };
 class Model_VoltiadContent : public KIVO::Model {
  public:
   static constexpr double PARTICIPATION_TIMEOUT_MS = 5000;  // frame time
+  static constexpr const char* CARD_TEMPLATE = "Assets/Prefabs/Voltiad/VoltiadMatchCard";
+  static constexpr const char* CIRCUIT_IMAGE = "Assets/Images/Voltiad/img_voltiad_circuit";
+  std::shared_ptr<engine::Sprite> circuitSprite;
+  std::shared_ptr<engine::Template> voltiadCard;
   std::vector<VoltiadMatchData> VoltiadMatches;
+  bool matchesLoaded = false;  // the list request has ended with a list
+
+  const std::shared_ptr<engine::Sprite>& CircuitSprite() const { return circuitSprite; }
+  const std::shared_ptr<engine::Template>& VoltiadCard() const { return voltiadCard; }
+  bool IsVoltiadContentLoaded() const { return voltiadCard != nullptr && matchesLoaded; }
 
   void Initialize() override {}
   engine::Task<> LoadMatches(int competitionId);
+  engine::Task<> LoadCardTemplate();
+  engine::Task<> LoadCircuitImage();
   // A training match answers Registered at once, without a request. A time-out (5 s of frame time),
   // the failure object or a reply without "success" give Failed.
   engine::Task<Participation> LoadMatchProgress(int matchId, std::string matchType);

@@ -35,6 +35,7 @@
 #include "app/startup/TitleScene.h"
 #include "blocks/BlocksComponents.h"
 #include "circuits/CircuitsComponents.h"
+#include "competition/CompetitionScreens.h"
 #include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
