@@ -326,5 +326,36 @@ TEST_F(CompetitionHub, ATimedOutCheckShowsTheToastAndOpensNothing) {
   server.server().Release("GET", FakeCompetitionServer::PARTICIPANTS);
 }
 
+TEST_F(CompetitionHub, ARoutingThatEndsAfterItsPageWasDestroyedDoesNothing) {
+  OpenList(1);
+  server.server().Hold("GET", FakeCompetitionServer::PARTICIPANTS);
+  Press(CardOf(2)->btn_enter.Get());
+  ASSERT_TRUE(Until([this] { return server.server().heldCount() == 1; }));
+  Manager().CloseFrame(true);
+  Seconds(0.5);
+  ASSERT_EQ(List(), nullptr);
+  server.server().Release("GET", FakeCompetitionServer::PARTICIPANTS);
+  Until([] { return false; }, 1);
+  EXPECT_TRUE(PopupKeys().empty());
+  EXPECT_EQ(ProbeArgs(FRAME_KEY::PAGE_VOLTIAD_MATCH), nullptr);
+  EXPECT_EQ(ProbeArgs(FRAME_KEY::PAGE_VOLTIAD_USER_INFO), nullptr);
+}
+
+TEST_F(CompetitionHub, CardsAreNotCreatedForAListClosedBeforeItsMatchesArrived) {
+  OpenHub();
+  server.server().Hold("GET", FakeCompetitionServer::MATCHES);
+  Hub()->OnClickFc1(0);
+  ASSERT_TRUE(Until([this] { return server.server().heldCount() == 1; }));
+  ASSERT_NE(List(), nullptr);
+  Manager().CloseAllPopups();
+  Manager().CloseFrame(true);
+  Seconds(0.5);
+  ASSERT_EQ(List(), nullptr);
+  server.server().Release("GET", FakeCompetitionServer::MATCHES);
+  Until([] { return false; }, 1);
+  EXPECT_NE(Hub(), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("VoltiadMatchCard(Clone)"), nullptr);
+}
+
 }  // namespace
 }  // namespace Voltiad
