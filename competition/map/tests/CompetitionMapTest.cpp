@@ -298,7 +298,7 @@ TEST_F(Judging, StandingThenDrivingOnInsideCountsOnceAndAgainOnlyAfterReEntering
 
 TEST_F(Judging, ATrapSendsTheRobotBackOnlyAfterATenthOfASecond) {
   BuildColumn(true);
-  Drive(0.3, 1500);  // through the trap on 1E in well under 0.1 s of contact... and out of it
+  Drive(0.2, 2500);  // through the trap on 1E: three steps (0.06 s) of contact
   Wheels(0);
   Run(0.5);
   EXPECT_TRUE(reports.empty());
