@@ -2,7 +2,6 @@
 // signed-in learner, the coding-game button, then the paint game's button.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -12,15 +11,6 @@ namespace {
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
 const std::string ROAD = "wait 3\ntap btn_touchToStart\nwait 5\ntap btn_codingGame\nwait 3\ntap btn_paintGame\nwait 3\n";
-
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", &local);
-  return text;
-}
 
 std::string Options(const TempDir& data, const std::string& extra = "") {
   return "--data-dir '" + data.path().string() + "' --server '" + LEARNER +
