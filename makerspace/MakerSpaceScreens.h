@@ -6,3 +6,4 @@
 #include "makerspace/exploring/catalogue/ExploringContentCard.h"
 #include "makerspace/exploring/catalogue/ExploringContentsContainer.h"
 #include "makerspace/exploring/catalogue/ExploringMain.h"
+#include "makerspace/exploring/project/ExploringContent.h"
