@@ -7,3 +7,4 @@
 #include "makerspace/exploring/catalogue/ExploringContentsContainer.h"
 #include "makerspace/exploring/catalogue/ExploringMain.h"
 #include "makerspace/exploring/project/ExploringContent.h"
+#include "makerspace/exploring/kit/KivoKit.h"
