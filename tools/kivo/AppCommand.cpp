@@ -40,6 +40,7 @@
 #include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
+#include "makerspace/MakerSpaceScreens.h"
 #include "platform/assets/Assets.h"
 #include "platform/bluetooth/SimulatedBoard.h"
 #include "platform/assets/HttpContentSource.h"
