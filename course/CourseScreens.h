@@ -6,5 +6,7 @@
 #include "course/data/ExploringContents.h"
 #include "course/data/LearningCourseAssets.h"
 #include "course/data/Model_LearningCourse.h"
+#include "course/map/cards/CardBases.h"
+#include "course/map/cards/StepCards.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
