@@ -8,5 +8,7 @@
 #include "course/data/Model_LearningCourse.h"
 #include "course/map/cards/CardBases.h"
 #include "course/map/cards/StepCards.h"
+#include "course/map/Controller_LearningCourse.h"
+#include "course/map/Page_LearningCourse.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
