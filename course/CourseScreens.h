@@ -3,6 +3,7 @@
 // assets load by kind. New course screens and components add their header here.
 #pragma once
 
+#include "course/certificate/Certification.h"
 #include "course/data/ExploringContents.h"
 #include "course/data/LearningCourseAssets.h"
 #include "course/data/Model_LearningCourse.h"
