@@ -121,7 +121,7 @@ TEST_F(CourseMap, TheFixtureBlockCourseShowsItsStepAndEarnedCertificateWithTheHe
   engine::Box::Action closePrev = [&] { ++closedPrevious; };
   Controller_LearningCourse* map = Open({LearningCourseEnum::BLOCK_CODING, closePrev});
   ASSERT_TRUE(map) << ::testing::PrintToString(log.Texts());
-  EXPECT_EQ(Row(map), (std::vector<std::string>{"text_learningStep_ledBlink", "text_basic", "more"}));
+  EXPECT_EQ(Row(map), (std::vector<std::string>{"text_learningStep_ledBlink", "text_certificate_basic", "more"}));
   Page_LearningCourse* page = map->page_LearningCourse();
   EXPECT_EQ(page->txt_courseLevel->text, KIVO::UtilMethod::GetLocalizedText("text_basic"));
   EXPECT_EQ(page->txt_courseLevel->color, KIVO::KIVOColor::warning_700());

@@ -246,12 +246,12 @@ TEST_F(StepCards, ALanguageSwitchRetitlesEveryLiveCard) {
   first->SetStepCard(step, chapter);
   second->SetStepCard(step, chapter);
   ASSERT_TRUE(engine::Localization::SetCurrentLanguage("Korean"));
-  EXPECT_EQ(first->txt_title->text, "기초 수료증");
-  EXPECT_EQ(second->txt_title->text, "기초 수료증");
+  EXPECT_EQ(first->txt_title->text, "기초");
+  EXPECT_EQ(second->txt_title->text, "기초");
   engine::Object::Destroy(second->gameObject());
   Seconds(0.1);
   ASSERT_TRUE(engine::Localization::SetCurrentLanguage("English"));
-  EXPECT_EQ(first->txt_title->text, "Basic certificate");
+  EXPECT_EQ(first->txt_title->text, "Basic");
 }
 
 // The kinds the map never builds, on small templates of their own.
