@@ -8,6 +8,7 @@
 #include "course/data/LearningCourseAssets.h"
 #include "course/data/Model_LearningCourse.h"
 #include "course/map/cards/CardBases.h"
+#include "course/map/cards/LearningStepContentCard.h"
 #include "course/map/cards/StepCards.h"
 #include "course/map/Controller_LearningCourse.h"
 #include "course/map/Page_LearningCourse.h"
