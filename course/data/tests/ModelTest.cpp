@@ -132,7 +132,7 @@ TEST_F(CourseModel, AFailedChapterLoadToastsAndKeepsTheList) {
   server.SetData("GET", CourseTestServer::CHAPTERS_1, {{"chapters", nlohmann::json::array()}});
   Done(model->LoadStepsProgressAnimation());
   EXPECT_TRUE(model->afterChapterApiDataList.empty()) << "an empty list is a list";
-  EXPECT_EQ(model->chapterApiDataList.size(), 1u);
+  EXPECT_EQ(model->chapterApiDataList.size(), 2u);
 }
 
 TEST_F(CourseModel, AGuestReadThatGivesNoneCountsAsAFailedRead) {
