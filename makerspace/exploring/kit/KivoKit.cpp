@@ -1,11 +1,13 @@
 #include "makerspace/exploring/kit/KivoKit.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/cloud/AnalyticsManager.h"
 #include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"
 #include "app/resources/ResourceManager.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
 #include "app/user/UserManager.h"
 #include "app/util/BindClick.h"
 #include "app/util/UtilMethod.h"
@@ -117,24 +119,10 @@ void Controller_KivoKit::OnClickMore() {
 }
 
 engine::Task<> Controller_KivoKit::CheckResourceDownload(std::string label, std::function<void()> completion) {
-  int64_t bytes = 0;
-  try {
-    engine::Task<int64_t> sizing = ResourceManager::Instance()->GetDownloadSizeAsync(label);
-    bytes = co_await sizing;
-  } catch (const std::exception& e) {
-    // It ended silently; the learner now learns that nothing will open.
-    engine::Log::Error("The download size of the label \"" + label + "\" is unknown: " + e.what());
+  // The lobby's check ends silently on a failing size query; here the learner learns that nothing opens.
+  return Controller_LobbyStart::CheckResourceDownload(std::move(label), std::move(completion), [] {
     UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_load_failed"), TOAST_CODE::ERROR);
-    co_return;
-  }
-  if (bytes <= 0) {
-    if (completion) completion();
-    co_return;
-  }
-  engine::Box next = completion ? engine::Box(engine::Box::Action(completion)) : engine::Box();
-  UIManager::Instance()
-      ->OpenPopupAsync(FRAME_KEY::POPUP_ADDITIONAL_RESOURECS_DOWNLOAD, engine::Args{label, bytes, next})
-      .Forget();
+  });
 }
 
 }  // namespace KIVO
