@@ -1,0 +1,9 @@
+// The curriculum's sub-pages, popups and components, registered wherever this header is included: the
+// kivo shell includes it so that the unit player's page templates and the curriculum popups bind by
+// name. New curriculum screens add their header here.
+#pragma once
+
+#include "curriculum/pages/content/ContentPages.h"
+#include "curriculum/player/data/CurriculumTemplateData.h"
+#include "curriculum/player/data/PageContract.h"
+#include "curriculum/player/data/TemplateFactory.h"
