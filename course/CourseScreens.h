@@ -8,3 +8,4 @@
 #include "course/data/Model_LearningCourse.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
+#include "course/mission/BlockCodingMissionTutorial.h"

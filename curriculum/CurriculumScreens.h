@@ -4,6 +4,8 @@
 #pragma once
 
 #include "curriculum/pages/content/ContentPages.h"
+#include "curriculum/pages/quiz/QuizTemplateTutorial.h"
 #include "curriculum/player/data/CurriculumTemplateData.h"
 #include "curriculum/player/data/PageContract.h"
 #include "curriculum/player/data/TemplateFactory.h"
+#include "curriculum/player/popups/CurriculumPopups.h"
