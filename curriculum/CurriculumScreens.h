@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curriculum/pages/content/ContentPages.h"
+#include "curriculum/pages/mission/BlockCodingMissionTemplate.h"
 #include "curriculum/pages/quiz/QuizTemplateTutorial.h"
 #include "curriculum/player/data/CurriculumTemplateData.h"
 #include "curriculum/player/data/PageContract.h"
