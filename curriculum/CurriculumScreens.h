@@ -6,6 +6,7 @@
 #include "curriculum/pages/content/ContentPages.h"
 #include "curriculum/pages/mission/BlockCodingMissionTemplate.h"
 #include "curriculum/pages/quiz/QuizTemplateTutorial.h"
+#include "curriculum/pages/remote/RemoteControllerTemplate.h"
 #include "curriculum/player/data/CurriculumTemplateData.h"
 #include "curriculum/player/data/PageContract.h"
 #include "curriculum/player/data/TemplateFactory.h"
