@@ -5,6 +5,7 @@
 
 #include "curriculum/pages/content/ContentPages.h"
 #include "curriculum/pages/mission/BlockCodingMissionTemplate.h"
+#include "curriculum/pages/quiz/QuizTemplate.h"
 #include "curriculum/pages/quiz/QuizTemplateTutorial.h"
 #include "curriculum/pages/remote/RemoteControllerTemplate.h"
 #include "curriculum/player/data/CurriculumTemplateData.h"

@@ -5,6 +5,7 @@
 #include "app/framework/UIManager.h"
 #include "app/screens/Screens.h"
 #include "course/mission/BlockCodingMissionTutorial.h"
+#include "curriculum/CurriculumScreens.h"
 #include "curriculum/pages/mission/BlockCodingMissionTemplate.h"
 #include "curriculum/player/popups/CurriculumPopups.h"
 #include "curriculum/player/testing/PageHost.h"
