@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/resources/ResourceManager.h"
+#include "course/mission/BlockCodingMissionTutorial.h"
+#include "curriculum/CurriculumScreens.h"  // the page templates bind by these names
 #include "curriculum/player/data/CurriculumTemplateData.h"
 #include "curriculum/player/data/PageContract.h"
 #include "curriculum/player/data/TemplateFactory.h"
@@ -197,6 +199,20 @@ TEST_F(CurriculumAssets, TheShippedUnitsBuildTheirPages) {
   ASSERT_TRUE(mission);
   EXPECT_EQ(mission->paths.size(), 3u);
   EXPECT_TRUE(dynamic_cast<RemoteControllerTemplateData*>(car[3].get()));
+}
+
+// The pages built so far; learning_note, circuit and block_coding bring their own templates.
+TEST_F(CurriculumAssets, EveryShippedPageTemplateBindsWithoutAMissingChild) {
+  for (const char* key : {"unit_title", "image_only", "image_and_text", "indicator", "block_coding_mission", "quiz",
+                          "remote_controller"}) {
+    KIVO::Frame* frame = OpenKind(key, nullptr);
+    ASSERT_TRUE(frame) << key;
+    EXPECT_EQ(frame->gameObject()->name.rfind(engine::ComponentRegistry::NameOf(*frame), 0), 0u)
+        << "a copy is named after its template: " << frame->gameObject()->name;
+    engine::Object::Destroy(frame->gameObject());
+  }
+  ASSERT_TRUE(OpenAddress("Assets/Prefabs/Frames/SubPage_VideoOnlyTemplate", nullptr));
+  for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("Not Found"), std::string::npos) << line;
 }
 
 }  // namespace
