@@ -3,9 +3,15 @@
 // assets load by kind. New course screens and components add their header here.
 #pragma once
 
+#include "course/certificate/Certification.h"
 #include "course/data/ExploringContents.h"
 #include "course/data/LearningCourseAssets.h"
 #include "course/data/Model_LearningCourse.h"
+#include "course/map/cards/CardBases.h"
+#include "course/map/cards/LearningStepContentCard.h"
+#include "course/map/cards/StepCards.h"
+#include "course/map/Controller_LearningCourse.h"
+#include "course/map/Page_LearningCourse.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
 #include "course/mission/BlockCodingMissionTutorial.h"

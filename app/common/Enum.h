@@ -250,6 +250,11 @@ struct Enum {
     SIGN_UP = 1,
     FAIL = 2,
   };
+  enum class TINTABEL_NUM_PAD_BUTTON_TYPE : int32_t {
+    NUMBER = 0,
+    DELETE = 1,
+    RETURN = 2,
+  };
 };
 
 }  // namespace KIVO

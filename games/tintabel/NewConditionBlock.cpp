@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "app/util/GameObjectExtension.h"
+#include "app/util/UtilMethod.h"
+
 namespace KIVO {
 namespace {
 
@@ -15,6 +18,32 @@ engine::Image* AreaImage(engine::Transform* root, std::string_view path) {
 }
 
 }  // namespace
+
+void NewConditionBlock::Awake() {
+  NewBlock::Awake();
+  engine::Transform* root = transform();
+  GameObjectExtension::LinkComponent(root, "Content", content);
+  GameObjectExtension::LinkComponent(root, "Toggle_SelectOddEven", toggle_oddOrEven);
+  GameObjectExtension::LinkComponent(root, "Toggle_SelectOddEven/Text_OddOrEven", text_oddOrEven);
+  isExecuteComplete = false;
+  if (engine::Toggle* toggle = toggle_oddOrEven.Get()) {
+    engine::Ref<NewConditionBlock> self(this);
+    toggle->onValueChanged.AddListener([self](bool isOn) {
+      if (self) self->SelectOddOrEven(isOn);
+    });
+  }
+}
+
+void NewConditionBlock::SelectOddOrEven(bool isOn) {
+  isEvenLine = isOn;
+  cachedOddOrEvenLabel = UtilMethod::GetLocalizedText(isOn ? "text_even" : "text_odd");
+  if (engine::Text* label = text_oddOrEven.Get()) label->text = cachedOddOrEvenLabel;
+}
+
+void NewConditionBlock::SetCachedOddOrEvenLabel(const std::string& label) {
+  const std::string shown = label.empty() ? UtilMethod::GetLocalizedText("text_odd") : label;
+  if (engine::Text* text = text_oddOrEven.Get()) text->text = shown;
+}
 
 bool NewConditionBlock::Matches(int cursor) const { return (RowOf(cursor) % 2 == 1) == isEvenLine; }
 

@@ -5,16 +5,30 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "games/tintabel/NewBlock.h"
 #include "platform/core/objects/ComponentRegistry.h"
+#include "platform/ui/text/Text.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace KIVO {
 
 class NewConditionBlock : public NewContainerBlock {
  public:
   bool isEvenLine = false;  // false: rows 1, 3, 5 ... counted from 1; true: rows 2, 4, 6 ...
+
+  engine::Ref<engine::Transform> content;
+  engine::Ref<engine::Toggle> toggle_oddOrEven;
+  engine::Ref<engine::Text> text_oddOrEven;
+  std::string cachedOddOrEvenLabel;  // the label shown
+
+  void Awake() override;
+  // On: even rows, labelled "text_even"; off: odd rows, "text_odd".
+  void SelectOddOrEven(bool isOn);
+  // A dragged copy's face: the label, the localised "text_odd" when it is empty.
+  void SetCachedOddOrEvenLabel(const std::string& label);
 
   void Execute(Controller_TintabelGame* controller_TintabelGame, Controller_MyCanvas* controller_MyCanvas) override;
   // Flag down, routines stopped, the body cancelled and the normal look.

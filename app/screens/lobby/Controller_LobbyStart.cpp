@@ -110,13 +110,15 @@ void Controller_LobbyStart::OpenNotice() {
   Screens().OpenPopupAsync(FRAME_KEY::POPUP_NOTICE, {}).Forget();
 }
 
-engine::Task<> Controller_LobbyStart::CheckResourceDownload(std::string label, std::function<void()> continuation) {
+engine::Task<> Controller_LobbyStart::CheckResourceDownload(std::string label, std::function<void()> continuation,
+                                                            std::function<void()> onSizeUnknown) {
   int64_t bytes = 0;
   try {
     engine::Task<int64_t> sizing = ResourceManager::Instance()->GetDownloadSizeAsync(label);
     bytes = co_await sizing;
   } catch (const std::exception& e) {
     engine::Log::Error("The download size of the label \"" + label + "\" is unknown: " + e.what());
+    if (onSizeUnknown) onSizeUnknown();
     co_return;
   }
   if (bytes <= 0) {

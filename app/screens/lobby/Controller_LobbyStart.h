@@ -35,8 +35,10 @@ class Controller_LobbyStart : public Controller {
   void OnClose() override {}
   void OnRefresh() override {}
 
-  // Runs the continuation at once when the label is on the device, else offers its download.
-  engine::Task<> CheckResourceDownload(std::string label, std::function<void()> continuation);
+  // Runs the continuation at once when the label is on the device, else offers its download. A failing
+  // size query is logged, then onSizeUnknown (if any) runs.
+  static engine::Task<> CheckResourceDownload(std::string label, std::function<void()> continuation,
+                                              std::function<void()> onSizeUnknown = {});
 
   void OnClickIntegratedMenu();
   void OnClickExploring();

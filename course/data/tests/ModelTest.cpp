@@ -120,19 +120,19 @@ TEST_F(CourseModel, AGuestsTwoLoadsFetchTheChaptersBothTimesWithTheGuestToken) {
 
 TEST_F(CourseModel, AFailedChapterLoadToastsAndKeepsTheList) {
   Done(model->LoadChapterProgress());
-  ASSERT_EQ(model->chapterApiDataList.size(), 1u);
+  ASSERT_EQ(model->chapterApiDataList.size(), 2u);  // chapter 11 and certificate 101
   EXPECT_EQ(model->chapterApiDataList[0].id, 11);
   server.SetBody("GET", CourseTestServer::CHAPTERS_1, R"({"success":false,"statusCode":500})", 500);
   Done(model->LoadChapterProgress());
   Done(model->LoadStepsProgressAnimation());
   EXPECT_EQ(ToastText(), Text("message_load_failed"));
-  ASSERT_EQ(model->chapterApiDataList.size(), 1u);
+  ASSERT_EQ(model->chapterApiDataList.size(), 2u);
   EXPECT_TRUE(model->afterChapterApiDataList.empty());
 
   server.SetData("GET", CourseTestServer::CHAPTERS_1, {{"chapters", nlohmann::json::array()}});
   Done(model->LoadStepsProgressAnimation());
   EXPECT_TRUE(model->afterChapterApiDataList.empty()) << "an empty list is a list";
-  EXPECT_EQ(model->chapterApiDataList.size(), 1u);
+  EXPECT_EQ(model->chapterApiDataList.size(), 2u);
 }
 
 TEST_F(CourseModel, AGuestReadThatGivesNoneCountsAsAFailedRead) {
@@ -157,6 +157,7 @@ TEST_F(CourseModel, TheGrayMaterialLoadsAndItsFailureIsAToast) {
 }
 
 TEST_F(CourseModel, AFailedCourseAssetLoadFailsItsTaskAndLeavesTheLoadingFlag) {
+  std::filesystem::remove(assets.dir() / "assets" / "course/map/courses/LearningCourseArduino.json");
   engine::Task<> load = model->GetLearningCourse();
   engine::testing::RunUntilDelivered([&] { return load.IsCompleted(); }, 120);
   EXPECT_TRUE(load.IsFaulted()) << "the shipped assets hold no course yet";

@@ -37,6 +37,9 @@ class GamesHub : public ScreenWorld {
     nlohmann::json catalogue = nlohmann::json::parse(ReadShipped("catalogue.json"));
     for (const GameScene& scene : SCENES) {
       const std::string file = std::string(scene.address) + ".json";
+      // A stand-in world in place of the game's own scene start, which would open the game's pages.
+      nlohmann::json& entries = catalogue["assets"];
+      for (auto it = entries.begin(); it != entries.end();) it = (*it)["address"] == scene.address ? entries.erase(it) : it + 1;
       catalogue["assets"].push_back({{"address", scene.address}, {"type", "Scene"}, {"file", file}});
       assets.Write(file, nlohmann::json({{"name", scene.root}, {"roots", {{{"name", scene.root}}}}}).dump());
     }

@@ -11,6 +11,7 @@
 
 #include "app/framework/UIManager.h"
 #include "app/startup/TitleScene.h"
+#include "games/GamesComponents.h"
 #include "games/tintabel/Controller_TintabelGame.h"
 #include "games/tintabel/MyCanvas.h"
 #include "platform/assets/Assets.h"

@@ -11,15 +11,11 @@
 namespace {
 
 using kivo_test::RunApp;
+using kivo_test::Today;
 using kivo_test::TempDir;
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
 constexpr const char* PASSWORD = "pw-4711-secret";
-
-std::string Today() {
-  auto r = kivo_test::RunShell("date +%F");
-  return r.out.substr(0, r.out.find('\n'));
-}
 
 std::string ServerArgs(const TempDir& data) {
   return "--server '" + LEARNER + "' --data-dir '" + data / "data" + "' --pref notShowDate=" + Today();

@@ -2,7 +2,6 @@
 // first round with its popup, the second round's tutorial, and the progress kept for the next start.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -14,16 +13,6 @@ const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures
 const std::string GRID = "Area_Content/ScrollRect_Chapters/Content/Base_Grid";
 const std::string TO_THE_CARDS = "wait 3\ntap btn_touchToStart\nwait 5\ntap btn_codingGame\nwait 3\n"
                                  "tap btn_algorithmTravelGame\nwait 3\n";
-
-// As `date +%F` gives it, so the lobby's notice stays away today.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", &local);
-  return text;
-}
 
 std::string Args(const TempDir& data) {
   return "--data-dir '" + data.path().string() + "' --server '" + LEARNER +

@@ -3,7 +3,6 @@
 // board received, and leaving back to the lobby.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -13,14 +12,6 @@ namespace {
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
 const std::string LOBBY = "pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\n";
-
-// Today as the lobby's notice check reads it, so the notice stays closed.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", std::localtime(&now));
-  return text;
-}
 
 Outcome RunFromLobby(const std::string& before, const std::string& after) {
   return RunApp(before + "wait 3\ntap btn_touchToStart\nwait 5\nscreens\ntap btn_rallo\nwait 2\nscreens\n" + after,

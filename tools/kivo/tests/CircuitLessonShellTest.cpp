@@ -3,7 +3,6 @@
 // and the parts popup opened without a parts list shows no card.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -12,14 +11,6 @@ namespace kivo_test {
 namespace {
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
-
-// Today as the lobby's notice check reads it, so the notice stays closed.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", std::localtime(&now));
-  return text;
-}
 
 TEST(KivoAppCircuitLesson, WithoutAPracticeTheLessonClosesAndThePartsPopupShowsNoCard) {
   Outcome r = RunApp(

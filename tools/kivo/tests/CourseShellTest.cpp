@@ -4,7 +4,12 @@
 // highlighted block course and stores it.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tools/kivo/tests/RunKivo.h"
 
@@ -46,6 +51,56 @@ TEST(CourseShell, BackOnTheSelectionReturnsToTheLobbyWithoutAChoice) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("current: PAGE_LOBBY_START\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("SelectedCourseId: none\n"), std::string::npos) << r.out;
+}
+
+
+// The block course's map from the selection, then the earned certificate: the name entry, the page with
+// today's month and day, and the download into the data folder's gallery.
+const std::string TO_THE_BLOCK_MAP = "tap toggle_blockCoding\nwait 5\n";
+
+TEST(CourseShell, TheBlockMapShowsItsCardsAndTheEarnedCertificateSavesToTheGallery) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_BLOCK_MAP + "dump Page_LearningCourse\ntap CertificationCard(Clone)/btn_card\nwait 1\n"
+                         "type inputField_main Ann\ntap btn_ok\nwait 2\ndump Page_Certification\ntap btn_download\nwait 1\n"
+                         "screens\ndump Popup_Toast\n",
+                         data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("    txt_courseTitle \"Arduino with block coding\"\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("      txt_courseLevel \"Basic\"\n"), std::string::npos) << r.out;
+  const size_t first = r.out.find("txt_title \"Blink an LED\"");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("txt_title \"Basic certificate\"", first), std::string::npos) << r.out;
+
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_NE(r.out.find("    txt_name \"Ann\"\n"), std::string::npos) << r.out;
+  char date[64];
+  std::snprintf(date, sizeof date, "    txt_month \"%02d\"\n    txt_date \"%02d\"\n", local.tm_mon + 1, local.tm_mday);
+  EXPECT_NE(r.out.find(date), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_CERTIFICATION\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"Certificate saved.\""), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "gallery" / "ScreenShots" / "newPic.png"));
+}
+
+TEST(CourseShell, AChapterLoadAnswering500ShowsTheErrorToastAndNoCard) {
+  TempDir data;
+  TempDir server;
+  nlohmann::ordered_json routes;
+  std::ifstream(COURSE_FIXTURE + "/routes.json") >> routes;
+  for (auto& route : routes)
+    if (route["path"] == "/user/courses/1/chapters/progress") {
+      route["status"] = 500;
+      route["body"] = {{"success", false}, {"statusCode", 500}};
+    }
+  std::ofstream(server.path() / "routes.json") << routes.dump();
+  auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\ntap btn_learningCourse\nwait 5\ntap toggle_blockCoding\nwait 2\n"
+                      "screens\ndump Popup_Toast\nquit\n",
+                  "--data-dir '" + data.path().string() + "' --server '" + server.path().string() +
+                      "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"Loading failed\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(Clone)"), std::string::npos) << "no card\n" << r.out;
 }
 
 }  // namespace

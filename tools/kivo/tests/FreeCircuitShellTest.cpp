@@ -9,15 +9,9 @@
 namespace {
 
 using kivo_test::RunApp;
+using kivo_test::Today;
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
-
-std::string Today() {
-  char day[16];
-  time_t now = time(nullptr);
-  strftime(day, sizeof day, "%F", localtime(&now));
-  return day;
-}
 
 // The text of out from the first occurrence of marker on (empty when it is missing).
 std::string From(const std::string& out, const std::string& marker) {

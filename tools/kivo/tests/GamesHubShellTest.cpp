@@ -2,7 +2,6 @@
 // signed-in learner, then the lobby's coding-game button.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -11,16 +10,6 @@ namespace kivo_test {
 namespace {
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
-
-// As `date +%F` gives it, so the lobby's notice stays away today.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", &local);
-  return text;
-}
 
 TEST(KivoAppGamesHub, TheCodingGameButtonOpensTheHubOnTheGameMusicAndBackReturnsToTheLobby) {
   TempDir data;

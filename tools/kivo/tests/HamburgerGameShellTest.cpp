@@ -3,7 +3,6 @@
 // the clock, home, and the ranking board with the own record.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <regex>
 #include <string>
 
@@ -13,15 +12,6 @@ namespace kivo_test {
 namespace {
 
 const std::string LEARNER = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/fixtures/learner";
-
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%F", &local);
-  return text;
-}
 
 // The text of a dump line "name \"text\"" after from.
 std::string TextAfter(const std::string& out, const std::string& name, size_t from) {

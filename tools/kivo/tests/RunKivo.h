@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,16 @@ struct Outcome {
   int status;
   std::string out;
 };
+
+// Today as `date +%F` gives it: the "notShowDate" preference that keeps the lobby's notice away today.
+inline std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%F", &local);
+  return text;
+}
 
 // Runs `command` through the shell (stderr joined to stdout); status is the exit code, -1 if it died.
 inline Outcome RunShell(const std::string& command) {

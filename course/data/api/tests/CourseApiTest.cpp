@@ -251,7 +251,7 @@ TEST_F(CourseApi, SeedingThenReadingGivesEqualRecordsInTheCompactForm) {
   Done(api.CreateNewLocalPracticeData("/user/chapters/11/practices"));
   EXPECT_EQ(engine::Prefs::GetString("localChapterData_1"),
             R"([{"id":11,"progress":[true,false],"links":[{"contentType":0,"urlPath":"/user/chapters/11/videos"},)"
-            R"({"contentType":1,"urlPath":"/user/chapters/11/practices"}]}])");
+            R"({"contentType":1,"urlPath":"/user/chapters/11/practices"}]},{"id":101,"progress":[true],"links":[]}])");
   EXPECT_TRUE(api.IsLocalChapterDataInitialized(1));
   EXPECT_TRUE(api.IsLocalPracticeDataInitialized("/user/chapters/11/practices"));
   const auto seeded = server.Requests();

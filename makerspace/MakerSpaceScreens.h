@@ -1,0 +1,10 @@
+// The maker space's screens and components, registered wherever this header is included: the kivo
+// shell includes it so that the kit list and the exploring pages open and their data assets load by
+// kind. New maker-space screens and components add their header here.
+#pragma once
+
+#include "makerspace/exploring/catalogue/ExploringContentCard.h"
+#include "makerspace/exploring/catalogue/ExploringContentsContainer.h"
+#include "makerspace/exploring/catalogue/ExploringMain.h"
+#include "makerspace/exploring/project/ExploringContent.h"
+#include "makerspace/exploring/kit/KivoKit.h"

@@ -1,0 +1,172 @@
+// The exploring catalogue from its shipped template on a copy of the shipped assets whose container is
+// replaced per case, opened as the kit list opens it (behind TEK) over a probe kit list, with a probe
+// project page.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/audio/AudioManager.h"
+#include "app/screens/Screens.h"  // the overlays and popups register in this program
+#include "app/screens/testing/ScreenFixture.h"
+#include "makerspace/MakerSpaceScreens.h"
+#include "platform/core/objects/GameObject.h"
+#include "platform/ui/driver/UiDriver.h"
+
+namespace KIVO::testing {
+namespace {
+
+using ExploringContent::Common::ExploringContents;
+using nlohmann::json;
+
+constexpr const char* CONTAINER_FILE = "makerspace/exploring/asset_exploringContents_Container.json";
+constexpr const char* PROJECT = "Assets/AddressableAssets/Data/Exploring/asset_exploringContents_";
+
+class ExploringCatalogue : public ScreenWorld {
+ protected:
+  void SetUp() override {
+    ScreenWorld::SetUp();
+    Probes();
+  }
+  void Probes() {
+    templates->Add(FRAME_KEY::PAGE_KIVO_KIT, {.name = "KitList"});
+    templates->Add(FRAME_KEY::PAGE_EXPLORING_CONTENT, {.name = "Project", .loads = true});
+  }
+  // The container of the named shipped projects, in this order.
+  void Container(const std::vector<std::string>& projects) {
+    json contents = json::array();
+    for (const std::string& name : projects) contents.push_back({{"asset", PROJECT + name}});
+    assets.Write(CONTAINER_FILE, json({{"contents", contents}}).dump());
+  }
+  void StartOnKitList() {
+    Start();
+    Manager().OpenPageAsync(FRAME_KEY::PAGE_KIVO_KIT, {}).Forget();
+    ASSERT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_KIVO_KIT) != nullptr; }));
+  }
+  static Page_ExploringMain* Shown() { return dynamic_cast<Page_ExploringMain*>(Manager().CurrentPage()); }
+  // Opens the catalogue as the kit list does and lets its overlay finish.
+  Page_ExploringMain* Open() {
+    Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::TEK, FRAME_KEY::PAGE_EXPLORING_MAIN, {}).Forget();
+    EXPECT_TRUE(Until([] { return Shown() != nullptr; }));
+    Seconds(3);
+    return Shown();
+  }
+  static std::vector<ExploringContentCard*> Cards(Page_ExploringMain* page) {
+    std::vector<ExploringContentCard*> cards;
+    engine::Transform* container = page->Tr_exploringContents();
+    for (int i = 0; i < container->childCount(); ++i)
+      if (auto* card = container->GetChild(i)->gameObject()->GetComponent<ExploringContentCard>()) cards.push_back(card);
+    return cards;
+  }
+  int LinesWith(const std::string& part) const {
+    int n = 0;
+    for (const std::string& line : log.Texts())
+      if (line.find(part) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(ExploringCatalogue, ProjectsGiveCardsInContainerOrderWithTitlesPicturesAndTheTap) {
+  Container({"SmartFarm", "ElectronicDice", "CandyDispenser"});
+  StartOnKitList();
+  Page_ExploringMain* page = Open();
+  ASSERT_TRUE(page);
+  std::vector<ExploringContentCard*> cards = Cards(page);
+  ASSERT_EQ(cards.size(), 3u);
+  const std::vector<std::string> titles = {"Smart farm", "Electronic dice", "Candy dispenser"};
+  std::vector<const engine::Sprite*> pictures;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->typography_title->text, titles[i]);
+    ASSERT_TRUE(cards[i]->img_content->sprite) << i;
+    EXPECT_TRUE(cards[i]->img_content->gameObject()->activeSelf());
+    EXPECT_TRUE(cards[i]->btn_card->interactable());
+    pictures.push_back(cards[i]->img_content->sprite.get());
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1], pictures[2]);
+  EXPECT_EQ(AudioManager::Instance()->currentBgmType, BGM_TYPE::MAKING_CONTENTS_MAIN);
+  EXPECT_TRUE(Sent("viewed_exploringProject"));
+
+  ASSERT_TRUE(engine::ui::Click("ExploringContentCard(Clone)[1]").ok) << "the second card";
+  ASSERT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_EXPLORING_CONTENT) != nullptr; }));
+  const engine::Args* args = ProbeArgs(FRAME_KEY::PAGE_EXPLORING_CONTENT);
+  ASSERT_TRUE(args);
+  auto project = args->Get<std::shared_ptr<ExploringContents>>(0);
+  ASSERT_TRUE(project && *project);
+  EXPECT_EQ((*project)->contentName, "exploring_electronicDice");
+  EXPECT_EQ(args->Get<int>(1), 1);
+}
+
+TEST_F(ExploringCatalogue, AnEmptyContainerOpensWithoutCardsYetWithTheMusicAndTheEvent) {
+  Container({});
+  StartOnKitList();
+  Page_ExploringMain* page = Open();
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Cards(page).empty());
+  EXPECT_EQ(AudioManager::Instance()->currentBgmType, BGM_TYPE::MAKING_CONTENTS_MAIN);
+  EXPECT_TRUE(Sent("viewed_exploringProject"));
+}
+
+// A catalogue part that does not load takes the overlay's failure road at once, not after 15 s.
+TEST_F(ExploringCatalogue, AFailingContainerOrCardTemplateClosesThePageWithinAFewFrames) {
+  for (const char* broken : {CONTAINER_FILE, "makerspace/exploring/ExploringContentCard.json"}) {
+    SCOPED_TRACE(broken);
+    ScreenWorld::TearDown();
+    ScreenWorld::SetUp();
+    Probes();
+    assets.Write(broken, "{ not json");
+    StartOnKitList();
+    Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::TEK, FRAME_KEY::PAGE_EXPLORING_MAIN, {}).Forget();
+    ASSERT_TRUE(Until([] { return Shown() != nullptr; }));
+    EXPECT_TRUE(Until([] { return Shown() == nullptr; }, 1.0)) << "the failure road within a second";
+    EXPECT_EQ(Manager().KeyOf(Manager().CurrentPage()), FRAME_KEY::PAGE_KIVO_KIT);
+    EXPECT_FALSE(Sent("viewed_exploringProject"));
+  }
+}
+
+TEST_F(ExploringCatalogue, AFailingThumbnailGivesItsCardWithoutPictureAndOneErrorLine) {
+  json broken = {{"contentName", "exploring_smartFarm"}, {"thumbnail", {{"assetGUID", "Images/NoSuchThumbnail"}}}};
+  assets.Write("makerspace/exploring/asset_exploringContents_SmartFarm.json", broken.dump());
+  Container({"CandyDispenser", "SmartFarm", "ElectronicDice"});
+  StartOnKitList();
+  Page_ExploringMain* page = Open();
+  ASSERT_TRUE(page);
+  std::vector<ExploringContentCard*> cards = Cards(page);
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_TRUE(cards[0]->img_content->sprite);
+  EXPECT_FALSE(cards[1]->img_content->sprite);
+  EXPECT_EQ(cards[1]->typography_title->text, "Smart farm");
+  EXPECT_TRUE(cards[2]->img_content->sprite);
+  EXPECT_EQ(LinesWith("The thumbnail of \"exploring_smartFarm\" did not load"), 1);
+  EXPECT_TRUE(Sent("viewed_exploringProject"));
+}
+
+// A reused instance opened again shows this opening's cards only.
+TEST_F(ExploringCatalogue, OpeningTheSameInstanceAgainShowsThreeCards) {
+  Container({"CandyDispenser", "ElectronicDice", "SmartFarm"});
+  StartOnKitList();
+  Page_ExploringMain* page = Open();
+  ASSERT_TRUE(page);
+  auto* controller = page->gameObject()->GetComponent<Controller_ExploringMain>();
+  ASSERT_TRUE(controller);
+  controller->OnOpen({});
+  Seconds(3);
+  EXPECT_EQ(Cards(page).size(), 3u);
+  EXPECT_EQ(controller->cards.size(), 3u);
+}
+
+TEST_F(ExploringCatalogue, BackLeavesTheKitListCurrent) {
+  Container({"CandyDispenser"});
+  StartOnKitList();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(engine::ui::Click("Page_ExploringMain/btn_back").ok);
+  ASSERT_TRUE(Until([] { return Shown() == nullptr; }));
+  Seconds(2);  // the lobby scene loads
+  EXPECT_EQ(Manager().KeyOf(Manager().CurrentPage()), FRAME_KEY::PAGE_KIVO_KIT);
+}
+
+}  // namespace
+}  // namespace KIVO::testing
