@@ -3,12 +3,16 @@
 // name. New curriculum screens add their header here.
 #pragma once
 
+#include "curriculum/pages/blockcoding/BlockCodingTemplateTutorial.h"
+#include "curriculum/pages/circuit/CircuitTutorials.h"
 #include "curriculum/pages/content/ContentPages.h"
 #include "curriculum/pages/mission/BlockCodingMissionTemplate.h"
 #include "curriculum/pages/quiz/QuizTemplate.h"
 #include "curriculum/pages/quiz/QuizTemplateTutorial.h"
 #include "curriculum/pages/remote/RemoteControllerTemplate.h"
+#include "curriculum/pages/simulation/SimulationTutorials.h"
 #include "curriculum/player/data/CurriculumTemplateData.h"
 #include "curriculum/player/data/PageContract.h"
 #include "curriculum/player/data/TemplateFactory.h"
 #include "curriculum/player/popups/CurriculumPopups.h"
+#include "curriculum/player/popups/StepTutorial.h"

@@ -7,6 +7,12 @@
 #include "app/framework/UIManager.h"
 #include "app/util/BindClick.h"
 #include "app/util/GameObjectExtension.h"
+// The container's children register wherever the container is linked.
+#include "course/mission/BlockCodingMissionTutorial.h"
+#include "curriculum/pages/blockcoding/BlockCodingTemplateTutorial.h"
+#include "curriculum/pages/circuit/CircuitTutorials.h"
+#include "curriculum/pages/quiz/QuizTemplateTutorial.h"
+#include "curriculum/pages/simulation/SimulationTutorials.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/templates/Instantiate.h"
