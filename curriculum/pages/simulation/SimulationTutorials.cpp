@@ -8,12 +8,7 @@
 namespace Curriculum {
 
 void SubPage_SimulationAndGuideTutorial::Initialize() {
-  TutorialContents.clear();
-  for (const char* name : CONTENTS) {
-    engine::Ref<engine::GameObject> content;
-    KIVO::GameObjectExtension::LinkGameObject(transform(), name, content);
-    TutorialContents.push_back(content);
-  }
+  LinkContents(CONTENTS);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     KIVO::GameObjectExtension::LinkComponent(transform(), BUTTONS[i], buttons[i]);
     KIVO::BindClick(buttons[i].Get(), static_cast<StepTutorialPage*>(this), &StepTutorialPage::OnClickNext);

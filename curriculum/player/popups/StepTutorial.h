@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "app/framework/Controller.h"
@@ -21,6 +22,10 @@ class StepTutorialPage : public KIVO::Frame {
 
   // Only the content at index is shown; an index past the contents shows none.
   void ShowContent(int index);
+
+ protected:
+  // The contents are the named children, in this order.
+  void LinkContents(std::span<const char* const> names);
 };
 
 template <class Page>
