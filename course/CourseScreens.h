@@ -14,3 +14,4 @@
 #include "course/map/Page_LearningCourse.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
+#include "course/mission/BlockCodingMissionTutorial.h"

@@ -10,7 +10,6 @@
 #include "device/upload/popups/CompileMonitor.h"              // no key
 #include "device/upload/popups/ScanPopups.h"                  // popup 93; the scan effect has no key
 #include "device/upload/popups/SelectSketchUploaderBoard.h"   // no key
-#include "device/upload/popups/TutorialStandIn.h"             // popup 89 until the curriculum builds it
 #include "device/bluetooth/Bluetooth.h"                       // BluetoothManager on the screens that use Bluetooth
 #include "device/bluetooth/le/BluetoothVersion4.h"            // popups 66 and 67
 #include "device/bluetooth/remote/RemoteController.h"         // page 23

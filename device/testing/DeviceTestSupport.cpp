@@ -9,6 +9,7 @@
 #include "app/screens/Screens.h"  // every app screen registers: the pages a device screen returns to
 #include "device/DeviceScreens.h"
 #include "device/bluetooth/Bluetooth.h"
+#include "device/testing/TutorialStandIn.h"  // popup 89 here
 #include "device/upload/ArduinoSketchUploader.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
@@ -40,7 +41,7 @@ constexpr const char* LANGUAGE_PACK =
     "mesasge_popup_TransmissionFail,Failed,실패\n"
     "title_popup_BluetoothConnectFail,No connection,연결 실패\n"
     "message_popup_BluetoothConnectFail,Switch the board on,보드를 켜세요\n";
-// The shipped frame list with the stand-in keys of the unkeyed popups first.
+// The shipped frame list with the stand-in keys of the unkeyed popups and the stand-in of popup 89 first.
 class HostTemplates final : public FrameTemplates {
  public:
   engine::Task<std::shared_ptr<const Common::UI::FrameData>> LoadFrameData() override {
@@ -50,6 +51,8 @@ class HostTemplates final : public FrameTemplates {
         {BOARD_SELECTION_KEY, "Prefabs/Device/Popup_SelectSketchUploaderBoard"},
         {COMPILE_MONITOR_KEY, "Prefabs/Device/Popup_CompileMonitor"},
         {SCAN_EFFECT_KEY, "Prefabs/Device/Popup_ScanEffect"},
+        // Ahead of the shipped entry: the curriculum's container is not linked here.
+        {FRAME_KEY::POPUP_CURRICULUM_UNIT_TUTORIAL, "Prefabs/Device/Popup_TutorialStandIn"},
     };
     for (auto it = hosted.rbegin(); it != hosted.rend(); ++it) {
       data->keyList.insert(data->keyList.begin(), std::string(ToString(it->first)));

@@ -36,6 +36,7 @@
 #include "blocks/BlocksComponents.h"
 #include "circuits/CircuitsComponents.h"
 #include "course/CourseScreens.h"
+#include "curriculum/CurriculumScreens.h"
 #include "competition/CompetitionScreens.h"
 #include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"

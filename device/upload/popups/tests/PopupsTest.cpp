@@ -8,7 +8,7 @@
 #include "device/upload/popups/CompileMonitor.h"
 #include "device/upload/popups/ScanPopups.h"
 #include "device/upload/popups/SelectSketchUploaderBoard.h"
-#include "device/upload/popups/TutorialStandIn.h"
+#include "device/testing/TutorialStandIn.h"
 #include "platform/core/device/Clipboard.h"
 #include "platform/core/device/Screen.h"
 #include "platform/device/i18n/Localization.h"

@@ -1,4 +1,4 @@
-#include "device/upload/popups/TutorialStandIn.h"
+#include "device/testing/TutorialStandIn.h"
 
 #include <string>
 

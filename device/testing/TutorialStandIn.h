@@ -1,6 +1,6 @@
-// Until the curriculum's tutorial popup exists, the least that the board selection needs under
-// POPUP_CURRICULUM_UNIT_TUTORIAL (89): it opens with [CURRICULUM_TEMPLATE_TUTORIAL value], shows
-// which tutorial was asked for, and its close button closes it. The curriculum replaces it.
+// What the device tests open under POPUP_CURRICULUM_UNIT_TUTORIAL (89) in place of the curriculum's
+// tutorial container, which the device library does not link: it opens with
+// [CURRICULUM_TEMPLATE_TUTORIAL value], keeps which tutorial was asked for, and its close button closes it.
 #pragma once
 
 #include <functional>
