@@ -16,3 +16,7 @@
 #include "curriculum/player/data/TemplateFactory.h"
 #include "curriculum/player/popups/CurriculumPopups.h"
 #include "curriculum/player/popups/StepTutorial.h"
+#include "curriculum/catalogue/lists/CurriculumPage.h"
+#include "curriculum/catalogue/lists/LearningCards.h"
+#include "curriculum/catalogue/lists/LearningSubPages.h"
+#include "curriculum/catalogue/progress/CurriculumModels.h"
