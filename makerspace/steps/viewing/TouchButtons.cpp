@@ -3,6 +3,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/world/gestures/TapFilter.h"
 #include "platform/world/gestures/TouchService.h"
 
 namespace KIVO {
@@ -25,12 +26,8 @@ void DoubleTapRecenter::OnDisable() {
 }
 
 void DoubleTapRecenter::HandleFingerTap(engine::Finger* finger) {
-  if (!finger) return;
-  if (IgnoreIfOverGui && finger->isOverGui) return;
-  if (IgnoreIfStartedOverGui && finger->startedOverGui) return;
-  if (RequiredTapCount > 0 && finger->tapCount != RequiredTapCount) return;
-  if (RequiredTapInterval > 0 && finger->tapCount % RequiredTapInterval != 0) return;
-  OnFingerTap.Invoke(finger);
+  const engine::TapFilter filter{IgnoreIfOverGui, IgnoreIfStartedOverGui, RequiredTapCount, RequiredTapInterval};
+  if (finger && filter.Passes(*finger)) OnFingerTap.Invoke(finger);
 }
 
 void DoubleTapRecenter::Recenter() {
