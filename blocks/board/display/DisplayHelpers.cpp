@@ -2,6 +2,7 @@
 #include "blocks/board/display/DisplayHelpers.h"
 
 #include "platform/core/loop/Time.h"
+#include "platform/world/gestures/TapFilter.h"
 #include "platform/world/gestures/TouchService.h"
 
 namespace KIVO {
@@ -35,12 +36,8 @@ void DoubleTapCenter::OnDisable() {
 }
 
 void DoubleTapCenter::FingerTap(engine::Finger* finger) {
-  if (!finger) return;
-  if (IgnoreIfOverGui && finger->isOverGui) return;
-  if (IgnoreIfStartedOverGui && finger->startedOverGui) return;
-  if (RequiredTapCount > 0 && finger->tapCount != RequiredTapCount) return;
-  if (RequiredTapInterval > 0 && finger->tapCount % RequiredTapInterval != 0) return;
-  OnFingerTap.Invoke(finger);
+  const engine::TapFilter filter{IgnoreIfOverGui, IgnoreIfStartedOverGui, RequiredTapCount, RequiredTapInterval};
+  if (finger && filter.Passes(*finger)) OnFingerTap.Invoke(finger);
 }
 
 void DoubleTapCenter::Recenter() {
