@@ -8,3 +8,6 @@
 #include "makerspace/exploring/catalogue/ExploringMain.h"
 #include "makerspace/exploring/project/ExploringContent.h"
 #include "makerspace/exploring/kit/KivoKit.h"
+#include "makerspace/making/popups/AlertMakerSpace.h"     // no key
+#include "makerspace/making/popups/AssemblingComplete.h"  // no key
+#include "makerspace/making/popups/AssemblyParts.h"       // POPUP_CIRCUIT_ASSEMBLE_PARTS (96)
