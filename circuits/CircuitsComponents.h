@@ -13,7 +13,6 @@
 #include "circuits/editor2d/model/Parts.h"
 #include "circuits/editor2d/model/Pin.h"
 #include "circuits/assembly3d/Assembly3DComponents.h"
-#include "circuits/lesson/page/AssemblyParts.h"
 #include "circuits/lesson/page/Controller_CircuitAssemble.h"
 #include "circuits/lesson/page/Model_CircuitAssemble.h"
 #include "circuits/lesson/page/Page_CircuitAssemble.h"

@@ -15,3 +15,6 @@
 #include "makerspace/steps/viewing/ExaminingTarget.h"
 #include "makerspace/steps/viewing/Showcase.h"
 #include "makerspace/steps/viewing/TouchButtons.h"
+#include "makerspace/making/popups/AlertMakerSpace.h"     // no key
+#include "makerspace/making/popups/AssemblingComplete.h"  // no key
+#include "makerspace/making/popups/AssemblyParts.h"       // POPUP_CIRCUIT_ASSEMBLE_PARTS (96)

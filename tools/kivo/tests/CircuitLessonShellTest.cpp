@@ -17,7 +17,7 @@ TEST(KivoAppCircuitLesson, WithoutAPracticeTheLessonClosesAndThePartsPopupShowsN
       "wait 3\ntap btn_touchToStart\nwait 5\nscreens\nlog\n"
       "open PAGE_CIRCUIT_ASSEMBLE\nframes 5\nscreens\nlog\n"
       "open POPUP_CIRCUIT_ASSEMBLE_PARTS \"LED\"\nframes 3\nscreens\ndump Popup_AssemblyParts\n"
-      "tap Popup_AssemblyParts/Window/btn_close\nframes 3\nscreens\nquit\n",
+      "tap Popup_AssemblyParts/Window/button_close\nframes 3\nscreens\nquit\n",
       "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + Today());
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string lobby = "pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\n";
@@ -33,8 +33,8 @@ TEST(KivoAppCircuitLesson, WithoutAPracticeTheLessonClosesAndThePartsPopupShowsN
   ASSERT_NE(dump, std::string::npos) << r.out;
   const size_t after = r.out.find("pages:", dump);
   const std::string cards = r.out.substr(dump, after - dump);
-  EXPECT_NE(cards.find("tr_content"), std::string::npos) << cards;
-  EXPECT_EQ(cards.find("go_partCard"), std::string::npos) << cards;  // no card
+  EXPECT_NE(cards.find("rtr_ContentRect"), std::string::npos) << cards;
+  EXPECT_EQ(cards.find("partCard"), std::string::npos) << cards;  // no card
   EXPECT_NE(r.out.find(lobby, after), std::string::npos) << r.out;    // closed by its button
 }
 

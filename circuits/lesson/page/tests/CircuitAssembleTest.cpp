@@ -108,6 +108,8 @@ class CircuitLesson : public testing::ScreenWorld {
   void SetUp() override {
     ScreenWorld::SetUp();
     templates->Add(FRAME_KEY::PAGE_LOBBY_START, {"lobby"});
+    // The parts list under 96 is a maker-space screen, not registered in this program.
+    templates->Add(FRAME_KEY::POPUP_CIRCUIT_ASSEMBLE_PARTS, {"parts"});
     Start();
     // The page the lesson leaves back to.
     Manager().OpenPageAsync(FRAME_KEY::PAGE_LOBBY_START, {}).Forget();
@@ -506,30 +508,19 @@ TEST_F(CircuitLesson, BothEventsCarryTheOpenersCourseAndStep) {
   }
 }
 
-TEST_F(CircuitLesson, ThePartsPopupShowsACardPerPartAndThePartsButtonHidesWithoutParts) {
+// The parts list under 96 is the maker space's popup (its own tests show the cards); the lesson hands
+// it its parts.
+TEST_F(CircuitLesson, ThePartsButtonOpensThePartsListWithTheLessonsPartsAndHidesWithoutParts) {
   OpenFiveSteps();
   Press(page->btn_allParts);
-  auto* parts = OpenPopup<Popup_AssemblyParts>();
-  ASSERT_TRUE(parts);
-  EXPECT_EQ(TopPopupKey(), "POPUP_CIRCUIT_ASSEMBLE_PARTS");
-  Seconds(0.1);
-  std::vector<AssemblyPartCard*> cards = parts->Cards();
-  ASSERT_EQ(cards.size(), 2u);
-  EXPECT_EQ(cards[0]->txt_name->text, "LED");
-  EXPECT_EQ(cards[0]->txt_count->text, "1");
-  ASSERT_TRUE(cards[0]->img_part->sprite);
-  EXPECT_EQ(cards[0]->img_part->sprite->name, "part_led");
-  EXPECT_EQ(cards[1]->txt_name->text, "Jumper wire");
-  EXPECT_EQ(cards[1]->txt_count->text, "3");
-  EXPECT_EQ(cards[1]->img_part->sprite->name, "part_wire");
-  Press(parts->btn_close);
-  EXPECT_TRUE(Manager().PopupStack().empty());
-
-  // Any other first argument reads as none: no card.
-  Manager().OpenPopupAsync(FRAME_KEY::POPUP_CIRCUIT_ASSEMBLE_PARTS, engine::Args{std::string("LED")}).Forget();
-  parts = OpenPopup<Popup_AssemblyParts>();
-  ASSERT_TRUE(parts);
-  EXPECT_TRUE(parts->Cards().empty());
+  ASSERT_TRUE(Until([] { return testing::OpenedProbe(FRAME_KEY::POPUP_CIRCUIT_ASSEMBLE_PARTS) != nullptr; }));
+  const engine::Args* args = testing::ProbeArgs(FRAME_KEY::POPUP_CIRCUIT_ASSEMBLE_PARTS);
+  ASSERT_TRUE(args);
+  std::vector<Parts> parts = args->Get<std::vector<Parts>>(0).value_or(std::vector<Parts>{});
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].name, "LED");
+  EXPECT_EQ(parts[1].count, 3);
+  EXPECT_EQ(parts[1].partImage.subObjectName, "part_wire");
   Manager().CloseFrame(false);
 
   auto bare = FiveSteps();

@@ -11,8 +11,8 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/screens/Screens.h"  // the overlays and popups register in this program
-#include "app/screens/testing/ScreenFixture.h"
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/MakerSpaceWorld.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/ui/driver/UiDriver.h"
 
@@ -25,10 +25,10 @@ using nlohmann::json;
 constexpr const char* CONTAINER_FILE = "makerspace/exploring/asset_exploringContents_Container.json";
 constexpr const char* PROJECT = "Assets/AddressableAssets/Data/Exploring/asset_exploringContents_";
 
-class ExploringCatalogue : public ScreenWorld {
+class ExploringCatalogue : public MakerSpaceWorld {
  protected:
   void SetUp() override {
-    ScreenWorld::SetUp();
+    MakerSpaceWorld::SetUp();
     Probes();
   }
   void Probes() {
@@ -60,12 +60,6 @@ class ExploringCatalogue : public ScreenWorld {
     for (int i = 0; i < container->childCount(); ++i)
       if (auto* card = container->GetChild(i)->gameObject()->GetComponent<ExploringContentCard>()) cards.push_back(card);
     return cards;
-  }
-  int LinesWith(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : log.Texts())
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
   }
 };
 
@@ -100,6 +94,28 @@ TEST_F(ExploringCatalogue, ProjectsGiveCardsInContainerOrderWithTitlesPicturesAn
   EXPECT_EQ(args->Get<int>(1), 1);
 }
 
+// The thumbnails come from the content source, the first slowest: each card still shows its own.
+TEST_F(ExploringCatalogue, ThumbnailsFinishingInReverseOrderStayWithTheirCards) {
+  const std::vector<std::pair<std::string, int64_t>> thumbnails = {
+      {"thumbnail_smartTrashCan", 3000}, {"thumbnail_candyDispenser", 2000}, {"thumbnail_rockScissorsPaper", 1000}};
+  for (const auto& [name, bytes] : thumbnails)
+    RemoteSprite("Assets/AddressableAssets/Images/Exploring/" + name, name, bytes);
+  assets.source->SetBytesPerFrame(100);
+  Container({"SmartTrashCan", "CandyDispenser", "RockScissorsPaper"});
+  StartOnKitList();
+  Page_ExploringMain* page = Open();
+  ASSERT_TRUE(page);
+  std::vector<ExploringContentCard*> cards = Cards(page);
+  ASSERT_EQ(cards.size(), 3u);
+  const std::vector<std::string> titles = {"Smart trash can", "Candy dispenser", "Rock-scissors-paper machine"};
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->typography_title->text, titles[i]);
+    ASSERT_TRUE(cards[i]->img_content->sprite) << i;
+    EXPECT_EQ(cards[i]->img_content->sprite->name, thumbnails[i].first);
+  }
+  EXPECT_EQ(assets.source->fetchCount(), 3);
+}
+
 TEST_F(ExploringCatalogue, AnEmptyContainerOpensWithoutCardsYetWithTheMusicAndTheEvent) {
   Container({});
   StartOnKitList();
@@ -114,8 +130,8 @@ TEST_F(ExploringCatalogue, AnEmptyContainerOpensWithoutCardsYetWithTheMusicAndTh
 TEST_F(ExploringCatalogue, AFailingContainerOrCardTemplateClosesThePageWithinAFewFrames) {
   for (const char* broken : {CONTAINER_FILE, "makerspace/exploring/ExploringContentCard.json"}) {
     SCOPED_TRACE(broken);
-    ScreenWorld::TearDown();
-    ScreenWorld::SetUp();
+    MakerSpaceWorld::TearDown();
+    MakerSpaceWorld::SetUp();
     Probes();
     assets.Write(broken, "{ not json");
     StartOnKitList();
@@ -140,7 +156,7 @@ TEST_F(ExploringCatalogue, AFailingThumbnailGivesItsCardWithoutPictureAndOneErro
   EXPECT_FALSE(cards[1]->img_content->sprite);
   EXPECT_EQ(cards[1]->typography_title->text, "Smart farm");
   EXPECT_TRUE(cards[2]->img_content->sprite);
-  EXPECT_EQ(LinesWith("The thumbnail of \"exploring_smartFarm\" did not load"), 1);
+  EXPECT_EQ(LogLines("The thumbnail of \"exploring_smartFarm\" did not load"), 1);
   EXPECT_TRUE(Sent("viewed_exploringProject"));
 }
 

@@ -14,10 +14,10 @@
 #include "app/network/NetworkManager.h"
 #include "app/network/UrlList.h"
 #include "app/screens/Screens.h"  // the overlays and popups register in this program
-#include "app/screens/testing/ScreenFixture.h"
 #include "app/user/UserManager.h"
 #include "course/testing/CourseTestServer.h"
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/MakerSpaceWorld.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/testing/WorkerWait.h"
 #include "platform/ui/driver/UiDriver.h"
@@ -29,10 +29,10 @@ using LearningCourse::Common::ChapterDTO;
 using LearningCourse::testing::CourseTestServer;
 constexpr const char* CHAPTERS_2 = "/user/courses/2/chapters/progress";
 
-class KivoKit : public ScreenWorld {
+class KivoKit : public MakerSpaceWorld {
  protected:
   void SetUp() override {
-    ScreenWorld::SetUp();
+    MakerSpaceWorld::SetUp();
     ASSERT_TRUE(server.Start());
     // course 2 comes from the fixture: chapter 21 with its practice link
     auto urls = std::make_shared<UrlList>();
@@ -95,9 +95,7 @@ TEST_F(KivoKit, AFailedChapterRequestShowsTheToastAndTheOpeningStillCompletes) {
   Page_KivoKit* page = Open();
   ASSERT_TRUE(page);
   EXPECT_TRUE(Sent("viewed_selectProject"));
-  bool logged = false;
-  for (const std::string& line : log.Texts()) logged |= line.find("The kit course's chapters did not load") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_GE(LogLines("The kit course's chapters did not load"), 1);
   EXPECT_FALSE(page->gameObject()->GetComponent<Model_KivoKit>()->chapterApiDataList());
 }
 

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/screens/Screens.h"  // the overlays and popups register in this program
-#include "app/screens/testing/ScreenFixture.h"
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/MakerSpaceWorld.h"
 #include "platform/assets/Assets.h"
-#include "platform/cloud/Analytics.h"
 #include "platform/core/device/Application.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/templates/Template.h"
@@ -25,10 +23,10 @@ using Project = std::shared_ptr<ExploringContents>;
 
 constexpr const char* CIRCUIT = "Assets/AddressableAssets/Images/Exploring/circuit_smartFarm";
 
-class ExploringProject : public ScreenWorld {
+class ExploringProject : public MakerSpaceWorld {
  protected:
   void SetUp() override {
-    ScreenWorld::SetUp();
+    MakerSpaceWorld::SetUp();
     for (FRAME_KEY key : {FRAME_KEY::PAGE_EXPLORING_MAIN, FRAME_KEY::PAGE_MAKING_CONTENT_ASSEMBLE,
                           FRAME_KEY::PAGE_MAKING_CONTENT_RESULT, FRAME_KEY::PAGE_MAKING_CONTENT_CIRCUIT,
                           FRAME_KEY::PAGE_MAKING_CONTENT_CODING})
@@ -63,19 +61,6 @@ class ExploringProject : public ScreenWorld {
         titles.push_back(card->txt_title->text);
     return titles;
   }
-  // The last event of the name.
-  static std::optional<engine::cloud::AnalyticsEvent> Event(const std::string& name) {
-    std::optional<engine::cloud::AnalyticsEvent> found;
-    for (const engine::cloud::AnalyticsEvent& sent : engine::cloud::Analytics::events())
-      if (sent.name == name) found = sent;
-    return found;
-  }
-  static int64_t IntParameter(const std::optional<engine::cloud::AnalyticsEvent>& event, const std::string& name) {
-    if (!event) return -1;
-    for (const auto& p : event->parameters)
-      if (p.name == name) return std::get<int64_t>(p.value);
-    return -1;
-  }
 };
 
 TEST_F(ExploringProject, SubCardsFollowTheFixedOrderOfTheMaterialPresent) {
@@ -95,7 +80,7 @@ TEST_F(ExploringProject, SubCardsFollowTheFixedOrderOfTheMaterialPresent) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->txt_title->text, "Smart farm");
     EXPECT_EQ(Titles(page), cases[i].titles);
-    const auto viewed = Event("viewed_exploringProjectContents");
+    const auto viewed = LastEvent("viewed_exploringProjectContents");
     ASSERT_TRUE(viewed);
     EXPECT_EQ(IntParameter(viewed, "projectId"), 2);
     ASSERT_TRUE(engine::ui::Click("Page_ExploringContent/btn_back").ok);
@@ -126,11 +111,11 @@ TEST_F(ExploringProject, MakingResumesAtTheStoredStepNeverBelowZero) {
 TEST_F(ExploringProject, WithoutANumberTheProjectIsZeroAndPlayPassesTrueBehindNilo) {
   Project project = Make(true, false, false, false, true);
   ASSERT_TRUE(Open({project, nullptr}));
-  EXPECT_EQ(IntParameter(Event("viewed_exploringProjectContents"), "projectId"), 0);
+  EXPECT_EQ(IntParameter(LastEvent("viewed_exploringProjectContents"), "projectId"), 0);
   ASSERT_TRUE(engine::ui::Click("ExploringSubContentCard(Clone)[0]").ok);
   ASSERT_FALSE(engine::Application::openedUrls().empty());
   EXPECT_EQ(engine::Application::openedUrls().back(), "https://video.example.com/kivo/smartFarm");
-  const auto video = Event("clicked_exploringVideo");
+  const auto video = LastEvent("clicked_exploringVideo");
   ASSERT_TRUE(video);
   EXPECT_EQ(IntParameter(video, "projectId"), 0);
   ASSERT_TRUE(engine::ui::Click("ExploringSubContentCard(Clone)[1]").ok);
@@ -145,12 +130,10 @@ TEST_F(ExploringProject, AFailingSubCardTemplateOrAMissingProjectTakesTheFailure
   for (engine::Args args : {engine::Args{Make(true, true, true, true, true), 1}, engine::Args{std::string("x"), 1}}) {
     Manager().OpenPageWithLoadingAsync(Enum::LOADING_TYPE::TEK, FRAME_KEY::PAGE_EXPLORING_CONTENT, args).Forget();
     Seconds(1);
-    EXPECT_FALSE(Event("viewed_exploringProjectContents"));
+    EXPECT_FALSE(LastEvent("viewed_exploringProjectContents"));
     EXPECT_EQ(Manager().KeyOf(Manager().CurrentPage()), FRAME_KEY::PAGE_EXPLORING_MAIN);
   }
-  bool logged = false;
-  for (const std::string& line : log.Texts()) logged |= line.find("opened without a project") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_GE(LogLines("opened without a project"), 1);
 }
 
 }  // namespace
