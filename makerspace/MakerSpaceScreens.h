@@ -8,3 +8,7 @@
 #include "makerspace/exploring/catalogue/ExploringMain.h"
 #include "makerspace/exploring/project/ExploringContent.h"
 #include "makerspace/exploring/kit/KivoKit.h"
+#include "makerspace/making/play/MakingContentResult.h"
+#include "makerspace/play/base/PlayTarget.h"
+#include "makerspace/play/candy/CandyDispenser.h"
+#include "makerspace/play/tutorials/Tutorials.h"
