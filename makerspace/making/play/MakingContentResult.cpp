@@ -1,5 +1,7 @@
 #include "makerspace/making/play/MakingContentResult.h"
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,15 @@ namespace {
 engine::Task<> Failed(std::string why) {
   throw std::runtime_error(why);
   co_return;
+}
+
+// The resource manager only logs a failed scene load; the overlay must see it fail to close the page.
+engine::Task<> LoadPlayScene() {
+  auto loaded = std::make_shared<bool>(false);
+  std::function<void()> onLoaded = [loaded] { *loaded = true; };
+  engine::Task<> load = ResourceManager::Instance()->LoadSceneAsync(PlayTargetPlacement::PLAY_SCENE, std::move(onLoaded));
+  co_await load;
+  if (!*loaded) throw std::runtime_error(std::string("The play scene ") + PlayTargetPlacement::PLAY_SCENE + " did not load");
 }
 
 }  // namespace
@@ -53,7 +64,7 @@ void Controller_MakingContentResult::LoadSceneAsync() {
     engine::Log::Error("The play page was opened without a project");
     loading = Failed("no project to play");
   } else {
-    loading = ResourceManager::Instance()->LoadSceneAsync(PlayTargetPlacement::PLAY_SCENE, nullptr);
+    loading = LoadPlayScene();
   }
   UIManager::Instance()->OpenLoading(
       std::move(loading),
