@@ -52,4 +52,20 @@ void Tutorial::KillOwnTweens() {
   ownTweens_.clear();
 }
 
+void Tutorial::EndOwnMotion() {
+  KillOwnTweens();
+  StopAllCoroutines();
+  Hide();
+}
+
+engine::Routine Tutorial::FadeInWhite(std::vector<engine::Ref<engine::Graphic>> graphics, std::function<void()> then) {
+  constexpr float STEP = 0.1f, LAST = 1.2f, WAIT = 0.03f;
+  for (float alpha = 0; alpha <= LAST; alpha += STEP) {
+    for (const engine::Ref<engine::Graphic>& graphic : graphics)
+      if (graphic) graphic->color = engine::Color(1, 1, 1, alpha);
+    co_yield engine::WaitForSeconds(WAIT);
+  }
+  if (then) then();
+}
+
 }  // namespace KIVO

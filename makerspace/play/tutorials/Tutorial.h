@@ -4,12 +4,14 @@
 // no global kill, and stopping other objects' tweens would cut a springing stick or lid off half-way.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/math/Vector.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/templates/Fields.h"
+#include "platform/ui/graphics/Graphic.h"
 #include "platform/templates/Methods.h"
 #include "platform/tween/Tween.h"
 
@@ -43,6 +45,11 @@ class Tutorial : public engine::Behaviour, public engine::Serializable {
   // A tween of this hint, stopped by KillOwnTweens.
   engine::Tween& Keep(engine::Tween tween);
   void KillOwnTweens();
+  // Stops this hint's tweens and routines and hides it.
+  void EndOwnMotion();
+  // The crank and stick hints' fade-in: white at alpha 0, 0.1, … while alpha ≤ 1.2 (a single-precision
+  // sum, so 12 steps ending at 1.1), 0.03 s after each, then `then`.
+  engine::Routine FadeInWhite(std::vector<engine::Ref<engine::Graphic>> graphics, std::function<void()> then);
 
  private:
   std::vector<engine::Tween> ownTweens_;

@@ -20,12 +20,8 @@ void SetAlpha(engine::Graphic* graphic, float alpha) {
   graphic->color = c;
 }
 
-void SetWhite(engine::Graphic* graphic, float alpha) {
-  if (graphic) graphic->color = engine::Color(1, 1, 1, alpha);
-}
-
-engine::Graphic* GraphicOf(const engine::Ref<engine::RectTransform>& rect) {
-  return rect ? rect->gameObject()->GetComponent<engine::Graphic>() : nullptr;
+engine::Ref<engine::Graphic> GraphicOf(const engine::Ref<engine::RectTransform>& rect) {
+  return engine::Ref<engine::Graphic>(rect ? rect->gameObject()->GetComponent<engine::Graphic>() : nullptr);
 }
 
 void Place(const engine::Ref<engine::RectTransform>& rect, Vector2 at) {
@@ -52,10 +48,7 @@ void DragTutorial::StartTutorialDetail() {
   if (dragFinger) Keep(tween::AnchorPos(dragFinger.Get(), DRAG_FINGER_TRANSFORM, 1.5f)).SetLoops(-1);
 }
 
-void DragTutorial::StopTutorialDetail() {
-  KillOwnTweens();
-  Hide();
-}
+void DragTutorial::StopTutorialDetail() { EndOwnMotion(); }
 
 // ---- FoldTutorial ----
 
@@ -159,25 +152,17 @@ void PlayLaunchTutorial::StartTutorialDetail() {
   Place(playLaunchFinger, {p.x, p.y - 73});
   Place(playLaunchArrow, {p.x - 19, p.y - 124});
   Place(playLaunchRectangle, {p.x + 49, p.y + 123});
-  StartCoroutine(FadeIn(p.y - 73 - 240));
+  engine::Ref<PlayLaunchTutorial> self(this);
+  const float fingerY = p.y - 73 - 240;
+  StartCoroutine(FadeInWhite({GraphicOf(playLaunchFinger), GraphicOf(playLaunchArrow), GraphicOf(playLaunchRectangle),
+                              engine::Ref<engine::Graphic>(playLaunchText.Get())},
+                             [self, fingerY] {
+                               if (self && self->playLaunchFinger)
+                                 self->Keep(tween::AnchorPosY(self->playLaunchFinger.Get(), fingerY, 1.5f)).SetLoops(-1);
+                             }));
 }
 
-engine::Routine PlayLaunchTutorial::FadeIn(float fingerY) {
-  for (float alpha = 0; alpha <= PlayHintFade::LAST; alpha += PlayHintFade::STEP) {
-    SetWhite(GraphicOf(playLaunchFinger), alpha);
-    SetWhite(GraphicOf(playLaunchArrow), alpha);
-    SetWhite(GraphicOf(playLaunchRectangle), alpha);
-    SetWhite(playLaunchText.Get(), alpha);
-    co_yield engine::WaitForSeconds(PlayHintFade::WAIT);
-  }
-  if (playLaunchFinger) Keep(tween::AnchorPosY(playLaunchFinger.Get(), fingerY, 1.5f)).SetLoops(-1);
-}
-
-void PlayLaunchTutorial::StopTutorialDetail() {
-  KillOwnTweens();
-  StopAllCoroutines();
-  Hide();
-}
+void PlayLaunchTutorial::StopTutorialDetail() { EndOwnMotion(); }
 
 // ---- PlayRotationTutorial ----
 
@@ -204,28 +189,19 @@ void PlayRotationTutorial::StartTutorialDetail() {
     const Vector3 at = playRotationFingerTransform->position();
     path = {at + Vector3{-129, -115, 0}, at + Vector3{-256, 9, 0}, at + Vector3{-172, 137, 0}};
   }
-  StartCoroutine(FadeIn(std::move(path)));
+  engine::Ref<PlayRotationTutorial> self(this);
+  StartCoroutine(FadeInWhite({GraphicOf(playRotationFinger), GraphicOf(playRotationArrow), GraphicOf(playRotationRectangle),
+                              engine::Ref<engine::Graphic>(playRotationText.Get())},
+                             [self, path = std::move(path)] {
+                               if (!self || !self->playRotationFingerTransform || path.empty()) return;
+                               self->Keep(tween::Path(self->playRotationFingerTransform.Get(), path, 1.5f,
+                                                      engine::PathType::CATMULL_ROM, 10))
+                                   .SetEase(engine::Ease::OUT_SINE)
+                                   .SetLoops(-1);
+                             }));
 }
 
-engine::Routine PlayRotationTutorial::FadeIn(std::vector<Vector3> path) {
-  for (float alpha = 0; alpha <= PlayHintFade::LAST; alpha += PlayHintFade::STEP) {
-    SetWhite(GraphicOf(playRotationFinger), alpha);
-    SetWhite(GraphicOf(playRotationArrow), alpha);
-    SetWhite(GraphicOf(playRotationRectangle), alpha);
-    SetWhite(playRotationText.Get(), alpha);
-    co_yield engine::WaitForSeconds(PlayHintFade::WAIT);
-  }
-  if (playRotationFingerTransform && !path.empty())
-    Keep(tween::Path(playRotationFingerTransform.Get(), std::move(path), 1.5f, engine::PathType::CATMULL_ROM, 10))
-        .SetEase(engine::Ease::OUT_SINE)
-        .SetLoops(-1);
-}
-
-void PlayRotationTutorial::StopTutorialDetail() {
-  KillOwnTweens();
-  StopAllCoroutines();
-  Hide();
-}
+void PlayRotationTutorial::StopTutorialDetail() { EndOwnMotion(); }
 
 // ---- RotationTutorial ----
 
@@ -244,10 +220,7 @@ void RotationTutorial::StartTutorialDetail() {
       .SetLoops(-1);
 }
 
-void RotationTutorial::StopTutorialDetail() {
-  KillOwnTweens();
-  Hide();
-}
+void RotationTutorial::StopTutorialDetail() { EndOwnMotion(); }
 
 // ---- ShakeDiceTutorial ----
 
@@ -410,8 +383,7 @@ void ZoominTutorial::StartTutorialDetail() {
 }
 
 void ZoominTutorial::StopTutorialDetail() {
-  KillOwnTweens();
-  Hide();
+  EndOwnMotion();
   isPlay = false;
 }
 

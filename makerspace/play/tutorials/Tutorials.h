@@ -75,14 +75,6 @@ class IndicatorWithArrowTutorial : public Tutorial {
   void StopAnimations();
 };
 
-// Fade-in shared by the crank and stick hints: 12 steps of alpha 0 … 1.1, 0.03 s apart.
-class PlayHintFade {
- public:
-  static constexpr float STEP = 0.1f;
-  static constexpr float LAST = 1.2f;
-  static constexpr float WAIT = 0.03f;
-};
-
 // The stick hint: a finger pulls down below the stick, for ever. A tap on it hides it.
 class PlayLaunchTutorial : public Tutorial, public engine::IPointerClick {
  public:
@@ -95,9 +87,6 @@ class PlayLaunchTutorial : public Tutorial, public engine::IPointerClick {
  protected:
   void StartTutorialDetail() override;
   void StopTutorialDetail() override;
-
- private:
-  engine::Routine FadeIn(float fingerY);
 };
 
 // The crank hint: a finger circles the crank along a three-point path, for ever. A tap on it hides it.
@@ -114,9 +103,6 @@ class PlayRotationTutorial : public Tutorial, public engine::IPointerClick {
  protected:
   void StartTutorialDetail() override;
   void StopTutorialDetail() override;
-
- private:
-  engine::Routine FadeIn(std::vector<engine::Vector3> path);
 };
 
 // A finger circles through four fixed points, for ever.
