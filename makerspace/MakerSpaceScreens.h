@@ -18,3 +18,7 @@
 #include "makerspace/making/popups/AlertMakerSpace.h"     // no key
 #include "makerspace/making/popups/AssemblingComplete.h"  // no key
 #include "makerspace/making/popups/AssemblyParts.h"       // POPUP_CIRCUIT_ASSEMBLE_PARTS (96)
+#include "makerspace/making/play/MakingContentResult.h"
+#include "makerspace/play/base/PlayTarget.h"
+#include "makerspace/play/candy/CandyDispenser.h"
+#include "makerspace/play/tutorials/Tutorials.h"

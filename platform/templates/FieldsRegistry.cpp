@@ -8,6 +8,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/device/render/Renderer.h"
 #include "platform/world/physics/Collider.h"
+#include "platform/world/physics/Rigidbody.h"
 #include "platform/world/physics2d/Collider2D.h"
 
 namespace engine {
@@ -74,6 +75,13 @@ void RegisterEngineFields() {
   });
   FieldsRegistry::Register<TextMesh3D>([](TextMesh3D& t, FieldVisitor& v) { v.Field("text", t.text); });
   FieldsRegistry::Register<Outline>([](Outline& o, FieldVisitor& v) { v.Field("color", o.color); });
+  // Bodies and constant forces of the maker-space play targets.
+  FieldsRegistry::Register<Rigidbody>([](Rigidbody& b, FieldVisitor& v) {
+    v.Field("isKinematic", b.isKinematic);
+    v.Field("useGravity", b.useGravity);
+    v.Field("mass", b.mass);
+  });
+  FieldsRegistry::Register<ConstantForce>([](ConstantForce& f, FieldVisitor& v) { v.Field("force", f.force); });
 }
 
 void EnsureEngineFields() {
