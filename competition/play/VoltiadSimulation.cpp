@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/cloud/AnalyticsManager.h"
 #include "app/common/Constants.h"
 #include "app/common/Enum.h"
@@ -16,6 +18,7 @@
 #include "app/util/UtilMethod.h"
 #include "app/webview/WebViewManager.h"
 #include "board/run/SimulationBase.h"
+#include "device/upload/WebAPI.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/GameObject.h"
@@ -53,6 +56,24 @@ std::string JoinUrl(std::string base, std::string_view rest) {
 std::string ArgOfMessage(const engine::web::Message& message, const char* key) {
   auto found = message.Args.find(key);
   return found == message.Args.end() ? "" : found->second;
+}
+
+// The release of a fetched sketch on the compile service; its failures are only logged.
+engine::Task<> DeleteFileAtServer(std::string fileName) {
+  KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
+  if (!network->Urls) {
+    engine::Log::Error("The sketch was not released: the URL list is not loaded");
+    co_return;
+  }
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["mainFile"] = fileName;
+  const std::string url = JoinUrl(network->Urls->compileUrl(), "arduino");
+  engine::Task<engine::net::HttpResponse> sending = engine::net::HttpClient::Send(KIVO::WebAPI::CreateApiDeleteRequest(
+      url, body.dump(), {"Accept", "application/json", "Content-Type", "application/json"}));
+  engine::net::HttpResponse response = co_await sending;
+  if (response.result != engine::net::HttpResult::FINISHED || !response.IsSuccessStatus())
+    engine::Log::Error("The sketch release failed: DELETE " + url + " (" + engine::net::ToString(response.result) +
+                       ", status " + std::to_string(response.status) + ")");
 }
 
 }  // namespace
@@ -444,14 +465,9 @@ engine::Task<> Controller_VoltiadSimulation::SimulateAsync(std::string fileName)
     UtilMethod::ShowToast(Localized("message_load_failed"), TOAST_CODE::ERROR);
   }
   if (url.find(MISSION_PREVIEW) == std::string::npos) {
-    if (codeUploader) {
-      engine::Task<> releasing =
-          codeUploader->DeleteFileAtServer(KIVO::CodeUploader::BOARD_TYPE::ARDUINO, fileName, std::nullopt);
-      co_await releasing;
-      if (!self) co_return;
-    } else {
-      engine::Log::Error("The play screen has no uploader: the sketch was not released");
-    }
+    engine::Task<> releasing = DeleteFileAtServer(fileName);
+    co_await releasing;
+    if (!self) co_return;
   }
   if (code) StartSimulation::SimulationBase::Run(engine::text::ToUtf16(*code)).Forget();
 }
