@@ -8,6 +8,7 @@
 #include "app/ui/palette/KIVOColor.h"
 #include "app/util/BindClick.h"
 #include "app/util/UtilMethod.h"
+#include "competition/hub/VoltiadMatchCard.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/Combinators.h"
 
@@ -102,15 +103,6 @@ void Page_VoltiadMatch::Fields(engine::FieldVisitor& v) {
 
 // ---- controller ----
 
-std::string Controller_VoltiadMatch::TitleKey(const std::string& type) {
-  if (type == Common::TYPE_TRAINING) return "text_training_match";
-  if (type == Common::TYPE_SCHOOL) return "text_school_match";
-  if (type == Common::TYPE_QUALIFYING) return "text_qualifying_match";
-  if (type == Common::TYPE_STATE) return "text_state_match";
-  if (type == Common::TYPE_FINAL) return "text_final_match";
-  return "";
-}
-
 void Controller_VoltiadMatch::Initialize() {
   Page_VoltiadMatch* page = page_.Get();
   if (!page) return;
@@ -181,7 +173,7 @@ void Controller_VoltiadMatch::FillPage() {
   Page_VoltiadMatch* page = page_.Get();
   Model_VoltiadMatch* model = model_.Get();
   if (!page || !model) return;
-  page->SetTitle(TitleKey(recordData.type));
+  page->SetTitle(MatchTitleKey(recordData.type));
   const bool done = NoTryLeft(recordData, model->progressData);
   page->SetContentCards(recordData.type, done, model->progressData);
   page->SetCertificationCard(hasRecord);

@@ -90,8 +90,6 @@ class Controller_VoltiadMatch : public KIVO::Controller {
   void OnClickRanking();
   void OnClickCertification();
   void OnClickBack();
-  // The title key of a match type ("" for an unknown one).
-  static std::string TitleKey(const std::string& type);
 
  private:
   int MapCount() const;

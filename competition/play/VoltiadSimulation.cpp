@@ -18,6 +18,7 @@
 #include "app/util/UtilMethod.h"
 #include "app/webview/WebViewManager.h"
 #include "board/run/SimulationBase.h"
+#include "competition/hub/VoltiadMatchCard.h"
 #include "device/upload/WebAPI.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
@@ -236,14 +237,7 @@ std::string Controller_VoltiadSimulation::GetRemoteURL() {
   return base + "/?lang=" + engine::Localization::currentLanguageCode() + "&competition=fc1";
 }
 
-std::string Controller_VoltiadSimulation::GetLocalizedTitle(const std::string& type) {
-  if (type == Common::TYPE_TRAINING) return "text_training_match";
-  if (type == Common::TYPE_SCHOOL) return "text_school_match";
-  if (type == Common::TYPE_QUALIFYING) return "text_qualifying_match";
-  if (type == Common::TYPE_STATE) return "text_state_match";
-  if (type == Common::TYPE_FINAL) return "text_final_match";
-  return "";
-}
+std::string Controller_VoltiadSimulation::GetLocalizedTitle(const std::string& type) { return MatchTitleKey(type); }
 
 engine::Task<> Controller_VoltiadSimulation::LoadSceneAsync() {
   engine::Ref<Controller_VoltiadSimulation> self(this);
@@ -321,42 +315,50 @@ void Controller_VoltiadSimulation::ShowNetworkUnstable() {
   UtilMethod::ShowToast(Localized(NETWORK_UNSTABLE), TOAST_CODE::WARNING);
 }
 
+engine::Task<bool> Controller_VoltiadSimulation::OpenRunRecord(bool warnOnError) {
+  engine::Ref<Controller_VoltiadSimulation> self(this);
+  engine::Ref<Model_VoltiadSimulation> model = model_;
+  bool opened = false;
+  try {
+    engine::Task<bool> posting = model->PostMatchRecord(matchData.matchId, missionId);
+    opened = co_await posting;
+  } catch (const std::exception& e) {
+    engine::Log::Exception(e, "The run record was not opened");
+    if (self && warnOnError) ShowNetworkUnstable();
+    co_return false;
+  }
+  if (!self) co_return false;
+  if (!opened) {
+    ShowNetworkUnstable();
+    co_return false;
+  }
+  isRunOpen = true;
+  if (timer) timer->SetTimerOn();
+  co_return true;
+}
+
 engine::Task<> Controller_VoltiadSimulation::OnClickMatchStart() {
   engine::Ref<Controller_VoltiadSimulation> self(this);
   engine::Ref<Model_VoltiadSimulation> model = model_;
   if (isPosting || !model || isRunOpen || isRunEnding) co_return;
   isPosting = true;
-  try {
-    engine::Task<bool> checking = model->CheckMatchRecordNull(matchData.matchId);
-    const bool noRecord = co_await checking;
-    if (!self || !model) co_return;
-    const bool training = matchData.type == Common::TYPE_TRAINING;
-    if ((training && noRecord) || (!training && progress.attempts == 0)) {
-      if (Page_VoltiadSimulation* page = page_.Get()) {
-        page->SetStartWindow(false);
-        page->SetTutorialWindow1(true);
-      }
-      isPosting = false;
-      co_return;
+  engine::Task<bool> checking = model->CheckMatchRecordNull(matchData.matchId);
+  const bool noRecord = co_await checking;
+  if (!self || !model) co_return;
+  const bool training = matchData.type == Common::TYPE_TRAINING;
+  if ((training && noRecord) || (!training && progress.attempts == 0)) {
+    if (Page_VoltiadSimulation* page = page_.Get()) {
+      page->SetStartWindow(false);
+      page->SetTutorialWindow1(true);
     }
-    engine::Task<bool> posting = model->PostMatchRecord(matchData.matchId, missionId);
-    const bool opened = co_await posting;
-    if (!self) co_return;
     isPosting = false;
-    if (!opened) {
-      ShowNetworkUnstable();
-      co_return;
-    }
-    isRunOpen = true;
-    if (timer) timer->SetTimerOn();
-    if (Page_VoltiadSimulation* page = page_.Get()) page->SetStartWindow(false);
-  } catch (const std::exception& e) {
-    engine::Log::Exception(e, "The run record was not opened");
-    if (self) {
-      isPosting = false;
-      ShowNetworkUnstable();
-    }
+    co_return;
   }
+  engine::Task<bool> opening = OpenRunRecord(true);
+  const bool opened = co_await opening;
+  if (!self) co_return;
+  isPosting = false;
+  if (Page_VoltiadSimulation* page = page_.Get(); page && opened) page->SetStartWindow(false);
 }
 
 void Controller_VoltiadSimulation::OnClickTutorialDone1() {
@@ -376,30 +378,19 @@ void Controller_VoltiadSimulation::OnClickTutorialDone2() {
 
 engine::Task<> Controller_VoltiadSimulation::OnClickTutorialDone3() {
   engine::Ref<Controller_VoltiadSimulation> self(this);
-  engine::Ref<Model_VoltiadSimulation> model = model_;
-  if (isPosting || !model || isRunOpen || isRunEnding) co_return;
+  if (isPosting || !model_ || isRunOpen || isRunEnding) co_return;
   isPosting = true;
-  try {
-    engine::Task<bool> posting = model->PostMatchRecord(matchData.matchId, missionId);
-    const bool opened = co_await posting;
-    if (!self) co_return;
-    isPosting = false;
-    if (!opened) {
-      ShowNetworkUnstable();
-      co_return;
-    }
-    isRunOpen = true;
-    if (timer) timer->SetTimerOn();
-    if (Page_VoltiadSimulation* page = page_.Get()) {
-      page->SetTutorialWindow3(false);
-      page->SetToggleColor(false);
-      page->NotifyToggle(true);
-    }
-    WebViewManager::Instance()->ShowWebView();
-  } catch (const std::exception& e) {
-    engine::Log::Exception(e, "The run record was not opened");
-    if (self) isPosting = false;
+  engine::Task<bool> opening = OpenRunRecord(false);
+  const bool opened = co_await opening;
+  if (!self) co_return;
+  isPosting = false;
+  if (!opened) co_return;
+  if (Page_VoltiadSimulation* page = page_.Get()) {
+    page->SetTutorialWindow3(false);
+    page->SetToggleColor(false);
+    page->NotifyToggle(true);
   }
+  WebViewManager::Instance()->ShowWebView();
 }
 
 void Controller_VoltiadSimulation::OnClickSimulationToggle(bool simulation) {

@@ -127,6 +127,9 @@ class Controller_VoltiadSimulation : public KIVO::Controller, public engine::Ser
 
  private:
   void OnLoaded();
+  // Opens the run record and starts the clock; a refusal shows the warning (an error only when
+  // warnOnError). Whether it opened.
+  engine::Task<bool> OpenRunRecord(bool warnOnError);
   void OpenRankingBoard();
   void OpenSurvey(std::function<void()> afterSubmit);
   void ShowNetworkUnstable();
