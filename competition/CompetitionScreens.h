@@ -11,3 +11,7 @@
 #include "competition/map/VoltiadControllers.h"
 #include "competition/map/VoltiadMatchAssets.h"
 #include "competition/map/VoltiadTaskBase.h"
+#include "competition/match/VoltiadMatchPage.h"
+#include "competition/play/VoltiadSimulation.h"
+#include "competition/play/VoltiadSimulationHelp.h"
+#include "competition/widgets/VoltiadWidgets.h"

@@ -153,6 +153,8 @@ engine::Task<bool> Model_VoltiadSimulation::PostMatchRecord(int matchId, int mis
 }
 
 engine::Task<> Model_VoltiadSimulation::PatchMatchRecord(int matchId, int missionId, float record) {
+  engine::Ref<Model_VoltiadSimulation> self(this);
+  patchSucceeded = false;
   KivoApiRequest request;
   try {
     std::string path = MatchPath(matchId, fmt::format("fc-missions/{}/records/{}", missionId, recordId));
@@ -160,6 +162,7 @@ engine::Task<> Model_VoltiadSimulation::PatchMatchRecord(int matchId, int missio
     Json reply = co_await sending;
     // The reply is not read, but a record that never arrived is worth a line.
     if (reply == KivoApiRequest::FailureObject()) throw std::runtime_error("no reply from the server");
+    if (self) self->patchSucceeded = Api::BoolAt(reply, "success");
   } catch (const std::exception& e) {
     engine::Log::Exception(e, "The run record was not closed");
   }

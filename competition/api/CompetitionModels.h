@@ -84,13 +84,15 @@ class Model_VoltiadMatch : public KIVO::Model {
 class Model_VoltiadSimulation : public KIVO::Model {
  public:
   int recordId = 0;
+  bool patchSucceeded = false;  // the last PATCH's reply said "success"
 
   void Initialize() override {}
   // Whether the learner has no record yet; catches every error (logged) as false.
   engine::Task<bool> CheckMatchRecordNull(int matchId);
   // Opens a run record on the map's mission; true when the server gave its id.
   engine::Task<bool> PostMatchRecord(int matchId, int missionId);
-  // Closes the opened record with the elapsed seconds; catches every error (logged).
+  // Closes the opened record with the elapsed seconds; catches every error (logged) and tells the
+  // outcome in patchSucceeded.
   engine::Task<> PatchMatchRecord(int matchId, int missionId, float record);
 };
 
