@@ -39,6 +39,17 @@ void EnsureAlive(const engine::Ref<Controller_LearningStepContents>& self) {
   if (!self) throw engine::Cancelled("The step contents have closed.");
 }
 
+// Whether the page is still on the screen stack: a closed page may outlive its close for a frame.
+bool IsOpen(const engine::Ref<Controller_LearningStepContents>& self) {
+  if (!self) return false;
+  KIVO::Frame* page = self->GetFrame();
+  if (!page) return false;
+  if (UIManager::Instance()->CurrentPage() == page) return true;
+  for (KIVO::Frame* covered : UIManager::Instance()->PageStack())
+    if (covered == page) return true;
+  return false;
+}
+
 }  // namespace
 
 void Controller_LearningStepContents::SetFrame(KIVO::Frame* frame) {
@@ -186,7 +197,7 @@ void Controller_LearningStepContents::OpenCircuit(size_t practiceIndex) {
   KIVO::ResourceManager::Instance()
       ->LoadSceneAsync(CIRCUIT_SCENE,
                        [self, circuit, chapterId] {
-                         if (!self) return;
+                         if (!IsOpen(self)) return;
                          UIManager::Instance()->OpenPageAsync(FRAME_KEY::PAGE_CIRCUIT_ASSEMBLE, {circuit, chapterId, true}).Forget();
                        })
       .Forget();
@@ -210,7 +221,7 @@ void Controller_LearningStepContents::OpenMission(size_t practiceIndex, size_t m
   KIVO::ResourceManager::Instance()
       ->LoadSceneAsync(CODING_SCENE,
                        [self, simulation, mission, chapter, practice] {
-                         if (!self) return;
+                         if (!IsOpen(self)) return;
                          UIManager::Instance()
                              ->OpenPageWithLoadingAsync(KIVO::Enum::LOADING_TYPE::TEK, FRAME_KEY::PAGE_CODING_MISSION,
                                                         {simulation, mission, chapter, practice, false})
@@ -226,7 +237,7 @@ engine::Task<> Controller_LearningStepContents::SetCardsComplete() {
   engine::Ref<Model_LearningStepContents> model = model_;
   if (!model) co_return;
   co_await model->LoadPracticeDatas(chapterData);
-  if (!self || !model) co_return;
+  if (!IsOpen(self) || !model) co_return;
   // This pass's own reply: an overlapping refresh may replace the model's list later.
   const std::vector<PracticeData> practices = model->practiceDataList;
   size_t k = 0;
