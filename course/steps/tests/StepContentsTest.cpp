@@ -42,13 +42,7 @@ class StepContents : public KIVO::testing::ScreenWorld {
     for (FRAME_KEY key : {FRAME_KEY::PAGE_LOBBY_START, FRAME_KEY::PAGE_THEORY, FRAME_KEY::PAGE_CIRCUIT_ASSEMBLE, FRAME_KEY::PAGE_CODING_MISSION})
       templates->Add(key, {.name = std::string(ToString(key))});
     ASSERT_TRUE(server.Start());
-    auto urls = std::make_shared<KIVO::UrlList>();
-    urls->devKivoApiUrl = server.baseUrl();
-    KIVO::NetworkManager::Instance()->Urls = urls;
-    Data::User::User learner;
-    learner.uid = "1001";
-    KIVO::UserManager::Instance()->SetCurrentUser(learner);
-    KIVO::UserManager::Instance()->UserToken = CourseTestServer::TOKEN;
+    server.SignInLearner();
     auto config = std::make_shared<KIVO::AppConfig>();
     config->kitShopHost = "https://shop.kivo.invalid";
     KIVO::AppConfig::SetCurrent(config);

@@ -34,13 +34,7 @@ class Theory : public KIVO::testing::ScreenWorld {
     ScreenWorld::SetUp();
     templates->Add(FRAME_KEY::PAGE_LOBBY_START, {.name = "PAGE_LOBBY_START"});
     ASSERT_TRUE(server.Start());
-    auto urls = std::make_shared<KIVO::UrlList>();
-    urls->devKivoApiUrl = server.baseUrl();
-    KIVO::NetworkManager::Instance()->Urls = urls;
-    Data::User::User learner;
-    learner.uid = "1001";
-    KIVO::UserManager::Instance()->SetCurrentUser(learner);
-    KIVO::UserManager::Instance()->UserToken = CourseTestServer::TOKEN;
+    server.SignInLearner();
     video->title = "text_video_ledBlink";
     video->videoUrl = KO_URL;
     engine::VideoPlayer::SetClipLength(EN_URL, 10);
