@@ -92,6 +92,7 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("googleWebClientId", googleWebClientId);
   v.Field("googleClientSecret", googleClientSecret);
   v.Field("hamburgerTimeOverAdId", hamburgerTimeOverAdId);
+  v.Field("kitShopHost", kitShopHost);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }

@@ -36,6 +36,7 @@ class AppConfig : public engine::Serializable {
   std::string googleWebClientId;   // the Google web client of the sign-in and account linking
   std::string googleClientSecret;  // its secret
   std::string hamburgerTimeOverAdId;  // the hamburger game's interstitial
+  std::string kitShopHost;           // the kit shop's host; its product pages follow it
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

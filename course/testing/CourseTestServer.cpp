@@ -1,5 +1,9 @@
 #include "course/testing/CourseTestServer.h"
 
+#include "app/network/NetworkManager.h"
+#include "app/network/UrlList.h"
+#include "app/user/UserManager.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -66,6 +70,16 @@ std::vector<engine::testing::ReceivedRequest> CourseTestServer::Requests(const s
   for (auto& request : server_.requests())
     if (request.path.rfind(prefix, 0) == 0) matching.push_back(std::move(request));
   return matching;
+}
+
+void CourseTestServer::SignInLearner() const {
+  auto urls = std::make_shared<KIVO::UrlList>();
+  urls->devKivoApiUrl = server_.baseUrl();
+  KIVO::NetworkManager::Instance()->Urls = urls;
+  Data::User::User learner;
+  learner.uid = "1001";
+  KIVO::UserManager::Instance()->SetCurrentUser(learner);
+  KIVO::UserManager::Instance()->UserToken = TOKEN;
 }
 
 }  // namespace LearningCourse::testing

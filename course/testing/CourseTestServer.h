@@ -38,6 +38,9 @@ class CourseTestServer {
   const std::string& baseUrl() const { return server_.baseUrl(); }
   engine::testing::LoopbackServer& server() { return server_; }
 
+  // Makes this server the API host and the learner (uid "1001", bearer TOKEN) the current user.
+  void SignInLearner() const;
+
   // From now on a request of method on exactly path gets this reply: data in the envelope with
   // status, or a body as it is.
   void SetData(const std::string& method, const std::string& path, Json data, int status = 200);

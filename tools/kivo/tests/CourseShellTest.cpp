@@ -103,5 +103,55 @@ TEST(CourseShell, AChapterLoadAnswering500ShowsTheErrorToastAndNoCard) {
   EXPECT_EQ(r.out.find("(Clone)"), std::string::npos) << "no card\n" << r.out;
 }
 
+// The block map's first step card opens its step contents: the video group and the two practices of
+// the shipped step; the video card opens the theory page, which ignores the back key and whose exit
+// returns to the refreshed step contents.
+const std::string TO_THE_STEP_CONTENTS = TO_THE_BLOCK_MAP + "tap LearningStepCard(Clone)/btn_card\nwait 5\n";
+
+TEST(CourseShell, TheStepContentsListTheirGroupsAndTheTheoryExitRefreshesThem) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_STEP_CONTENTS + "dump Page_LearningStepContents\ntap PracticeCard(Clone)/btn_card\nwait 2\nback\n"
+                                                "screens\ntap btn_back\nwait 1\ntap btn_secondBtn\nwait 2\nscreens\nserver\n",
+                         data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t at = 0;
+  for (const char* text : {"text_title \"Blink an LED\"", "txt_title \"How an LED blinks\"", "txt_title \"Theory video\"",
+                           "txt_title \"Build an LED circuit and blink it\"", "txt_title \"3D circuit\"",
+                           "txt_title \"Coding mission\"", "txt_title \"Coding mission\"", "txt_title \"Make an LED pattern\""}) {
+    at = r.out.find(text, at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << r.out;
+    ++at;
+  }
+  const size_t theory = r.out.find("current: PAGE_THEORY\n");
+  EXPECT_NE(theory, std::string::npos) << "the back key leaves the theory page open\n" << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_LEARNING_STEP_CONTENTS\n", theory), std::string::npos) << r.out;
+  size_t gets = 0;
+  for (size_t i = r.out.find("GET /user/chapters/11/practices 200"); i != std::string::npos;
+       i = r.out.find("GET /user/chapters/11/practices 200", i + 1))
+    ++gets;
+  EXPECT_EQ(gets, 2u) << r.out;
+}
+
+TEST(CourseShell, APracticesLoadAnswering500ShowsTheVideoGroupAndTheErrorToast) {
+  TempDir data;
+  TempDir server;
+  nlohmann::ordered_json routes;
+  std::ifstream(COURSE_FIXTURE + "/routes.json") >> routes;
+  for (auto& route : routes)
+    if (route["path"] == "/user/chapters/[0-9]+/practices") {
+      route["status"] = 500;
+      route["body"] = {{"success", false}, {"statusCode", 500}};
+    }
+  std::ofstream(server.path() / "routes.json") << routes.dump();
+  auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\ntap btn_learningCourse\nwait 5\n" + TO_THE_BLOCK_MAP +
+                      "tap LearningStepCard(Clone)/btn_card\nwait 1\ndump Page_LearningStepContents\ndump Popup_Toast\nquit\n",
+                  "--data-dir '" + data.path().string() + "' --server '" + server.path().string() +
+                      "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("txt_title \"Theory video\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("txt_title \"Make an LED pattern\""), std::string::npos) << "no practice group\n" << r.out;
+  EXPECT_NE(r.out.find("\"Loading failed\""), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace kivo_test
