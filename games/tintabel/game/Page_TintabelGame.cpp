@@ -5,23 +5,13 @@
 #include "games/tintabel/MissionCanvas.h"
 #include "games/tintabel/MyCanvas.h"
 #include "games/tintabel/TintabelMapData.h"
+#include "games/tintabel/TintabelWidgets.h"
 #include "games/tintabel/editor/BlockPalette.h"
 #include "games/tintabel/editor/Toolbox.h"
 #include "platform/core/objects/GameObject.h"
 
 namespace KIVO {
 namespace {
-
-void Wire(const engine::Ref<DesignSystem::CustomButton>& button, const std::function<void()>* action) {
-  if (DesignSystem::CustomButton* live = button.Get())
-    live->onClick.AddListener([action] {
-      if (*action) (*action)();
-    });
-}
-
-void SetText(const engine::Ref<Typography>& label, const std::string& text) {
-  if (Typography* live = label.Get()) live->text = text;
-}
 
 void SetShown(engine::Component* component, bool isShow) {
   if (component) component->gameObject()->SetActive(isShow);
@@ -56,10 +46,10 @@ void Page_TintabelGame::Fields(engine::FieldVisitor& v) {
 }
 
 void Page_TintabelGame::Initialize() {
-  Wire(btn_back, &OnClickBack);
-  Wire(btn_play, &OnClickPlay);
-  Wire(btn_speed, &OnClickSpeed);
-  Wire(btn_resetPalette, &OnClickResetPalette);
+  WireTintabelButton(btn_back, &OnClickBack);
+  WireTintabelButton(btn_play, &OnClickPlay);
+  WireTintabelButton(btn_speed, &OnClickSpeed);
+  WireTintabelButton(btn_resetPalette, &OnClickResetPalette);
   subPages = {{SubPageType::MISSION_CANVAS, missionCanvas},
               {SubPageType::MY_CANVAS, myCanvas},
               {SubPageType::TOOLBOX, toolbox},
@@ -95,16 +85,16 @@ void Page_TintabelGame::ConvertPlayButton(bool isGamePlaying) {
 
 void Page_TintabelGame::ConvertSpeedButton(int speedIndex) {
   if (speedIndex < 1 || speedIndex > 3) return;
-  SetText(txt_speed, "x" + std::to_string(speedIndex));
+  SetTintabelText(txt_speed, "x" + std::to_string(speedIndex));
 }
 
-void Page_TintabelGame::SetCurrentStage(const std::string& text) { SetText(txt_currentStage, text); }
-void Page_TintabelGame::SetUsingBlockCountText(const std::string& text) { SetText(txt_usingBlockCount, text); }
-void Page_TintabelGame::SetRecommendedCount(const std::string& text) { SetText(txt_recommendedCount, text); }
+void Page_TintabelGame::SetCurrentStage(const std::string& text) { SetTintabelText(txt_currentStage, text); }
+void Page_TintabelGame::SetUsingBlockCountText(const std::string& text) { SetTintabelText(txt_usingBlockCount, text); }
+void Page_TintabelGame::SetRecommendedCount(const std::string& text) { SetTintabelText(txt_recommendedCount, text); }
 
 void Page_TintabelGame::SetTitle(const std::string& chapter, int /*level*/) {
   const TintabelChapter* known = FindTintabelChapter(chapter);
-  SetText(txt_title, known ? UtilMethod::GetLocalizedText(known->titleKey) : std::string());
+  SetTintabelText(txt_title, known ? UtilMethod::GetLocalizedText(known->titleKey) : std::string());
 }
 
 void Page_TintabelGame::ShowTitle(bool isShow) {

@@ -3,26 +3,16 @@
 #include <utility>
 
 #include "games/tintabel/NewBlock.h"
+#include "games/tintabel/TintabelWidgets.h"
 
 namespace KIVO {
 namespace {
-
-void Wire(const Subpage_TintabelTutorial::Button& button, const Subpage_TintabelTutorial::Action* action) {
-  if (DesignSystem::CustomButton* live = button.Get())
-    live->onClick.AddListener([action] {
-      if (*action) (*action)();
-    });
-}
 
 void SetShown(engine::GameObject* object, bool isShow) {
   if (object) object->SetActive(isShow);
 }
 void SetShown(engine::Component* component, bool isShow) {
   if (component) component->gameObject()->SetActive(isShow);
-}
-
-void SetText(const engine::Ref<Typography>& label, const std::string& text) {
-  if (Typography* live = label.Get()) live->text = text;
 }
 
 }  // namespace
@@ -78,18 +68,18 @@ std::array<Subpage_TintabelTutorial::Action*, 11> Subpage_TintabelTutorial::TapA
 }
 
 void Subpage_TintabelTutorial::Initialize() {
-  Wire(btn_foregroundOut, &OnClickForegroundOut);
-  Wire(btn_toolbox, &OnClickToolbox);
-  Wire(btn_pallete, &OnClickPallete);
-  Wire(btn_colorBlockOnToolbox, &OnClickColorBlockOnToolbox);
-  Wire(btn_colorBlockOnPallete, &OnClickColorBlockOnPallete);
-  Wire(btn_playButton, &OnClickPlayButton);
-  Wire(btn_myCanvas, &OnClickMyCanvas);
-  Wire(btn_speedButton, &OnClickSpeedButton);
-  Wire(btn_resetButton, &OnClickResetButton);
-  Wire(btn_loopBlockOnToolbox, &OnClickLoopBlockOnToolbox);
-  Wire(btn_conditionOnBlockOnToolbox, &OnClickConditionOnBlockOnToolbox);
-  Wire(btn_skip, &OnClickSkip);
+  WireTintabelButton(btn_foregroundOut, &OnClickForegroundOut);
+  WireTintabelButton(btn_toolbox, &OnClickToolbox);
+  WireTintabelButton(btn_pallete, &OnClickPallete);
+  WireTintabelButton(btn_colorBlockOnToolbox, &OnClickColorBlockOnToolbox);
+  WireTintabelButton(btn_colorBlockOnPallete, &OnClickColorBlockOnPallete);
+  WireTintabelButton(btn_playButton, &OnClickPlayButton);
+  WireTintabelButton(btn_myCanvas, &OnClickMyCanvas);
+  WireTintabelButton(btn_speedButton, &OnClickSpeedButton);
+  WireTintabelButton(btn_resetButton, &OnClickResetButton);
+  WireTintabelButton(btn_loopBlockOnToolbox, &OnClickLoopBlockOnToolbox);
+  WireTintabelButton(btn_conditionOnBlockOnToolbox, &OnClickConditionOnBlockOnToolbox);
+  WireTintabelButton(btn_skip, &OnClickSkip);
 }
 
 void Subpage_TintabelTutorial::ShowOutGameTutorial(bool isShow) { SetShown(outGameTutorial.Get(), isShow); }
@@ -100,7 +90,7 @@ void Subpage_TintabelTutorial::SayTintabelOut(const std::string& text) {
   SetShown(image_tintabelSpeechBubbleOut.Get(), true);
   SetShown(image_quilloOut.Get(), false);
   SetShown(image_quilloSpeechBubbleOut.Get(), false);
-  SetText(txt_tintabelSpeechBubbleOut, text);
+  SetTintabelText(txt_tintabelSpeechBubbleOut, text);
 }
 
 void Subpage_TintabelTutorial::SayQuilloOut(const std::string& text) {
@@ -108,13 +98,13 @@ void Subpage_TintabelTutorial::SayQuilloOut(const std::string& text) {
   SetShown(image_quilloSpeechBubbleOut.Get(), true);
   SetShown(image_tintabelOut.Get(), false);
   SetShown(image_tintabelSpeechBubbleOut.Get(), false);
-  SetText(txt_quilloSpeechBubbleOut, text);
+  SetTintabelText(txt_quilloSpeechBubbleOut, text);
 }
 
 void Subpage_TintabelTutorial::SayTintabelIn(const std::string& text) {
   SetShown(img_tintabelIn.Get(), true);
   SetShown(img_tintabelSpeechBubbleIn.Get(), true);
-  SetText(txt_tintabelSpeechBubbleIn, text);
+  SetTintabelText(txt_tintabelSpeechBubbleIn, text);
 }
 
 void Subpage_TintabelTutorial::ShowInGameTutorialChildren(const std::string& children, bool isShow) {

@@ -124,50 +124,43 @@ TEST(TintabelDrawing, TheRecordedSequenceMatchesTheTargetWithOnlyNewLinesAfterIt
 // blockCount 3, chapter "iteration" (its signature block is the repeat block).
 TEST_F(Game, StarsCountTheDrawingTheBlockCountAndTheChaptersBlock) {
   OpenSeen({Record("iteration", 41, {1, 1, 1}, 3)});
+  // Runs the palette as built, checks the popup and the stored best, closes and empties the palette.
+  auto expectClear = [this](const char* messageKey, int stored) {
+    Run();
+    auto* clear = Popup<Popup_TintabelClear>();
+    ASSERT_NE(clear, nullptr) << messageKey;
+    EXPECT_EQ(Text(clear->txt_message), L(messageKey));
+    EXPECT_EQ(engine::Prefs::GetInt("StarScore41"), stored) << messageKey;
+    EXPECT_EQ(engine::Prefs::GetInt("ClearState41"), 1);
+    Close();
+    palette->DeletaAllBlocks();
+    Frames(12);
+  };
   AddColours(3);
   Add(Box::NEW_LINE);
   Add(Box::NEW_LINE);
   Run();
   auto* clear = Popup<Popup_TintabelClear>();
   ASSERT_NE(clear, nullptr);
-  EXPECT_EQ(Text(clear->txt_message), L("tintabel_result_star_one"));
   EXPECT_EQ(clear->starImages[0]->sprite, clear->starOn);
   EXPECT_EQ(clear->starImages[1]->sprite, clear->starOff);
-  EXPECT_EQ(engine::Prefs::GetInt("StarScore41"), 1);
-  EXPECT_EQ(engine::Prefs::GetInt("ClearState41"), 1);
   EXPECT_EQ(palette->GetUsingBlockCount(), 5) << "the blocks stay after the verdict";
   Close();
+  expectClear("tintabel_result_star_one", 1);  // the same five blocks again
 
-  palette->DeletaAllBlocks();
-  Frames(12);
   AddColours(3);
-  Run();
-  ASSERT_NE(Popup<Popup_TintabelClear>(), nullptr);
-  EXPECT_EQ(Text(Popup<Popup_TintabelClear>()->txt_message), L("tintabel_result_star_two"));
-  EXPECT_EQ(engine::Prefs::GetInt("StarScore41"), 2);
-  Close();
+  expectClear("tintabel_result_star_two", 2);
 
-  palette->DeletaAllBlocks();
-  Frames(12);
   auto* loop = dynamic_cast<NewLoopBlock*>(Add(Box::LOOP));
   ASSERT_NE(loop, nullptr);
   loop->loopNum = 3;
   Make("Prefabs/Tintabel/Blocks/NewColorBlock", loop->transform()->Find("Content"));
   palette->UpdateBlockUsingCount();
-  Run();
-  ASSERT_NE(Popup<Popup_TintabelClear>(), nullptr);
-  EXPECT_EQ(Text(Popup<Popup_TintabelClear>()->txt_message), L("tintabel_result_star_three"));
-  EXPECT_EQ(engine::Prefs::GetInt("StarScore41"), 3);
-  Close();
+  expectClear("tintabel_result_star_three", 3);
 
   // A weaker clear keeps the best; the popup shows what this run earned.
-  palette->DeletaAllBlocks();
-  Frames(12);
   AddColours(3);
-  Run();
-  ASSERT_NE(Popup<Popup_TintabelClear>(), nullptr);
-  EXPECT_EQ(Text(Popup<Popup_TintabelClear>()->txt_message), L("tintabel_result_star_two"));
-  EXPECT_EQ(engine::Prefs::GetInt("StarScore41"), 3);
+  expectClear("tintabel_result_star_two", 3);
 }
 
 TEST_F(Game, AWrongDrawingFailsAndStoresNothing) {
