@@ -32,6 +32,8 @@
 #include "games/tintabel/editor/Toolbox.h"
 #include "games/tintabel/level/Controller_TintabelLevel.h"
 #include "games/tintabel/level/PaintGameInitializer.h"
+#include "games/tintabel/game/Page_TintabelGame.h"
+#include "games/tintabel/game/Subpage_TintabelTutorial.h"
 #include "games/hub/Controller_CodingGameWorld.h"
 #include "games/hub/Page_CodingGameWorld.h"
 #include "games/travel/AlgorithmTravelCodeExecutionController.h"

@@ -7,35 +7,24 @@
 
 #include "app/framework/UIManager.h"
 #include "app/util/UtilMethod.h"
+#include "games/tintabel/TintabelWidgets.h"
 
 namespace KIVO {
 namespace {
 
 using Action = std::function<void()>;
 
-// Runs the view's action (read at the click, so a later assignment counts) when it is set.
-void Wire(const TintabelButton& button, const Action* action) {
-  if (DesignSystem::CustomButton* live = button.Get())
-    live->onClick.AddListener([action] {
-      if (*action) (*action)();
-    });
-}
-
-void SetText(const engine::Ref<Typography>& label, const std::string& text) {
-  if (Typography* live = label.Get()) live->text = text;
-}
-
 void CloseTop(bool isRefreshPrevious) { UIManager::Instance()->CloseFrame(isRefreshPrevious); }
 
 }  // namespace
 
 void Popup_TintabelAlert::Initialize() {
-  Wire(btn_ok, &OnClickOK);
-  Wire(btn_cancel, &OnClickCancel);
+  WireTintabelButton(btn_ok, &OnClickOK);
+  WireTintabelButton(btn_cancel, &OnClickCancel);
 }
-void Popup_TintabelAlert::SetTextMessage(const std::string& text) { SetText(txt_message, text); }
-void Popup_TintabelAlert::SetOKButtonLabel(const std::string& text) { SetText(txt_okButtonLabel, text); }
-void Popup_TintabelAlert::SetCacelButtonLabel(const std::string& text) { SetText(txt_cancelButtonLabel, text); }
+void Popup_TintabelAlert::SetTextMessage(const std::string& text) { SetTintabelText(txt_message, text); }
+void Popup_TintabelAlert::SetOKButtonLabel(const std::string& text) { SetTintabelText(txt_okButtonLabel, text); }
+void Popup_TintabelAlert::SetCacelButtonLabel(const std::string& text) { SetTintabelText(txt_cancelButtonLabel, text); }
 void Popup_TintabelAlert::Fields(engine::FieldVisitor& v) {
   Frame::Fields(v);
   v.Field("btn_ok", btn_ok);
@@ -46,14 +35,14 @@ void Popup_TintabelAlert::Fields(engine::FieldVisitor& v) {
 }
 
 void Popup_TintabelClear::Initialize() {
-  Wire(btn_replay, &OnClickReplay);
-  Wire(btn_next, &OnClickNext);
+  WireTintabelButton(btn_replay, &OnClickReplay);
+  WireTintabelButton(btn_next, &OnClickNext);
 }
 void Popup_TintabelClear::SetClearStar(int score) {
   for (size_t i = 0; i < starImages.size(); ++i)
     if (engine::Image* star = starImages[i].Get()) star->sprite = static_cast<int>(i) < score ? starOn : starOff;
 }
-void Popup_TintabelClear::SetClearMessage(const std::string& text) { SetText(txt_message, text); }
+void Popup_TintabelClear::SetClearMessage(const std::string& text) { SetTintabelText(txt_message, text); }
 void Popup_TintabelClear::Fields(engine::FieldVisitor& v) {
   Frame::Fields(v);
   v.Field("starOn", starOn);
@@ -64,15 +53,15 @@ void Popup_TintabelClear::Fields(engine::FieldVisitor& v) {
   v.Field("starImages", starImages);
 }
 
-void Popup_TintabelFailed::Initialize() { Wire(btn_replay, &OnClickReplay); }
-void Popup_TintabelFailed::SetMessage(const std::string& text) { SetText(txt_message, text); }
+void Popup_TintabelFailed::Initialize() { WireTintabelButton(btn_replay, &OnClickReplay); }
+void Popup_TintabelFailed::SetMessage(const std::string& text) { SetTintabelText(txt_message, text); }
 void Popup_TintabelFailed::Fields(engine::FieldVisitor& v) {
   Frame::Fields(v);
   v.Field("btn_replay", btn_replay);
   v.Field("txt_message", txt_message);
 }
 
-void Popup_TintabelLearningObjective::Initialize() { Wire(btn_ok, &OnClickOk); }
+void Popup_TintabelLearningObjective::Initialize() { WireTintabelButton(btn_ok, &OnClickOk); }
 void Popup_TintabelLearningObjective::Fields(engine::FieldVisitor& v) {
   Frame::Fields(v);
   v.Field("btn_ok", btn_ok);

@@ -347,7 +347,7 @@ TEST_F(Editor, TheTutorialHooksMoveOnAtAPressAndDecideOneFrameAfterTheRelease) {
   engine::GameObject* box = toolboxPage->GetBlockBox(Box::COLOR)->gameObject();
   box->AddComponent<HighlightBlockInTintabelToolbox>();
   NewColorBlock* color = Add<NewColorBlock>(Box::COLOR);
-  color->gameObject()->AddComponent<HighlightBlockInTintabelPallete>();
+  ASSERT_NE(color->GetComponent<HighlightBlockInTintabelPallete>(), nullptr) << "the colour block carries the hook";
   Frames(2);
 
   tutorial->currentOrder = 8;
