@@ -16,3 +16,4 @@
 #include "curriculum/player/data/TemplateFactory.h"
 #include "curriculum/player/popups/CurriculumPopups.h"
 #include "curriculum/player/popups/StepTutorial.h"
+#include "curriculum/pages/note/LearningNoteTemplate.h"
