@@ -1,5 +1,5 @@
 # kivo_library(<dir> <test-prefix> DEPS ... [TESTING_DEPS ...])
-# One static library per directory (kivo_<dir>, a slash read as "_": platform/core -> kivo_platform_core)
+# One library per directory (kivo_<dir>, a slash read as "_": platform/core -> kivo_platform_core)
 # from every .cpp under it, except:
 # - tests/ folders: each becomes one test program, registered with ctest as <test-prefix>.<path>
 #   (e.g. platform/core/tasks/tests -> engine.core.tasks);
@@ -27,10 +27,18 @@ function(kivo_in_other_library dir rel out)
   endforeach()
 endfunction()
 
-# A static library of sources, or an interface library where there are none (header-only folders).
+# The test build links its libraries shared: each test program then holds only its own code, where the
+# static form copied every library it stands on into each of some hundred programs.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(KIVO_LIBRARY_KIND SHARED)
+else()
+  set(KIVO_LIBRARY_KIND STATIC)
+endif()
+
+# A library of sources, or an interface library where there are none (header-only folders).
 function(kivo_add_target target sources deps)
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${KIVO_LIBRARY_KIND} ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${deps})
     target_compile_options(${target} PRIVATE ${KIVO_WARNINGS})
