@@ -268,10 +268,11 @@ TEST_F(LearningNote, TheNoteIsCompleteOnlyWithTextAndMediaChosenInThisVisit) {
     const char* text;
     bool media;
   };
+  int unit = 0;
   for (Case c : {Case{"", false}, Case{"", true}, Case{"I lit the LED", false}, Case{"I lit the LED", true}}) {
     SCOPED_TRACE(std::string(c.text) + (c.media ? " with media" : " without media"));
     callbacks.clear();
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Open("first_steps_u0" + std::to_string(++unit)));  // a unit of its own: no stored note
     if (c.media) TakePhoto();
     Type(c.text);
     const bool complete = c.media && *c.text;
@@ -329,11 +330,10 @@ TEST_F(LearningNote, TheMediaPopupGetsTheCanvasOfTheNotesGrandparentAndItsThreeC
   engine::GameObject* area = engine::GameObject::Create("PageArea");
   area->transform()->SetParent(unitPage->transform(), false);
   view->transform()->SetParent(area->transform(), false);
-  templates->Add(KIVO::FRAME_KEY::POPUP_MEDIA_SELECT, {.name = "MediaSelect"});
   view->button_setMedia->onClick.Invoke();
   Seconds(0.1);
   const engine::Args* args = KIVO::testing::ProbeArgs(KIVO::FRAME_KEY::POPUP_MEDIA_SELECT);
-  ASSERT_TRUE(args);
+  ASSERT_TRUE(args) << TopPopupKey() << ::testing::PrintToString(log.Texts());
   ASSERT_TRUE(args->Get<engine::Ref<engine::Canvas>>(0));
   EXPECT_EQ(args->Get<engine::Ref<engine::Canvas>>(0)->Get(), canvas);
   const char* operations[] = {"TakePicture", "RecordVideo", "GetMixedMedia"};

@@ -19,6 +19,7 @@ void NotePage::SetUp() {
   PageHost::SetUp();
   templates->Add(KIVO::FRAME_KEY::POPUP_TOAST, {.name = "Toast"});
   templates->Add(KIVO::FRAME_KEY::POPUP_ALERT_TWO_BUTTON, {.name = "Alert"});
+  templates->Add(KIVO::FRAME_KEY::POPUP_MEDIA_SELECT, {.name = "MediaSelect"});
   dir = std::filesystem::temp_directory_path() / ("kivo-note-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");

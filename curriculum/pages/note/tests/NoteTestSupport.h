@@ -1,6 +1,6 @@
 // The learning note's page tests: the shipped note template on the page host, over a local document
 // database and a media store in a fresh data folder, learner "u1" in class room s1/c1, with probes in
-// place of the toast and the two-button alert so that their arguments can be read.
+// place of the toast, the two-button alert and the media choice so that their arguments can be read.
 #pragma once
 
 #include <gtest/gtest.h>
