@@ -221,12 +221,17 @@ float Model_LearningNoteTemplate::GetVideoRotation() const {
   return StudentSubmission ? StudentSubmission->videoRotation : 0;
 }
 
+// Copies of the hook and message, so that a late report never reaches a destroyed model.
+std::function<void(float)> Model_LearningNoteTemplate::UploadProgress() const {
+  return [report = SetProgress, message = uploadingMessage](float p) {
+    if (report) report(message, p);
+  };
+}
+
 engine::Task<> Model_LearningNoteTemplate::UploadPhotoToServer(std::vector<uint8_t> jpegBytes,
                                                                std::function<void()> onEnd) {
   const std::string path = StudentSubmission ? StorePath(StudentSubmission->imagePath) : std::string();
-  auto progress = [report = SetProgress, message = uploadingMessage](float p) {
-    if (report) report(message, p);
-  };
+  std::function<void(float)> progress = UploadProgress();
   return AwaitStore(
       [bytes = std::move(jpegBytes), path, progress](engine::cloud::MediaStore::OnEnd end) mutable {
         engine::cloud::MediaStore::UploadPhoto(std::move(bytes), path, progress, std::move(end));
@@ -237,9 +242,7 @@ engine::Task<> Model_LearningNoteTemplate::UploadPhotoToServer(std::vector<uint8
 engine::Task<> Model_LearningNoteTemplate::UploadVideo(std::function<void()> onEnd) {
   const std::string path = StudentSubmission ? StorePath(StudentSubmission->imagePath) : std::string();
   const std::string file = videoUrl.value_or("");
-  auto progress = [report = SetProgress, message = uploadingMessage](float p) {
-    if (report) report(message, p);
-  };
+  std::function<void(float)> progress = UploadProgress();
   return AwaitStore(
       [file, path, progress](engine::cloud::MediaStore::OnEnd end) {
         engine::cloud::MediaStore::UploadVideo(file, path, progress, std::move(end));

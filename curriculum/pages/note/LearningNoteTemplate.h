@@ -108,6 +108,9 @@ class Model_LearningNoteTemplate : public KIVO::Model {
 
   // Whether a storage path segment can be made of the key: not empty, ".", "..", and no "/", "\" or NUL.
   static bool IsPlainName(const std::string& key);
+
+ private:
+  std::function<void(float)> UploadProgress() const;
 };
 
 class Controller_LearningNoteTemplate : public KIVO::Controller {
