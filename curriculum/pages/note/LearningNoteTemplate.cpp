@@ -409,10 +409,14 @@ void Controller_LearningNoteTemplate::OnDestroy() {
   const bool textChanged = text != note.text;
   note.text = text;
   if (!textChanged && !isLearningNoteImageModified) return;
+  // The rotation as it was before a hand-over still running, for the case that it fails.
+  MediaChoice before = beforePendingHandOver;
+  before.videoRotation = before.videoUrl ? engine::Gallery::GetVideoProperties(*before.videoUrl).rotation
+                                         : note.videoRotation;
   if (model->videoUrl) note.videoRotation = model->GetVideoRotation();
   std::optional<engine::Task<bool>> pending;
   if (pendingHandOver && !pendingHandOver->IsCompleted()) pending = pendingHandOver;
-  UploadStudentSubmission(std::move(note), textChanged, pending, beforePendingHandOver).Forget();
+  UploadStudentSubmission(std::move(note), textChanged, pending, std::move(before)).Forget();
 }
 
 // Runs on after the page is gone, on its own copies. A hand-over still running decides the path: a
@@ -426,6 +430,7 @@ engine::Task<> Controller_LearningNoteTemplate::UploadStudentSubmission(Curricul
     const bool stored = co_await handOver;
     if (!stored) {
       note.imagePath = before.imagePath;
+      note.videoRotation = before.videoRotation;
       if (!textChanged && !before.isModified) co_return;
     }
   }

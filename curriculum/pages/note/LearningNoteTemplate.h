@@ -165,6 +165,7 @@ class Controller_LearningNoteTemplate : public KIVO::Controller {
     bool isMediaLoaded = false, isModified = false, isVideo = false;
     std::optional<std::string> videoUrl;
     std::string videoExtention;
+    float videoRotation = 0;  // what a save stores when the hand-over fails
   };
   MediaChoice CurrentChoice() const;
   void Restore(const MediaChoice& choice);

@@ -2,6 +2,7 @@
 // path and hand-over, completion callbacks, capture with scripted replies, and the video preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/framework/FrameKey.h"
@@ -65,7 +66,11 @@ TEST_F(LearningNote, AFirstVisitCreatesARecordOfTheClassRoomAndWritesNothingUnch
   for (bool inClassRoom : {true, false}) {
     SCOPED_TRACE(inClassRoom ? "in a class room" : "without a class room");
     if (!inClassRoom) KIVO::UserManager::Instance()->CurrentClassRoom().Exit();
-    ASSERT_TRUE(Open());
+    SubPage_LearningNoteTemplate* view = Open();
+    ASSERT_TRUE(view);
+    for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("Not Found"), std::string::npos) << line;
+    ASSERT_TRUE(Controller()->defaultTexture) << "the template's default picture";
+    EXPECT_EQ(view->GetLearningNoteImage(), Controller()->defaultTexture);
     const std::optional<StudentSubmission>& note = Model()->StudentSubmission;
     ASSERT_TRUE(note);
     EXPECT_EQ(note->companyId, inClassRoom ? "s1" : "");
@@ -410,33 +415,41 @@ TEST_F(LearningNote, ACancelAnAudioFileAnUnloadableImageOrNoMixedPickerChangeNot
 
 TEST_F(LearningNote, AVideoPreviewIsTurnedShowsItsFirstFramePlaysAndReturnsAtItsEnd) {
   UseVideoFixture();
-  SubPage_LearningNoteTemplate* view = Open();
-  ASSERT_TRUE(view);
-  engine::DeviceCamera::Script().Queue(MediaReply::Path(Fixture("clip.mp4")));
-  Controller()->RecordVideo();
-  Seconds(0.3);
-  EXPECT_NEAR(view->rawImage_learningNote->transform()->localEulerAngles().z, 270, 1e-3);
-  EXPECT_TRUE(view->button_play->gameObject()->activeSelf());
-  EXPECT_TRUE(view->videoPlayer->isPaused());
-  EXPECT_FALSE(view->videoPlayer->isPlaying());
-  EXPECT_EQ(view->videoPlayer->time(), 0);
-  EXPECT_EQ(view->GetLearningNoteImage(), view->videoPlayer->texture());
-  EXPECT_TRUE(view->GetLearningNoteImage());
-  EXPECT_TRUE(Loaded());
+  for (bool fromGallery : {false, true}) {
+    SCOPED_TRACE(fromGallery ? "from the gallery" : "from the camera");
+    SubPage_LearningNoteTemplate* view = Open();
+    ASSERT_TRUE(view);
+    if (fromGallery) {
+      PickFromGallery("clip.mp4");
+    } else {
+      engine::DeviceCamera::Script().Queue(MediaReply::Path(Fixture("clip.mp4")));
+      Controller()->RecordVideo();
+      Seconds(0.3);
+    }
+    EXPECT_NEAR(view->rawImage_learningNote->transform()->localEulerAngles().z, 270, 1e-3);
+    EXPECT_TRUE(view->button_play->gameObject()->activeSelf());
+    EXPECT_TRUE(view->videoPlayer->isPaused());
+    EXPECT_FALSE(view->videoPlayer->isPlaying());
+    EXPECT_EQ(view->videoPlayer->time(), 0);
+    EXPECT_EQ(view->GetLearningNoteImage(), view->videoPlayer->texture());
+    EXPECT_TRUE(view->GetLearningNoteImage());
+    EXPECT_TRUE(Loaded());
 
-  view->button_play->onClick.Invoke();
-  EXPECT_TRUE(view->videoPlayer->isPlaying());
-  EXPECT_FALSE(view->button_play->gameObject()->activeSelf());
-  Seconds(2.5);
-  EXPECT_TRUE(view->button_play->gameObject()->activeSelf()) << "the end of the clip";
-  EXPECT_EQ(view->videoPlayer->time(), 0);
-  EXPECT_FALSE(view->videoPlayer->isPlaying());
+    view->button_play->onClick.Invoke();
+    EXPECT_TRUE(view->videoPlayer->isPlaying());
+    EXPECT_FALSE(view->button_play->gameObject()->activeSelf());
+    Seconds(2.5);
+    EXPECT_TRUE(view->button_play->gameObject()->activeSelf()) << "the end of the clip";
+    EXPECT_EQ(view->videoPlayer->time(), 0);
+    EXPECT_FALSE(view->videoPlayer->isPlaying());
 
-  PickFromGallery("picture.png");
-  EXPECT_NEAR(view->rawImage_learningNote->transform()->localEulerAngles().z, 0, 1e-3);
-  EXPECT_EQ(view->GetLearningNoteImage()->width(), 768);
-  EXPECT_FALSE(view->button_play->gameObject()->activeSelf());
-  EXPECT_EQ(Model()->StudentSubmission->imagePath, PHOTO_PATH);
+    PickFromGallery("picture.png");
+    EXPECT_NEAR(view->rawImage_learningNote->transform()->localEulerAngles().z, 0, 1e-3);
+    EXPECT_EQ(view->GetLearningNoteImage()->width(), 768);
+    EXPECT_FALSE(view->button_play->gameObject()->activeSelf());
+    EXPECT_EQ(Model()->StudentSubmission->imagePath, PHOTO_PATH);
+    DestroyPage();
+  }
 }
 
 // ---- the page going away ----
@@ -465,26 +478,44 @@ TEST_F(LearningNote, ASaveThatOutlivesThePageStillShowsItsFailure) {
   EXPECT_TRUE(Notes().empty());
 }
 
-TEST_F(LearningNote, AHandOverStillRunningAtTheSaveDecidesThePathStored) {
-  for (bool fails : {false, true}) {
-    SCOPED_TRACE(fails ? "the upload fails" : "the upload succeeds");
+TEST_F(LearningNote, AHandOverStillRunningAtTheSaveDecidesThePathAndRotationStored) {
+  UseVideoFixture();
+  struct Case {
+    const char* unit;
+    bool video, fails;
+    const char* path;
+    double rotation;
+  };
+  for (Case c : {Case{"first_steps_u01", false, false, PHOTO_PATH, 0},
+                 Case{"first_steps_u02", false, true, "", 0},
+                 Case{"first_steps_u03", true, false, "/learningNote/first_steps/first_steps_u03/u1.mp4", 90},
+                 Case{"first_steps_u04", true, true, "", 0}}) {
+    SCOPED_TRACE(std::string(c.video ? "a video" : "a photo") + (c.fails ? " that fails" : " that is stored"));
     cloud::Cloud::ClearInjections();
     cloud::Cloud::InjectDelayFrames(cloud::CloudOperation::MEDIA_UPLOAD, 10);
-    if (fails)
+    if (c.fails)
       cloud::Cloud::InjectFailure(cloud::CloudOperation::MEDIA_UPLOAD, "*",
                                   cloud::CloudError(cloud::CloudErrorCode::UNAVAILABLE, "store down"));
-    ASSERT_TRUE(Open(fails ? "first_steps_u02" : UNIT));
+    ASSERT_TRUE(Open(c.unit));
     Type("I lit the LED");
-    engine::DeviceCamera::Script().Queue(MediaReply::Path(Fixture("photo.jpg")));
-    Controller()->TakePicture(512);
+    engine::DeviceCamera::Script().Queue(MediaReply::Path(Fixture(c.video ? "clip.mp4" : "photo.jpg")));
+    if (c.video) {
+      Controller()->RecordVideo();
+    } else {
+      Controller()->TakePicture(512);
+    }
     Seconds(0.05);
     DestroyPage();
     Seconds(0.5);
+    std::vector<cloud::StoredDocument> notes = Notes();
+    auto note = std::find_if(notes.begin(), notes.end(),
+                             [&](const cloud::StoredDocument& d) { return Field(d, "curriculumUnitId") == c.unit; });
+    ASSERT_NE(note, notes.end());
+    EXPECT_EQ(Field(*note, "text"), "I lit the LED");
+    EXPECT_EQ(Field(*note, "imagePath"), c.path);
+    EXPECT_EQ(note->fields.at("videoRotation").As<double>(), c.rotation);
   }
-  std::vector<cloud::StoredDocument> notes = Notes();
-  ASSERT_EQ(notes.size(), 2u);
-  for (const cloud::StoredDocument& note : notes)
-    EXPECT_EQ(Field(note, "imagePath"), Field(note, "curriculumUnitId") == UNIT ? PHOTO_PATH : "");
+  EXPECT_EQ(Notes().size(), 4u);
 }
 
 }  // namespace
