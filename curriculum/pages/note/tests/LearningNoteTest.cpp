@@ -133,6 +133,7 @@ TEST_F(LearningNote, OfTwoMatchingDocumentsTheLaterInIdOrderIsShownAndBothAreLef
   earlier["text"] = "first";
   later["id"] = "b2";
   later["text"] = "second";
+  later["legacy"] = "left over";  // the save replaces the document whole
   otherUnit["curriculumUnitId"] = "first_steps_u02";
   otherUnit["text"] = "other unit";
   StoreNote("b2", later);
@@ -147,6 +148,8 @@ TEST_F(LearningNote, OfTwoMatchingDocumentsTheLaterInIdOrderIsShownAndBothAreLef
   ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(Field(notes[0], "text"), "first");
   EXPECT_EQ(Field(notes[1], "text"), "second, edited");
+  EXPECT_EQ(Field(notes[1], "id"), "b2");
+  EXPECT_FALSE(notes[1].fields.contains("legacy"));
   EXPECT_EQ(Field(notes[2], "text"), "other unit");
 }
 
