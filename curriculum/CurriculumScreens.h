@@ -20,3 +20,4 @@
 #include "curriculum/catalogue/lists/LearningCards.h"
 #include "curriculum/catalogue/lists/LearningSubPages.h"
 #include "curriculum/catalogue/progress/CurriculumModels.h"
+#include "curriculum/pages/note/LearningNoteTemplate.h"
