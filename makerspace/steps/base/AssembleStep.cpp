@@ -45,7 +45,8 @@ engine::Task<> AssembleStep::StartWithHiddenModel() {
   if (engine::Transform* model = targetModelingParent.Get()) model->gameObject()->SetActive(false);
   SetPositionWithCam();
   if (MakingAssemblyScroll* scroll = assemblyScroll.Get()) {
-    co_await scroll->Initialize();
+    engine::Task<> building = scroll->Initialize();
+    co_await building;
     if (!self.Get()) co_return;
   } else {
     LogMissing(gameObject(), "assemblyScroll");

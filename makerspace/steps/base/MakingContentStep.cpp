@@ -24,7 +24,8 @@ void MakingContentStep::EndStep(int delay) {
 engine::Task<> MakingContentStep::EndAfter(int delay) {
   engine::Ref<MakingContentStep> self = this;
   // Even at 0 the wait takes a frame, so the screen never hears of the end inside EndStep.
-  co_await engine::Delay(delay);
+  engine::Task<> wait = engine::Delay(delay);
+  co_await wait;
   if (MakingContentStep* step = self.Get(); step && step->OnEnd) step->OnEnd();
 }
 
