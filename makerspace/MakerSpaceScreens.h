@@ -15,3 +15,8 @@
 #include "makerspace/steps/viewing/ExaminingTarget.h"
 #include "makerspace/steps/viewing/Showcase.h"
 #include "makerspace/steps/viewing/TouchButtons.h"
+#include "makerspace/steps/base/AssembleStep.h"
+#include "makerspace/steps/base/MakingContentStep.h"
+#include "makerspace/making/progress/MakingLoading.h"
+#include "makerspace/making/progress/MakingProgressBar.h"
+#include "makerspace/making/assemble/MakingContentAssemble.h"
