@@ -288,8 +288,13 @@ TEST_F(AssemblePage, CompletionPresentsTheModelStoresBothKeysAndOffersRestartAnd
   EXPECT_EQ(args->Get<std::string>(2), "Exit");
   EXPECT_EQ(args->GetEnum<Enum::POPUP_NILOTEK_SMALL_IMAGE_TYPE>(5), Enum::POPUP_NILOTEK_SMALL_IMAGE_TYPE::NILO);
 
+  ASSERT_FALSE(Manager().LoadingPopup() && Manager().LoadingPopup()->gameObject()->activeInHierarchy());
   // Restart: after the scene, position 0 is stored and a new page opens at 0 behind TEK.
   args->Get<engine::Box::Action>(3).value()();
+  EXPECT_TRUE(Until([] {
+    const Frame* overlay = Manager().LoadingPopup();
+    return overlay && overlay->gameObject()->activeInHierarchy() && Manager().KeyOf(overlay) == FRAME_KEY::POPUP_LOADING_TEK;
+  })) << "the new page loads behind TEK";
   ASSERT_TRUE(Until([page] { return Page() && Page() != page && !Page()->stepInstances.empty(); }));
   EXPECT_EQ(engine::Prefs::GetInt(std::string(NAME) + "progress", -1), 0);
   EXPECT_EQ(Page()->currentStepIndex, 0);
