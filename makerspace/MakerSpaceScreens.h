@@ -22,3 +22,8 @@
 #include "makerspace/play/base/PlayTarget.h"
 #include "makerspace/play/candy/CandyDispenser.h"
 #include "makerspace/play/tutorials/Tutorials.h"
+#include "makerspace/steps/base/AssembleStep.h"
+#include "makerspace/steps/base/MakingContentStep.h"
+#include "makerspace/making/progress/MakingLoading.h"
+#include "makerspace/making/progress/MakingProgressBar.h"
+#include "makerspace/making/assemble/MakingContentAssemble.h"
