@@ -20,3 +20,7 @@
 #include "curriculum/catalogue/lists/LearningCards.h"
 #include "curriculum/catalogue/lists/LearningSubPages.h"
 #include "curriculum/catalogue/progress/CurriculumModels.h"
+#include "curriculum/player/unit/CurriculumMenuButton.h"
+#include "curriculum/player/unit/CurriculumUnitMain.h"
+#include "curriculum/guide/GuidePages.h"
+#include "curriculum/guide/UnitFAQ.h"
