@@ -3,6 +3,8 @@
 // to "curriculumQuestion" and its toasts; and the unit FAQ page's rows and folding.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,6 +177,23 @@ TEST_P(GuideWithoutChecks, LeavesYesAndNoInert) {
 INSTANTIATE_TEST_SUITE_P(ZeroOrUnreadable, GuideWithoutChecks,
                          ::testing::Values(Checks(0).dump(), std::string("{not json"),
                                            std::string(R"({"CurriculumGuideData": [{"index": 0}]})")));
+
+class GuideFirstCheck : public Guide, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(GuideFirstCheck, StartsAtTheTemplatesCheckOrAtTheFirst) {
+  const std::filesystem::path file = assets.dir() / "assets" / "curriculum/guide/Page_GuideProblem.json";
+  json page = json::parse(std::ifstream(file));
+  for (json& component : page["components"])
+    if (component["type"] == "Model_GuideProblem") component["fields"]["INITIALIZE_PORBLEM_INDEX"] = GetParam().first;
+  assets.Write("curriculum/guide/Page_GuideProblem.json", page.dump());
+  StartWith(Checks(2).dump());
+  ToChecks();
+  EXPECT_EQ(Current<Page_GuideProblem>()->txt_problemIndex->text, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GuideFirstCheck,
+                         ::testing::Values(std::pair<int, const char*>{1, "2/2"}, std::pair<int, const char*>{9, "1/2"},
+                                           std::pair<int, const char*>{-1, "1/2"}));
 
 TEST_F(Guide, SubmitWritesOneQuestionDocumentAndClosesRefreshed) {
   StartWith(Checks(1).dump());

@@ -326,6 +326,15 @@ TEST_F(UnitPlayer, TheUnitResumesWhereItWasLeftPerCurriculum) {
   EXPECT_EQ(Shown(), 0);
   Exit();
 
+  // Resuming shows a page without raising the furthest page.
+  Store("unitProgressStatus", {{"five", cloud::Value(int64_t{1})}});
+  engine::Prefs::SetInt("alpha_five", 3);
+  Open("five");
+  EXPECT_EQ(Shown(), 3);
+  EXPECT_EQ(Model()->maxIndex, 1);
+  Exit();
+  EXPECT_EQ(cloud::ToJson(Stored("unitProgressStatus")["five"]), 1);
+
   for (int stored : {7, -1}) {
     engine::Prefs::SetInt("alpha_five", stored);
     Open("five");
