@@ -21,3 +21,7 @@
 #include "curriculum/catalogue/lists/LearningSubPages.h"
 #include "curriculum/catalogue/progress/CurriculumModels.h"
 #include "curriculum/pages/note/LearningNoteTemplate.h"
+#include "curriculum/player/unit/CurriculumMenuButton.h"
+#include "curriculum/player/unit/CurriculumUnitMain.h"
+#include "curriculum/guide/GuidePages.h"
+#include "curriculum/guide/UnitFAQ.h"
