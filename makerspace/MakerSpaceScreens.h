@@ -22,3 +22,5 @@
 #include "makerspace/play/base/PlayTarget.h"
 #include "makerspace/play/candy/CandyDispenser.h"
 #include "makerspace/play/tutorials/Tutorials.h"
+#include "makerspace/play/props/Props.h"
+#include "makerspace/play/smartfarm/SmartFarm.h"
