@@ -24,3 +24,4 @@
 #include "makerspace/play/tutorials/Tutorials.h"
 #include "makerspace/play/props/Props.h"
 #include "makerspace/play/smartfarm/SmartFarm.h"
+#include "makerspace/making/dialogue/Dialogue.h"
