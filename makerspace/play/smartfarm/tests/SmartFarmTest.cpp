@@ -2,13 +2,17 @@
 // water surface, the glyph table, the lights and the slider hint.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "makerspace/MakerSpaceScreens.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/log/Log.h"
+#include "platform/templates/Template.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/ui/testing/UiTestSupport.h"
 
@@ -21,6 +25,21 @@ std::string Dots(std::vector<int> rows) {
   for (int row : rows)
     for (int column = 0; column < 5; ++column) dots += (row & (0x10 >> column)) ? '1' : '0';
   return dots;
+}
+
+// The row read back through the glyph table, trailing blanks cut; "?" for a pattern the table lacks.
+std::string RowText(const ArduinoLcd& lcd, int row) {
+  std::string text;
+  for (int c = 0; c < 16; ++c) {
+    const LcdCharacter* cell = lcd.lcdCharacters[row][c].Get();
+    const std::string dots = cell ? cell->Pattern() : "";
+    std::string letter = "?";
+    for (const auto& [character, pattern] : ArduinoLcd::charDictionary())
+      if (pattern == dots) letter = character;
+    text += letter;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
 
 class SmartFarm : public engine::testing::UiTest {
@@ -84,19 +103,7 @@ class SmartFarm : public engine::testing::UiTest {
   }
   // The cell's lit dots as the glyph table would write them.
   std::string Cell(int row, int column) const { return lcd->lcdCharacters[row][column]->Pattern(); }
-  // The row read back through the glyph table; "?" for a pattern the table lacks.
-  std::string Row(int row) const {
-    std::string text;
-    for (int c = 0; c < 16; ++c) {
-      const std::string dots = Cell(row, c);
-      std::string letter = "?";
-      for (const auto& [character, pattern] : ArduinoLcd::charDictionary())
-        if (pattern == dots) letter = character;
-      text += letter;
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
+  std::string Row(int row) const { return RowText(*lcd, row); }
 
   ArduinoLcd* lcd = nullptr;
   PlayTarget_SmartFarm* farm = nullptr;
@@ -238,6 +245,55 @@ TEST_F(SmartFarm, TheSlideHintEndsAtItsTargetValueAndDoesNotReturn) {
 
   hint->StartTutorial(false);
   EXPECT_FALSE(hint->gameObject()->activeSelf()) << "a done hint stays hidden";
+}
+
+// The shipped template, placed as the play page places it.
+class SmartFarmContent : public engine::testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->tag = "MainCamera";
+    eye->AddComponent<engine::Camera>();
+    sceneLight = engine::GameObject::Create("Directional Light")->AddComponent<engine::Light>();
+    page = engine::testing::MakeBox("Page", root(), {1920, 1080});
+    std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_SmartFarm.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    farmTemplate = engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_SmartFarm");
+  }
+  engine::Light* sceneLight = nullptr;
+  engine::Transform* page = nullptr;
+  std::shared_ptr<engine::Template> farmTemplate;
+};
+
+TEST_F(SmartFarmContent, TheShippedFarmPlaysOnItsOwnLcdAndLightsUntilTheHintsTarget) {
+  PlayTargetPlacement::Placed placed = PlayTargetPlacement::Place(*farmTemplate, page, "exploring_smartFarm");
+  auto* farm = dynamic_cast<PlayTarget_SmartFarm*>(placed.target.Get());
+  ASSERT_NE(farm, nullptr);
+  ASSERT_TRUE(farm->lcd && farm->slider_humidity && farm->slider_brightness && farm->slideTutorial);
+  engine::Transform* lcd = farm->lcd->transform();
+  ASSERT_EQ(lcd->childCount(), 32);
+  for (int c = 0; c < 32; ++c) ASSERT_EQ(lcd->GetChild(c)->childCount(), 40) << c;
+  EXPECT_EQ(RowText(*farm->lcd.Get(), 0), "Light : 0");
+  EXPECT_EQ(RowText(*farm->lcd.Get(), 1), "Humid : 0");
+  EXPECT_EQ(farm->text_humidity->text, "0");
+  EXPECT_EQ(farm->text_brightness->text, "0");
+  EXPECT_TRUE(farm->slider_humidity->transform()->parent()->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(farm->slider_brightness->transform()->parent()->gameObject()->activeInHierarchy());
+  ASSERT_EQ(farm->lights.size(), 2u);
+  EXPECT_TRUE(farm->slideTutorial->gameObject()->activeSelf());
+
+  farm->slider_humidity->SetValue(1);
+  EXPECT_EQ(RowText(*farm->lcd.Get(), 1), "Humid : 1023");
+  EXPECT_NEAR(farm->waterLevel->transform()->localPosition().z, 0, 1e-7);
+  EXPECT_TRUE(farm->slideTutorial->gameObject()->activeSelf()) << "the hint is the brightness slider's";
+
+  farm->slider_brightness->SetValue(farm->slideTutorial->targetValue);
+  EXPECT_FALSE(farm->slideTutorial->gameObject()->activeSelf());
+  for (const auto& light : farm->lights) EXPECT_FLOAT_EQ(light->intensity, farm->slideTutorial->targetValue);
+  EXPECT_FLOAT_EQ(sceneLight->intensity, 1) << "the farm dims its own grow lights";
 }
 
 }  // namespace
