@@ -27,3 +27,6 @@
 #include "makerspace/making/progress/MakingLoading.h"
 #include "makerspace/making/progress/MakingProgressBar.h"
 #include "makerspace/making/assemble/MakingContentAssemble.h"
+#include "makerspace/play/props/Props.h"
+#include "makerspace/play/smartfarm/SmartFarm.h"
+#include "makerspace/making/dialogue/Dialogue.h"
