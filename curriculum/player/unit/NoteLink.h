@@ -1,24 +1,9 @@
 // The unit player's view of a unit's learning note: the record a "learningNote" document reads as, and
-// the note page's own answer to whether its note is handed in. Both belong to the note page; where its
-// library part is built they are taken from it, and a page controller that implements NoteCompletion
-// answers for any other note page (a stand-in, for one).
+// the note page's own answer to whether its note is handed in. Both belong to the note page; a page
+// controller that implements NoteCompletion answers for any other note page (a test stand-in, for one).
 #pragma once
 
-#if __has_include("curriculum/pages/note/StudentSubmission.h")
 #include "curriculum/pages/note/StudentSubmission.h"
-#else
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-namespace Curriculum {
-// The fields of a "learningNote" document the leave check reads.
-struct StudentSubmission {
-  std::string uid, curriculumId, curriculumUnitId, text, imagePath;
-};
-void from_json(const nlohmann::json& j, StudentSubmission& note);
-}  // namespace Curriculum
-#endif
 
 #include "app/framework/Frame.h"
 
