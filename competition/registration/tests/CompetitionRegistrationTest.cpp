@@ -12,6 +12,7 @@
 #include "app/resources/ResourceManager.h"
 #include "app/screens/Screens.h"
 #include "app/screens/testing/ScreenFixture.h"
+#include "app/ui/palette/KIVOColor.h"
 #include "app/user/UserManager.h"
 #include "app/util/UtilMethod.h"
 #include "competition/CompetitionScreens.h"
@@ -19,6 +20,7 @@
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/net/Http.h"
+#include "platform/ui/graphics/Graphic.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/ui/driver/UiDriver.h"
 
@@ -150,6 +152,39 @@ TEST_F(Registration, TheCountryGivesTheStepsAndTheLastStepSends) {
     Manager().CloseFrame(false);
     Seconds(0.3);
   }
+}
+
+TEST_F(Registration, TheChosenCountryAndTheSelectedFieldAreStyled) {
+  using KIVO::KIVOColor;
+  Page_VoltiadUserInfo* page = Open();
+  ASSERT_TRUE(page);
+  auto style = [](const engine::Ref<engine::Toggle>& toggle) {
+    std::vector<engine::Image*> pictures;
+    for (engine::Image* image : toggle->GetComponentsInChildren<engine::Image>(true))
+      if (image->gameObject() != toggle->gameObject()) pictures.push_back(image);
+    EXPECT_GE(pictures.size(), 2u);
+    return std::vector<engine::Color>{pictures[0]->color, pictures[1]->color,
+                                      toggle->GetComponentInChildren<engine::Text>(true)->color};
+  };
+  Click("toggle_korea");
+  EXPECT_EQ(style(page->toggle_korea), (std::vector<engine::Color>{KIVOColor::gray_500(), KIVOColor::gray_200(), KIVOColor::gray_50()}));
+  Click("toggle_malaysia");
+  EXPECT_FALSE(page->toggle_korea->isOn());
+  EXPECT_EQ(style(page->toggle_korea), (std::vector<engine::Color>{engine::Color{0, 0, 0, 0}, KIVOColor::gray_200(), KIVOColor::gray_600()}));
+  EXPECT_EQ(page->NationCode(), "MY");
+  page->toggle_malaysia->SetIsOn(false);
+  EXPECT_EQ(page->NationCode(), "MY") << "turning a toggle off keeps the country";
+  EXPECT_TRUE(NextEnabled());
+
+  Click("btn_next");
+  auto* background = page->inputField_top->GetComponent<engine::RoundedImage>();
+  ASSERT_NE(background, nullptr);
+  ASSERT_TRUE(engine::ui::Click("inputField_top"));
+  EXPECT_EQ(background->color, KIVOColor::info_500());
+  EXPECT_EQ(background->borderWidth, 3);
+  Enter("inputField_bottom", "Kivo");
+  EXPECT_EQ(background->color, KIVOColor::gray_50());
+  EXPECT_EQ(background->borderWidth, 0);
 }
 
 TEST_F(Registration, NextNeedsBothFieldsEndedWithNonBlankText) {
