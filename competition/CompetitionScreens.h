@@ -4,6 +4,7 @@
 #pragma once
 
 #include "competition/api/CompetitionModels.h"
+#include "competition/certificate/VoltiadCertification.h"
 #include "competition/hub/VoltiadHub.h"
 #include "competition/hub/VoltiadMatchCard.h"
 #include "competition/map/FC1Map.h"
@@ -14,4 +15,6 @@
 #include "competition/match/VoltiadMatchPage.h"
 #include "competition/play/VoltiadSimulation.h"
 #include "competition/play/VoltiadSimulationHelp.h"
+#include "competition/ranking/VoltiadRankingBoard.h"
+#include "competition/registration/VoltiadUserInfo.h"
 #include "competition/widgets/VoltiadWidgets.h"

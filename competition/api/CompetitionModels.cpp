@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/network/api/KivoApiRequest.h"
+#include "app/resources/ResourceManager.h"
 #include "app/user/UserManager.h"
 #include "competition/api/ReplyReading.h"
 #include "platform/core/log/Log.h"
@@ -29,10 +30,6 @@ std::optional<std::string> ParticipantKind(const std::string& type) {
   if (type == Common::TYPE_SCHOOL) return "school";
   if (type == Common::TYPE_QUALIFYING || type == Common::TYPE_STATE || type == Common::TYPE_FINAL) return "qualifying";
   return std::nullopt;
-}
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -178,6 +175,7 @@ engine::Task<> Model_VoltiadRankingBoard::LoadMyRecord(int matchId) {
   if (!self) co_return;
   if (!Api::BoolAt(reply, "success")) engine::Log::Error("request failed");
   myRecordData = reply.at("data");
+  myRecordLoaded = true;
 }
 
 engine::Task<> Model_VoltiadRankingBoard::LoadRecords(int matchId) {
@@ -196,6 +194,24 @@ engine::Task<> Model_VoltiadRankingBoard::LoadRecords(int matchId) {
   recordDatas.insert(recordDatas.end(), read.begin(), read.end());
 }
 
+engine::Task<> Model_VoltiadRankingBoard::LoadMedalSprite() {
+  engine::Ref<Model_VoltiadRankingBoard> self(this);
+  engine::Task<std::shared_ptr<engine::SpriteAtlas>> load =
+      KIVO::ResourceManager::Instance()->LoadAssetAsync<engine::SpriteAtlas>(MEDAL_ATLAS);
+  std::shared_ptr<engine::SpriteAtlas> atlas = co_await load;
+  if (!self || !atlas) co_return;
+  constexpr std::pair<MEDAL_TYPE, const char*> MEDALS[] = {{MEDAL_TYPE::GOLD, "hamburger_medalGold"},
+                                                           {MEDAL_TYPE::SILVER, "hamburger_medalSilver"},
+                                                           {MEDAL_TYPE::BRONZE, "hamburger_medalBronze"}};
+  for (const auto& [type, name] : MEDALS) medalSprites.try_emplace(type, atlas->GetSprite(name));
+}
+
+std::shared_ptr<engine::Sprite> Model_VoltiadRankingBoard::GetMedalSprite(int index) const {
+  if (index < 0 || index > 2) return nullptr;
+  auto it = medalSprites.find(static_cast<MEDAL_TYPE>(index));
+  return it == medalSprites.end() ? nullptr : it->second;
+}
+
 std::string Model_VoltiadCertification::CertificateKind(int matchId) {
   return matchId == Common::MatchId::primarySchool || matchId == Common::MatchId::secondarySchool ? "school"
                                                                                                  : "qualifying";
@@ -209,6 +225,15 @@ engine::Task<> Model_VoltiadCertification::LoadMyRecord(int matchId) {
   Json reply = co_await sending;
   if (!self || !Api::IsOk(request.StatusCode) || !reply.contains("data")) co_return;
   MyRecordData = reply["data"];
+}
+
+void Model_VoltiadUserInfo::Initialize() {
+  using enum UserInfoStepType;
+  NationSelectionStep = UserInfoStep(NATION_SELECTION, "text_select_country", "button_next_page");
+  NameSchoolStep = UserInfoStep(INPUT_NAME_SCHOOL, "text_enter_name_school", "button_next_page", "text_name", "text_school",
+                                "placeholder_enter_name", "text_enter_schoolName");
+  IcNoStateStep = UserInfoStep(INPUT_IC_NO_STATE, "text_enter_ic_no_state", "text_registration", "text_ic_no",
+                               "text_state", "text_enter_12_digit", "text_current_place_residence");
 }
 
 engine::Task<int> Model_VoltiadUserInfo::PostQualifyingUserInfo(int matchId) {

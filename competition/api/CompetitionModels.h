@@ -5,6 +5,7 @@
 // The screens add the models' other members. Main thread only.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "app/common/VoltiadMatchData.h"
 #include "app/framework/Model.h"
 #include "competition/common/CompetitionIds.h"
+#include "competition/common/UserInfoStep.h"
 #include "competition/map/VoltiadMatchAssets.h"
 #include "games/hamburger/HamburgerRecordData.h"
+#include "games/hamburger/Model_HamburgerRankingBoard.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/tasks/Task.h"
 
@@ -99,12 +102,21 @@ class Model_VoltiadSimulation : public KIVO::Model {
 class Model_VoltiadRankingBoard : public KIVO::Model {
  public:
   std::string userToken;
+  using MEDAL_TYPE = KIVO::Model_HamburgerRankingBoard::MEDAL_TYPE;
+  static constexpr const char* MEDAL_ATLAS = "Images/Hamburger";
+
   std::vector<KIVO::HamburgerRecordData> recordDatas;
   Json myRecordData;
+  bool myRecordLoaded = false;  // myRecordData holds a reply's "data"
+  std::map<MEDAL_TYPE, std::shared_ptr<engine::Sprite>> medalSprites;
 
   void Initialize() override;
   engine::Task<> LoadMyRecord(int matchId);
   engine::Task<> LoadRecords(int matchId);
+  // The three medals of the atlas (cached); a medal already there is kept.
+  engine::Task<> LoadMedalSprite();
+  // The medal of MEDAL_TYPE index (0 gold, 1 silver, 2 bronze); none for any other.
+  std::shared_ptr<engine::Sprite> GetMedalSprite(int index) const;
 };
 
 class Model_VoltiadCertification : public KIVO::Model {
@@ -120,8 +132,11 @@ class Model_VoltiadCertification : public KIVO::Model {
 class Model_VoltiadUserInfo : public KIVO::Model {
  public:
   Voltiad::PersonalUser PersonalUser;
+  std::vector<UserInfoStep> CurrentStep;
+  UserInfoStep NationSelectionStep, NameSchoolStep, IcNoStateStep;
 
-  void Initialize() override {}
+  // Builds the three steps with the texts of the current language.
+  void Initialize() override;
   // Registers for match 16; the status of the reply (201 registered; any other is logged as
   // "code : message" and returned).
   engine::Task<int> PostQualifyingUserInfo(int matchId);

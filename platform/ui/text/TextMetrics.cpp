@@ -9,6 +9,8 @@ namespace {
 
 constexpr float EPS = 1e-3f;
 constexpr char32_t ELLIPSIS = U'\u2026';
+constexpr std::string_view NOPARSE_OPEN = "<noparse>";
+constexpr std::string_view NOPARSE_CLOSE = "</noparse>";
 
 // A recognised tag at s[i] ('<'): its length, and for <link=...> the id.
 bool MatchTag(std::string_view s, size_t i, size_t& length, std::string& linkId, bool& opensLink, bool& closesLink) {
@@ -94,7 +96,20 @@ float Advance(char32_t c, float fontSize) { return (c < 0x1100 ? 0.5f : 1.0f) * 
 ParsedText Parse(std::string_view utf8, bool richText) {
   ParsedText out;
   bool inLink = false;
+  bool noparse = false;
   for (size_t i = 0; i < utf8.size();) {
+    if (richText && utf8[i] == '<') {
+      const std::string_view marker = noparse ? NOPARSE_CLOSE : NOPARSE_OPEN;
+      if (utf8.substr(i, marker.size()) == marker) {
+        noparse = !noparse;
+        i += marker.size();
+        continue;
+      }
+    }
+    if (noparse) {
+      out.chars.push_back(DecodeUtf8(utf8, i));
+      continue;
+    }
     size_t length = 0;
     std::string id;
     bool opens = false, closes = false;
@@ -108,6 +123,24 @@ ParsedText Parse(std::string_view utf8, bool richText) {
     out.chars.push_back(DecodeUtf8(utf8, i));
   }
   if (inLink) out.links.back().end = out.chars.size();
+  return out;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  // A closer inside the text: a plain "<", then the closer ends the span and a new one shows the rest.
+  std::string out(NOPARSE_OPEN);
+  for (size_t i = 0; i < text.size();) {
+    if (text.substr(i, NOPARSE_CLOSE.size()) == NOPARSE_CLOSE) {
+      out += "<";
+      out += NOPARSE_CLOSE;
+      out += NOPARSE_OPEN;
+      out += NOPARSE_CLOSE.substr(1);
+      i += NOPARSE_CLOSE.size();
+      continue;
+    }
+    out += text[i++];
+  }
+  out += NOPARSE_CLOSE;
   return out;
 }
 

@@ -21,12 +21,14 @@ struct LinkSpan {
 };
 
 // Text with its rich-text tags (<color>, <link>, <b>, <i> and their closers) taken out. Any
-// other "<" is plain text.
+// other "<" is plain text, and so is everything between <noparse> and </noparse>.
 struct ParsedText {
   std::u32string chars;
   std::vector<LinkSpan> links;
 };
 ParsedText Parse(std::string_view utf8, bool richText = true);
+// Rich text that shows text exactly as written, tags and all: for text typed by users.
+std::string EscapeRichText(std::string_view text);
 
 // One laid-out line: a code point range of the parsed text and its width.
 struct Line {

@@ -25,7 +25,7 @@ TEST(KivoAppCompetition, TheSchoolMatchAsksForItsSixDigitEntryCodeBeforeRegistra
                         "img_dumbbell", "txt_title \"Training match\"", "tr_matches", "txt_title \"School match\"",
                         "txt_date \"2023. 05. 01 ~\"", "popups: POPUP_TWO_BTN_TEXT_INPUT",
                         "txt_wrongText \"Enter the six-digit code.\"",
-                        "Cannot open PAGE_VOLTIAD_USER_INFO: the key is not in the frame list"});
+                        "current: PAGE_VOLTIAD_USER_INFO"});
   const size_t log = r.out.rfind("toasts:");
   ASSERT_NE(log, std::string::npos) << r.out;
   const std::string logged = r.out.substr(log);
