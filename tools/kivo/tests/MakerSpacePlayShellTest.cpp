@@ -23,7 +23,7 @@ constexpr const char* STICK =
 std::string Road() {
   return std::string("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 2\ntap btn_more\nwait 2\n"
                      "tap button_download\nwait 5\ntap ExploringContentCard(Clone)[0]\nwait 3\n"
-                     "tap ExploringSubContentCard(Clone)[2]\nwait 5\nscreens\ndump\nfingers ") +
+                     "tap ExploringSubContentCard(Clone)[3]\nwait 5\nscreens\ndump\nfingers ") +
          CRANK + "\nframes 60\ndump\nfingers " + STICK +
          "\nframes 60\ndump\ntap Page_MakingContentResult/button_back\nwait 3\nscreens\nquit\n";
 }
