@@ -24,11 +24,15 @@ void InputTouchRouting::OnDisable() {
   engine::TouchService::Release();
 }
 
-void InputTouchRouting::OnFingerDown(engine::Finger* finger) {
-  engine::Camera* camera = rayCamera ? rayCamera.Get() : engine::Camera::main();
-  if (!finger || !camera) return;
+engine::GameObject* FingerHit(engine::Finger* finger, engine::Camera* camera) {
+  if (!camera) camera = engine::Camera::main();
+  if (!finger || !camera) return nullptr;
   auto hit = engine::Physics::Raycast(finger->GetRay(camera));
-  if (hit && hit->collider) OnPressObject(hit->collider->gameObject());
+  return hit && hit->collider ? hit->collider->gameObject() : nullptr;
+}
+
+void InputTouchRouting::OnFingerDown(engine::Finger* finger) {
+  if (engine::GameObject* hit = FingerHit(finger, rayCamera.Get())) OnPressObject(hit);
 }
 
 bool InputTouchRouting::IsOnBoardModel(const engine::GameObject* go) const {

@@ -15,6 +15,9 @@
 
 namespace Simulation {
 
+// The object whose collider the finger's ray from camera (the main camera when none) hits first.
+engine::GameObject* FingerHit(engine::Finger* finger, engine::Camera* camera = nullptr);
+
 class InputTouchRouting : public engine::Behaviour {
  public:
   using INPUT_DEVICE = KIVO::Enum::INPUT_DEVICE;
