@@ -181,8 +181,11 @@ bool Controller_Instructions::IsWebLink(std::string_view url) {
 
 engine::Task<> Controller_Instructions::SetContents() {
   engine::Ref<Controller_Instructions> self(this);
-  co_await engine::WaitUntil([self] { return !self || !self->model || !self->model->dataloadTask ||
-                                             self->model->dataloadTask->IsCompleted(); });
+  // Named, not a temporary: the awaited task must outlive the suspension.
+  engine::Task<> loaded = engine::WaitUntil([self] {
+    return !self || !self->model || !self->model->dataloadTask || self->model->dataloadTask->IsCompleted();
+  });
+  co_await loaded;
   if (!self || !self->model || !self->model->ExampleProjectContent) co_return;
   Model_Instructions* m = self->model.Get();
   m->exampleProjectImage = AtlasOf(m->dataloadTask);
@@ -282,8 +285,10 @@ void Controller_Circuit::OnRefresh() { ShowCircuit().Forget(); }
 
 engine::Task<> Controller_Circuit::ShowCircuit() {
   engine::Ref<Controller_Circuit> self(this);
-  co_await engine::WaitUntil([self] { return !self || !self->model || !self->model->dataLoadTask ||
-                                             self->model->dataLoadTask->IsCompleted(); });
+  engine::Task<> loaded = engine::WaitUntil([self] {
+    return !self || !self->model || !self->model->dataLoadTask || self->model->dataLoadTask->IsCompleted();
+  });
+  co_await loaded;
   if (!self || !self->model || !self->model->ExampleProjectContent) co_return;
   Model_Circuit* m = self->model.Get();
   m->circuitImage = AtlasOf(m->dataLoadTask);

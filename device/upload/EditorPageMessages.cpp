@@ -39,7 +39,8 @@ bool EditorPageMessages::Handle(const engine::web::Message& message) {
 engine::Task<> EditorPageMessages::HideWebViewAndTurnToPortrait() {
   WebViewManager::Instance()->HideWebView();
   engine::Screen::SetOrientation(engine::ScreenOrientation::PORTRAIT);
-  co_await engine::Delay(WEB_VIEW_FADE_MS);
+  engine::Task<> fade = engine::Delay(WEB_VIEW_FADE_MS);
+  co_await fade;
 }
 
 void EditorPageMessages::OpenSerialMonitor() {
