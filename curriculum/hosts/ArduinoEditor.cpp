@@ -44,7 +44,10 @@ void Controller_ArduinoEditor::OnOpen(const engine::Args& objects) {
   OpenWebView();
 }
 
-void Controller_ArduinoEditor::OnDestroy() { WebViewManager::Instance()->DestroyWebView(); }
+void Controller_ArduinoEditor::OnDestroy() {
+  // Nothing to destroy once the manager itself is gone (the scene is ending).
+  if (WebViewManager::HasInstance()) WebViewManager::Instance()->DestroyWebView();
+}
 
 void Controller_ArduinoEditor::OnClickBack() { KIVO::UIManager::Instance()->CloseFrame(true); }
 
