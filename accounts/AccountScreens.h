@@ -17,3 +17,4 @@
 #include "accounts/mypage/MyPage.h"                 // page 16
 #include "accounts/popups/ChangeNickname.h"         // popup 78
 #include "accounts/popups/FetchUserData.h"          // popup 65
+#include "accounts/support/QnA.h"                   // popup 69

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "curriculum/pages/blockcoding/BlockCodingTemplateTutorial.h"
+#include "curriculum/hosts/ArduinoEditor.h"
+#include "curriculum/hosts/BlockCodingTemplate.h"
+#include "curriculum/hosts/CodingTab.h"
+#include "curriculum/examples/ExampleProjectPage.h"
 #include "curriculum/pages/circuit/CircuitTutorials.h"
 #include "curriculum/pages/content/ContentPages.h"
 #include "curriculum/pages/mission/BlockCodingMissionTemplate.h"

@@ -50,7 +50,9 @@ TEST(CurriculumShell, CurriculumCardsOpenTheirUnitListAndTheUnitTabListsEveryUni
   EXPECT_EQ(Count(curricula, "Card_learn_curriculum(Clone)"), 2u) << curricula;
   EXPECT_NE(curricula.find("Text_Title \"First steps\""), std::string::npos) << curricula;
   EXPECT_NE(curricula.find("Text_Title \"Moving robot\""), std::string::npos) << curricula;
-  EXPECT_EQ(Count(curricula, "Text_Progress \"0/1\""), 2u) << "the collection has no card\n" << curricula;
+  // First steps holds two units, Moving robot one; the collection has no card.
+  EXPECT_EQ(Count(curricula, "Text_Progress \"0/2\""), 1u) << curricula;
+  EXPECT_EQ(Count(curricula, "Text_Progress \"0/1\""), 1u) << "the collection has no card\n" << curricula;
 
   EXPECT_NE(r.out.find("current: PAGE_CURRICULUM\n"), std::string::npos) << r.out;
   const std::string unitList = r.out.substr(list, units - list);
@@ -59,10 +61,12 @@ TEST(CurriculumShell, CurriculumCardsOpenTheirUnitListAndTheUnitTabListsEveryUni
   EXPECT_NE(unitList.find("Text_Progress \"0/5\""), std::string::npos) << unitList;
 
   const std::string allUnits = r.out.substr(units);
-  EXPECT_EQ(Count(allUnits, "Card_unit(Clone)"), 2u) << allUnits;
+  EXPECT_EQ(Count(allUnits, "Card_unit(Clone)"), 3u) << allUnits;
   const size_t seven = allUnits.find("Text_Progress \"0/7\"");
-  const size_t five = allUnits.find("Text_Progress \"0/5\"");
-  EXPECT_TRUE(seven != std::string::npos && five != std::string::npos && seven < five) << allUnits;
+  const size_t blink = allUnits.find("Text_Title \"Blink in blocks\"");
+  const size_t drive = allUnits.find("Text_Title \"Drive the car\"");
+  EXPECT_TRUE(seven != std::string::npos && blink != std::string::npos && drive != std::string::npos &&
+              seven < blink && blink < drive) << allUnits;
   EXPECT_NE(allUnits.find("current: PAGE_LEARNING_MAIN\n"), std::string::npos) << allUnits;
   EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
 }
