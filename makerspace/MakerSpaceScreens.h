@@ -22,3 +22,6 @@
 #include "makerspace/play/base/PlayTarget.h"
 #include "makerspace/play/candy/CandyDispenser.h"
 #include "makerspace/play/tutorials/Tutorials.h"
+#include "makerspace/play/dice/ElectronicDice.h"
+#include "makerspace/play/rsp/RockScissorsPaper.h"
+#include "makerspace/play/trashcan/SmartTrashCan.h"
