@@ -39,6 +39,10 @@ engine::Task<> RockScissorsPaperDrawing::LoadLine() {
   std::shared_ptr<engine::Template> loaded =
       co_await ResourceManager::Instance()->LoadAssetAsync<engine::Template>(LINE_ADDRESS);
   if (!self) co_return;
+  if (!loaded) {
+    engine::Log::Error(std::string("The drawing line \"") + LINE_ADDRESS + "\" did not load; nothing is drawn");
+    co_return;
+  }
   self->line = std::move(loaded);
   if (self->redrawPending_) self->DrawNow();
 }
