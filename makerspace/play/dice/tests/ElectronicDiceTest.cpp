@@ -15,6 +15,7 @@
 #include "platform/core/device/Vibration.h"
 #include "platform/core/values/Random.h"
 #include "platform/templates/Template.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/events/EventData.h"
 #include "platform/ui/testing/UiTestSupport.h"
 
@@ -210,11 +211,13 @@ TEST_F(Dice, TheLastOfQuickDragEventsAloneDecidesTheMove) {
   Down();
   Seconds(0.12);
   const Vector2 from = ScreenOfBox();
+  const int running = engine::Tweens::ActiveCount();
   Drag({from.x - 400, from.y});
   Frame();
   Drag({from.x - 200, from.y});
   Frame();
   Drag({from.x + 400, from.y});
+  EXPECT_EQ(engine::Tweens::ActiveCount(), running + 2) << "one move and one lean run";
   float last = box->transform()->position().x;
   for (int i = 0; i < 40; ++i) {
     Frame();
