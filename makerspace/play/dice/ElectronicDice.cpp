@@ -241,12 +241,21 @@ void DiceTouchAndDrag::OnDrag(engine::PointerEventData& eventData) {
   const float depth = targetDistance * (1 - (halfH - eventData.position.y) / width);
   engine::Vector3 target = camera->ScreenToWorldPoint(eventData.position.x, eventData.position.y, depth) - firstTouchDelta;
   target.y = std::max(target.y, originHeight);
-  // The engine lets older tweens run on: the newest drag event alone decides where the box goes.
+  pendingTarget_ = target;
+  pendingLean_ = (target.x - transform()->position().x) * RADIANS_TO_DEGREES;
+  hasPendingDrag_ = true;
+}
+
+// The newest drag event of the frame alone decides where the box goes: its tweens replace the running
+// ones here, after this frame's tweens have run, so the box moves on in every frame of a drag (a tween
+// made during a frame first moves in the next one).
+void DiceTouchAndDrag::LateUpdate() {
+  if (!hasPendingDrag_) return;
+  hasPendingDrag_ = false;
   dragMove_.Kill();
   dragLean_.Kill();
-  const float lean = (target.x - transform()->position().x) * RADIANS_TO_DEGREES;
-  dragMove_ = engine::tween::Move(transform(), target, DRAG_SECONDS);
-  dragLean_ = engine::tween::LocalRotate(transform(), {-TILT_DEGREES, 0, lean}, DRAG_SECONDS);
+  dragMove_ = engine::tween::Move(transform(), pendingTarget_, DRAG_SECONDS);
+  dragLean_ = engine::tween::LocalRotate(transform(), {-TILT_DEGREES, 0, pendingLean_}, DRAG_SECONDS);
 }
 
 // ---- PlayTarget_ElectronicDice ----

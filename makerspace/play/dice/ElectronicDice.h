@@ -89,6 +89,7 @@ class DiceTouchAndDrag : public engine::Behaviour,
 
   void Start() override { Initialize(); }
   void Update() override;
+  void LateUpdate() override;
   void Initialize();
   void ResetDiceInstantly();
   void ResetDice(float seconds);
@@ -107,6 +108,9 @@ class DiceTouchAndDrag : public engine::Behaviour,
   void MeasureDistance();
   void EndPress();
   engine::Tween dragMove_, dragLean_;
+  bool hasPendingDrag_ = false;
+  engine::Vector3 pendingTarget_;
+  float pendingLean_ = 0;
 };
 
 class PlayTarget_ElectronicDice : public PlayTarget {

@@ -13,6 +13,7 @@
 #include "makerspace/MakerSpaceScreens.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/device/Vibration.h"
+#include "platform/core/loop/Loop.h"
 #include "platform/core/values/Random.h"
 #include "platform/templates/Template.h"
 #include "platform/tween/Tween.h"
@@ -152,8 +153,7 @@ TEST_F(Dice, HoldDragAndReleaseWhileMovingRollsOnceAndShowsTheDrawnNumber) {
     ASSERT_EQ(engine::Vibration::requests().back(), 40);
     const Vector2 from = ScreenOfBox();
     Drag({from.x + 200, from.y});
-    Frame();
-    Frame();
+    Seconds(0.05);  // still on its way
     engine::Random::InitState(5 + roll);
     const int n = engine::Random::Range(0, 6);
     engine::Random::InitState(5 + roll);
@@ -217,6 +217,7 @@ TEST_F(Dice, TheLastOfQuickDragEventsAloneDecidesTheMove) {
   Drag({from.x - 200, from.y});
   Frame();
   Drag({from.x + 400, from.y});
+  Frame();
   EXPECT_EQ(engine::Tweens::ActiveCount(), running + 2) << "one move and one lean run";
   float last = box->transform()->position().x;
   for (int i = 0; i < 40; ++i) {
@@ -231,6 +232,31 @@ TEST_F(Dice, TheLastOfQuickDragEventsAloneDecidesTheMove) {
   Vector3 target = camera->ScreenToWorldPoint(from.x + 400, from.y, depth) - box->firstTouchDelta;
   target.y = std::max(target.y, box->originHeight);
   EXPECT_NEAR((box->transform()->position() - target).magnitude(), 0, 1e-4f);
+}
+
+TEST_F(Dice, DragEventsInEveryFrameKeepTheBoxMovingAndTheReleaseRolls) {
+  Down();
+  Seconds(0.12);
+  const Vector3 start = box->transform()->position();
+  const Vector2 from = ScreenOfBox();
+  // As the event system raises them: one drag event in each frame's input dispatch.
+  int events = 0;
+  const auto id = engine::Loop::AddPhaseHandler(engine::FramePhase::INPUT, 0, [&] {
+    ++events;
+    Drag({from.x + 10.0f * static_cast<float>(events), from.y});
+  });
+  Vector3 last = start;
+  for (int i = 0; i < 20; ++i) {
+    Frame();
+    if (i > 0) {
+      EXPECT_GT((box->transform()->position() - last).magnitude(), 0) << "frame " << i;
+    }
+    last = box->transform()->position();
+  }
+  engine::Loop::RemovePhaseHandler(id);
+  Up();
+  Frame();
+  EXPECT_TRUE(box->isShakingDice) << "released while it moved";
 }
 
 TEST_F(Dice, ABoxOffScreenSpringsBackToItsOriginAfterTheRelease) {
