@@ -30,3 +30,6 @@
 #include "makerspace/play/props/Props.h"
 #include "makerspace/play/smartfarm/SmartFarm.h"
 #include "makerspace/making/dialogue/Dialogue.h"
+#include "makerspace/play/dice/ElectronicDice.h"
+#include "makerspace/play/rsp/RockScissorsPaper.h"
+#include "makerspace/play/trashcan/SmartTrashCan.h"

@@ -1,6 +1,7 @@
-// The candy dispenser's play page through the shell: the PLAY card, the crank turned with the
+// The play pages through the shell. The candy dispenser's: the PLAY card, the crank turned with the
 // README's finger script, the stick pulled 115 px and released, and back. The hints switch from the
-// crank to the stick and then go; a second run on the same data folder shows neither.
+// crank to the stick and then go; a second run on the same data folder shows neither. The machine's
+// switch, the dice's throw and the trash can's plug each end their hint.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,58 @@ std::string Dump(const std::string& out, int n) {
   }
   const size_t end = out.find("MainCanvas\n", at + 1);
   return out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The catalogue road to project i's page, then its sub-card j (PLAY).
+std::string PlayRoad(int project, int card) {
+  return "wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 2\ntap btn_more\nwait 2\n"
+         "tap button_download\nwait 5\ntap ExploringContentCard(Clone)[" + std::to_string(project) + "]\nwait 3\n"
+         "tap ExploringSubContentCard(Clone)[" + std::to_string(card) + "]\nwait 5\nscreens\ndump\n";
+}
+
+std::string Args(const std::filesystem::path& data) {
+  return "--data-dir '" + data.string() + "' --server '" + LEARNER +
+         "' --pref UserToken=learner-token --pref notShowDate=" + Today();
+}
+
+// makerspace/README.md, "Playing the electronic dice" and "Playing the smart trash can".
+constexpr const char* THROW_DICE =
+    "down 0 960 541; frame 12; move 0 1000 560; frame 2; move 0 1060 580; frame 2; move 0 1120 600; frame 4; up 0";
+constexpr const char* PLUG_IN =
+    "down 0 1293 450; frame 2; move 0 1270 475; frame 2; move 0 1245 505; frame 2; move 0 1220 530; frame 2; "
+    "move 0 1196 555; frame 5; up 0";
+
+TEST(MakerSpaceShell, TheMachinesSwitchHintGoesAtTheFirstTapAndStaysGoneOnTheNextPlay) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("kivo_rsp_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::string road = PlayRoad(2, 2) + "touch Modeling/Switch\nframes 30\ndump\nquit\n";
+  Outcome r = RunApp(road, Args(data));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_MAKING_CONTENT_RESULT\n"), std::string::npos) << r.out;
+  EXPECT_NE(Dump(r.out, 0).find("Tutorial_Switch"), std::string::npos) << r.out;
+  EXPECT_EQ(Dump(r.out, 1).find("Tutorial_Switch"), std::string::npos) << "the switch was tapped\n" << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+
+  Outcome again = RunApp(road, Args(data));
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_NE(again.out.find("PlayTarget_RockScissorsPaper(Clone)"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("Tutorial_Switch"), std::string::npos) << "the hint is done on this device\n" << again.out;
+  std::filesystem::remove_all(data);
+}
+
+TEST(MakerSpaceShell, TheDiceHintGoesWithTheFirstRollAndThePlugHintWithThePlug) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("kivo_dice_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  Outcome dice = RunApp(PlayRoad(1, 3) + "fingers " + THROW_DICE + "\nframes 30\ndump\nquit\n", Args(data));
+  EXPECT_EQ(dice.status, 0) << dice.out;
+  EXPECT_NE(Dump(dice.out, 0).find("Tutorial_ShakeDice"), std::string::npos) << dice.out;
+  EXPECT_EQ(Dump(dice.out, 1).find("Tutorial_ShakeDice"), std::string::npos) << "the dice rolled\n" << dice.out;
+
+  Outcome can = RunApp(PlayRoad(4, 2) + "fingers " + PLUG_IN + "\nframes 30\ndump\nquit\n", Args(data));
+  EXPECT_EQ(can.status, 0) << can.out;
+  EXPECT_NE(Dump(can.out, 0).find("Tutorial_Plug"), std::string::npos) << can.out;
+  EXPECT_EQ(Dump(can.out, 1).find("Tutorial_Plug"), std::string::npos) << "the plug is in\n" << can.out;
+  std::filesystem::remove_all(data);
 }
 
 TEST(MakerSpaceShell, TheCandyDispenserPlaysFromItsPlayCardWithItsTwoHints) {
