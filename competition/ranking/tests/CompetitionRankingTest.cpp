@@ -192,9 +192,13 @@ TEST_F(Ranking, AReplyWithoutDataFailsTheLoadWithNoRows) {
     server.server().OverrideBody("GET", route, R"({"success":false})");
     VoltiadMatchData match;
     match.matchId = 2;
+    // The load has begun once the server has its request; only then can the overlay's end be awaited.
+    const size_t asked = server.Requests("/user/matches/2/").size();
     Manager().OpenPageWithLoadingAsync(KIVO::Enum::LOADING_TYPE::TEK, FRAME_KEY::PAGE_VOLTIAD_RANKING_BOARD, {match}).Forget();
-    EXPECT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_VOLTIAD_MATCH) != nullptr && Manager().PopupStack().empty(); }, 10))
-        << "the failed load closes the board";
+    EXPECT_TRUE(Until([&] {
+      return server.Requests("/user/matches/2/").size() > asked && OpenedProbe(FRAME_KEY::PAGE_VOLTIAD_MATCH) != nullptr &&
+             Manager().PopupStack().empty() && Board() == nullptr;
+    }, 10)) << "the failed load closes the board";
     Seconds(0.3);
     EXPECT_EQ(Board(), nullptr);
     EXPECT_TRUE(engine::GameObject::FindObjectsOfType<HamburgerRecord>(true).empty());
