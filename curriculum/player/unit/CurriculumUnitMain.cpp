@@ -55,6 +55,25 @@ std::string TextOf(const cloud::Value& value) {
   return cloud::ToJson(value).dump();
 }
 
+// The signed-in learner's document of collection; none, logged as "Cannot load WHAT", when no learner is
+// signed in, the database is unavailable or the read fails.
+engine::Task<std::optional<cloud::DocumentSnapshot>> ReadLearnerDocument(std::optional<cloud::CollectionReference> collection,
+                                                                         std::string what) {
+  const std::string uid = Uid();
+  if (uid.empty() || !collection) {
+    engine::Log::Warning("Cannot load " + what + ": no learner is signed in or the database is unavailable");
+    co_return std::nullopt;
+  }
+  std::optional<cloud::DocumentSnapshot> snapshot;
+  try {
+    engine::Task<cloud::DocumentSnapshot> get = collection->Document(uid).GetSnapshotAsync();
+    snapshot = co_await get;
+  } catch (const std::exception& error) {
+    engine::Log::Exception(error, "Cannot load " + what);
+  }
+  co_return snapshot;
+}
+
 }  // namespace
 
 // ---- view ----
@@ -209,18 +228,8 @@ void Model_CurriculumUnitMain::LoadProgressStatus(std::function<void()> callback
 
 engine::Task<> Model_CurriculumUnitMain::ReadProgress(engine::Ref<Model_CurriculumUnitMain> self,
                                                        std::function<void()> callback) {
-  const std::string uid = Uid();
-  std::optional<cloud::DocumentSnapshot> snapshot;
-  if (uid.empty() || !self->progressStatusReference) {
-    engine::Log::Warning("Cannot load progress status: no learner is signed in or the database is unavailable");
-  } else {
-    try {
-      engine::Task<cloud::DocumentSnapshot> get = self->progressStatusReference->Document(uid).GetSnapshotAsync();
-      snapshot = co_await get;
-    } catch (const std::exception& error) {
-      engine::Log::Exception(error, "Cannot load progress status");
-    }
-  }
+  engine::Task<std::optional<cloud::DocumentSnapshot>> read = ReadLearnerDocument(self->progressStatusReference, "progress status");
+  std::optional<cloud::DocumentSnapshot> snapshot = co_await read;
   if (!self) co_return;
   self->progressReadFailed_ = !snapshot;
   engine::Task<> keys = engine::WaitUntil([self] { return !self || self->keysStored_; });
@@ -378,18 +387,8 @@ void Model_CurriculumUnitMain::FillFlags(std::vector<bool> stored) {
 
 engine::Task<> Model_CurriculumUnitMain::ReadFlags(engine::Ref<Model_CurriculumUnitMain> self,
                                                     std::function<void(bool)> callback) {
-  const std::string uid = Uid();
-  std::optional<cloud::DocumentSnapshot> snapshot;
-  if (uid.empty() || !self->unitCompleteStatusReference) {
-    engine::Log::Warning("Cannot load completed status: no learner is signed in or the database is unavailable");
-  } else {
-    try {
-      engine::Task<cloud::DocumentSnapshot> get = self->unitCompleteStatusReference->Document(uid).GetSnapshotAsync();
-      snapshot = co_await get;
-    } catch (const std::exception& error) {
-      engine::Log::Exception(error, "Cannot load completed status");
-    }
-  }
+  engine::Task<std::optional<cloud::DocumentSnapshot>> read = ReadLearnerDocument(self->unitCompleteStatusReference, "completed status");
+  std::optional<cloud::DocumentSnapshot> snapshot = co_await read;
   if (!self) co_return;
   self->flagReadFailed_ = !snapshot;
   std::optional<std::vector<bool>> stored;
