@@ -103,7 +103,11 @@ int DraggableAssemblyPart::RemainAssemblyPartCount() const {
   }));
 }
 
-engine::Text* DraggableAssemblyPart::CountText() const { return GetComponentInChildren<engine::Text>(true); }
+engine::Text* DraggableAssemblyPart::CountText() const {
+  if (engine::Transform* named = transform()->Find(COUNT_TEXT_NAME))
+    if (engine::Text* text = named->gameObject()->GetComponent<engine::Text>()) return text;
+  return GetComponentInChildren<engine::Text>(true);
+}
 
 void DraggableAssemblyPart::SetInteractable(bool value) {
   interactable = value;
@@ -298,3 +302,4 @@ void IntermediateAssemblyPart::Fields(engine::FieldVisitor& v) {
 }
 
 }  // namespace KIVO
+

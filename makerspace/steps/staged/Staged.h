@@ -99,7 +99,9 @@ class DraggableAssemblyPart : public engine::Behaviour,
   bool IsRemainAssemblyPart() const { return RemainAssemblyPartCount() > 0; }
   int RemainAssemblyPartCount() const;
   void UpdateUI(bool pressed);
-  // The card's count text, if it has one.
+  static constexpr const char* COUNT_TEXT_NAME = "text_count";
+
+  // The card's count text: its child "text_count", else its first text.
   engine::Text* CountText() const;
 
   void Awake() override;
