@@ -14,25 +14,36 @@
 namespace KIVO {
 
 namespace {
-// The controllers alive, in creation order: the first one is the shared instance.
-std::vector<AssemblyController*>& Controllers() {
-  static std::vector<AssemblyController*> controllers;
+// The controllers alive, in creation order: the first one is the shared instance. Held by Ref, so one
+// gone without its OnDestroy (a reset world) is never handed out.
+std::vector<engine::Ref<AssemblyController>>& Controllers() {
+  static std::vector<engine::Ref<AssemblyController>> controllers;
   return controllers;
+}
+void Prune() {
+  auto& all = Controllers();
+  all.erase(std::remove_if(all.begin(), all.end(), [](const engine::Ref<AssemblyController>& c) { return !c.Get(); }),
+            all.end());
 }
 }  // namespace
 
 // ---- the controller ----
 
 AssemblyController* AssemblyController::Instance() {
-  std::vector<AssemblyController*>& all = Controllers();
-  return all.empty() ? nullptr : all.front();
+  Prune();
+  return Controllers().empty() ? nullptr : Controllers().front().Get();
 }
 
-void AssemblyController::Awake() { Controllers().push_back(this); }
+void AssemblyController::Awake() {
+  Prune();
+  Controllers().emplace_back(this);
+}
 
 void AssemblyController::OnDestroy() {
-  std::vector<AssemblyController*>& all = Controllers();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  auto& all = Controllers();
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [this](const engine::Ref<AssemblyController>& c) { return !c.Get() || c.Get() == this; }),
+            all.end());
 }
 
 void AssemblyController::Start() { UpdateInteractableParts(); }
