@@ -14,6 +14,9 @@
 #include "platform/device/render/Renderer.h"
 #include "platform/ui/events/EventData.h"
 #include "platform/ui/testing/UiTestSupport.h"
+#include "platform/world/driver/WorldDriver.h"
+#include "platform/world/physics/Collider.h"
+#include "platform/world/pointer/PhysicsRaycaster.h"
 
 namespace KIVO {
 namespace {
@@ -127,6 +130,21 @@ TEST_F(Cutting, AClockwiseTraceCutsEdgeByEdgeAndTheRestMovesAway) {
   EXPECT_EQ(Vibrations(), before);
   Frames(0.5);
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Cutting, InjectedFingersReachTheCutterThroughTheCamerasRayCaster) {
+  camera->gameObject()->AddComponent<engine::PhysicsRaycaster>();
+  CuttingDiceTop* c = MakeCutter();
+  c->transform()->parent()->SetPosition(camera->ScreenToWorldPoint(540, 1000, 2));
+  c->gameObject()->AddComponent<engine::BoxCollider>()->size = {2, 2, 0.01f};
+  ASSERT_TRUE(engine::ui::Fingers("down 0 500 900; frame").ok);
+  EXPECT_FALSE(c->scissors->activeSelf());
+  const size_t before = Vibrations();
+  ASSERT_TRUE(engine::ui::Fingers("move 0 540 890; frame").ok);  // below 0.45 H
+  EXPECT_FLOAT_EQ(c->maskTop->localPosition().x, EDGE);
+  ASSERT_TRUE(engine::ui::Fingers("move 0 580 900; frame; up 0; frame").ok);
+  EXPECT_NEAR(c->maskTop->localPosition().x, EDGE - 0.00004f, 1e-9);
+  EXPECT_EQ(Vibrations(), before + 1);
 }
 
 TEST_F(Cutting, APressOnTheCutterHidesTheScissors) {
