@@ -23,7 +23,7 @@ constexpr const char* BRIGHTNESS_TO_TARGET =
 std::string Road() {
   return std::string("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 2\ntap btn_more\nwait 2\n"
                      "tap button_download\nwait 5\ntap ExploringContentCard(Clone)[3]\nwait 3\n"
-                     "tap ExploringSubContentCard(Clone)[2]\nwait 5\nscreens\ndump\nfingers ") +
+                     "tap ExploringSubContentCard(Clone)[3]\nwait 5\nscreens\ndump\nfingers ") +
          HUMIDITY_TO_END + "\nframes 10\ndump\nfingers " + BRIGHTNESS_TO_TARGET + "\nframes 10\ndump\nquit\n";
 }
 
