@@ -80,12 +80,12 @@ TEST(MakerSpaceShell, TheMachinesSwitchHintGoesAtTheFirstTapAndStaysGoneOnTheNex
 TEST(MakerSpaceShell, TheDiceHintGoesWithTheFirstRollAndThePlugHintWithThePlug) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("kivo_dice_" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
-  Outcome dice = RunApp(PlayRoad(1, 3) + "fingers " + THROW_DICE + "\nframes 30\ndump\nquit\n", Args(data));
+  Outcome dice = RunApp(PlayRoad(1, 4) + "fingers " + THROW_DICE + "\nframes 30\ndump\nquit\n", Args(data));
   EXPECT_EQ(dice.status, 0) << dice.out;
   EXPECT_NE(Dump(dice.out, 0).find("Tutorial_ShakeDice"), std::string::npos) << dice.out;
   EXPECT_EQ(Dump(dice.out, 1).find("Tutorial_ShakeDice"), std::string::npos) << "the dice rolled\n" << dice.out;
 
-  Outcome can = RunApp(PlayRoad(4, 2) + "fingers " + PLUG_IN + "\nframes 30\ndump\nquit\n", Args(data));
+  Outcome can = RunApp(PlayRoad(4, 3) + "fingers " + PLUG_IN + "\nframes 30\ndump\nquit\n", Args(data));
   EXPECT_EQ(can.status, 0) << can.out;
   EXPECT_NE(Dump(can.out, 0).find("Tutorial_Plug"), std::string::npos) << can.out;
   EXPECT_EQ(Dump(can.out, 1).find("Tutorial_Plug"), std::string::npos) << "the plug is in\n" << can.out;
