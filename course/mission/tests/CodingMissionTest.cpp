@@ -223,6 +223,8 @@ TEST_F(CodingMission, TheCodingButtonHandsTheBoardOverOnceAndTheRefreshBuildsANe
   EXPECT_EQ(args->Get<engine::Ref<engine::GameObject>>(0)->Get(), board.Get());
   EXPECT_EQ(args->Get<int>(1), 51);
   EXPECT_EQ(args->Get<int>(2), 11);
+  EXPECT_EQ(args->Get<engine::Ref<engine::Transform>>(3)->Get(), board->transform());
+  EXPECT_EQ(args->Get<std::vector<INPUT_DEVICE>>(4), std::vector<INPUT_DEVICE>{INPUT_DEVICE::SERIAL_MONITOR});
   EXPECT_EQ(args->Get<bool>(5), false);
   EXPECT_EQ(args->Get<int>(6), 5);
   EXPECT_FALSE(serialPanel) << "a template panel without a tact switch source is destroyed";
@@ -256,6 +258,13 @@ TEST_F(CodingMission, TheCodingButtonHandsTheBoardOverOnceAndTheRefreshBuildsANe
   EXPECT_EQ(boards, 1u);
   EXPECT_TRUE(Shown(c->page_CodingMission()->gmo_before)) << "a practice missing from every link: not done";
   EXPECT_FALSE(Shown(c->page_CodingMission()->gmo_backButtonFirstTutorial)) << "the hint shows once";
+  Json noMissions = ServerPractice(5, true);
+  noMissions["missions"] = Json::array();
+  SetPractices(Json::array({noMissions}));
+  c->page_CodingMission()->SetMissionState(true);
+  c->OnRefresh();
+  Seconds(1);
+  EXPECT_TRUE(Shown(c->page_CodingMission()->gmo_before)) << "a practice without missions: not done";
 
   // Back: the step contents refreshed, the lobby scene, the board destroyed, the run paused.
   c->OnClickBack();
