@@ -19,6 +19,7 @@
 #include "platform/core/device/Permission.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/device/prefs/Prefs.h"
+#include "platform/world/driver/WorldDriver.h"
 
 namespace LearningCourse {
 namespace {
@@ -100,6 +101,17 @@ class CodingMission : public KIVO::testing::ScreenWorld {
     return std::nullopt;
   }
   static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+  // A finger's tap on the board's serial module: whether it showed the serial panel.
+  static bool TapSerialModule(Controller_CodingMission* c) {
+    engine::Transform* serial = c->simulationObject->transform()->Find("Serial");
+    const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(serial->position());
+    const std::string x = std::to_string(static_cast<int>(at.x)), y = std::to_string(static_cast<int>(at.y));
+    EXPECT_TRUE(engine::ui::Fingers("down 0 " + x + " " + y + "\nframe\nup 0\nframe"));
+    InputSourceContainer* panel = PanelOf(c, INPUT_DEVICE::SERIAL_MONITOR);
+    const bool shown = panel && panel->gameObject()->activeSelf();
+    if (panel) panel->gameObject()->SetActive(false);
+    return shown;
+  }
   // The controller's panel one of whose sources feeds device.
   static InputSourceContainer* PanelOf(Controller_CodingMission* c, INPUT_DEVICE device) {
     for (const auto& panel : c->inputSourceContainers)
@@ -191,13 +203,16 @@ TEST_F(CodingMission, OkLeadsToTheSoundPopupTheFirstTutorialOrTheScript) {
   c = Open(Mission());
   ASSERT_TRUE(c);
   page = c->page_CodingMission();
+  EXPECT_FALSE(TapSerialModule(c)) << "module taps wait for the script";
   c->OnClickOk();
   EXPECT_TRUE(Shown(page->gmo_learningCourseFirstTutorial));
   EXPECT_EQ(c->currentTutorialStepIndex, 0);
+  EXPECT_FALSE(TapSerialModule(c)) << "not yet behind the first-time overlay";
   c->OnClickCloseLearningCourseFirstTutorial();
   EXPECT_TRUE(engine::Prefs::HasKey("LearningCourseFirstTutorialDone"));
   EXPECT_TRUE(Event("viewed_FirstCodingMission").has_value());
   EXPECT_EQ(c->currentTutorialStepIndex, 0) << "the first visit stored the practice key: the start stops";
+  EXPECT_TRUE(TapSerialModule(c)) << "taps count from the script's start";
 
   Manager().CloseFrame(true);
   Seconds(0.5);
