@@ -291,6 +291,20 @@ TEST_F(CodingMission, TheCodingButtonHandsTheBoardOverOnceAndTheRefreshBuildsANe
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Lobby");
 }
 
+TEST_F(CodingMission, ARefreshsAnswerAfterThePageIsGoneDoesNothing) {
+  SetPractices(Json::array({ServerPractice(5, true)}));
+  Controller_CodingMission* c = Open(Mission());
+  ASSERT_TRUE(c);
+  c->OnRefresh();
+  c->OnClickBack();
+  Seconds(2);
+  size_t boards = 0;
+  Boards(&boards);
+  EXPECT_EQ(boards, 0u);
+  EXPECT_EQ(KIVO::testing::OpenedProbe(FRAME_KEY::PAGE_LEARNING_STEP_CONTENTS), Manager().CurrentPage());
+  EXPECT_FALSE(StartSimulation::SimulationBase::IsRunning());
+}
+
 TEST_F(CodingMission, MissingArgumentsOrMissionsEndInTheOverlaysFailurePath) {
   auto empty = Mission();
   empty->missions.clear();
