@@ -15,6 +15,8 @@
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"
 #include "course/mission/BlockCodingMissionTutorial.h"
+#include "course/mission/Controller_CodingMission.h"
+#include "course/mission/Page_CodingMission.h"
 #include "course/mission/taps/MissionWidgets.h"
 #include "course/mission/taps/TouchedInputModule.h"
 #include "course/mission/tutorials/ModalTutorials.h"

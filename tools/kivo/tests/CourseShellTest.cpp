@@ -153,5 +153,43 @@ TEST(CourseShell, APracticesLoadAnswering500ShowsTheVideoGroupAndTheErrorToast) 
   EXPECT_NE(r.out.find("\"Loading failed\""), std::string::npos) << r.out;
 }
 
+// The block step's first mission card opens the coding mission: title and objectives, OK, the
+// first-time overlay, the serial-monitor hint and then the coding-button hint, the terminal with the
+// sketch's lines, and back to the refreshed step contents. The script played to its end (the coding
+// hint tapped), so a second visit on the same data shows neither the overlay nor a hint after OK.
+const std::string TO_THE_MISSION =
+    TO_THE_STEP_CONTENTS + "tap PracticeCardGroup(Clone)[1]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\nwait 10\n";
+
+TEST(CourseShell, TheFirstMissionCardOpensTheCodingMissionWithItsHintsAndTerminal) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_MISSION + "screens\ndump Page_CodingMission\ntap btn_ok\nwait 1\n"
+                                          "tap btn_closeLearningCourseFirstTutorial\nwait 1\ndump tutorial_serialMonitor\n"
+                                          "tap btn_serialMonitorHint\nwait 1\ndump tutorial_codingIcon\ntap btn_codingIcon\nwait 1\n"
+                                          "tap btn_serialMonitor\nwait 2\ndump tr_modals\nserver\ntap btn_simulationBack\nwait 5\n"
+                                          "screens\nserver\n",
+                         data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_CODING_MISSION\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("txt_pageTitle \"Say hello on the serial monitor and blink the LED\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("txt_learningObjectives \"The board greets you on the serial monitor"), std::string::npos) << r.out;
+  const size_t hint = r.out.find("txt_serialMonitorHint \"Tap the serial monitor button");
+  ASSERT_NE(hint, std::string::npos) << r.out;
+  const size_t coding = r.out.find("txt_codingIconHint \"Tap the coding button", hint);
+  ASSERT_NE(coding, std::string::npos) << r.out;
+  const size_t terminal = r.out.find("txt_inputPrefab(Clone) \"Hello, Kivo!", coding);
+  ASSERT_NE(terminal, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("txt_inputPrefab(Clone) \"LED on", terminal), std::string::npos) << r.out;
+  const size_t back = r.out.find("current: PAGE_LEARNING_STEP_CONTENTS\n", terminal);
+  ASSERT_NE(back, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("GET /user/chapters/11/practices 200", back), std::string::npos) << "the refresh's practices\n" << r.out;
+
+  auto again = RunCourseRoad(TO_THE_MISSION + "tap btn_ok\nwait 1\ndump Page_CodingMission\n", data.path().string());
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_NE(again.out.find("tutorial_serialMonitor\n"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("gmo_learningCourseFirstTutorial"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("gmo_serialGroup"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("gmo_codingIconGroup"), std::string::npos) << again.out;
+}
+
 }  // namespace
 }  // namespace kivo_test
