@@ -332,17 +332,18 @@ engine::Task<bool> Controller_CircuitTemplate::SetChapterCircuitAndModuleItems(
     if (!child) co_return false;
     const std::string childName = child->gameObject()->name;
     if (childName == "Timer") continue;
+    // Looked up first, so that a child without a record leaves no nameless button behind.
+    auto record = partDatas.find(childName);
+    if (record == partDatas.end()) {
+      engine::Log::Error("The part data has no record \"" + childName + "\"");
+      co_return false;
+    }
     KIVO::ModuleItem* item = view->CopyModuleItem();
     if (!item) {
       engine::Log::Error("The circuit page cannot copy its part button");
       co_return false;
     }
     item->Initialize();
-    auto record = partDatas.find(childName);
-    if (record == partDatas.end()) {
-      engine::Log::Error("The part data has no record \"" + childName + "\"");
-      co_return false;
-    }
     item->gameObject()->name = record->second.name;
     engine::Ref<KIVO::ModuleItem> button(item);
     std::shared_ptr<engine::Sprite> picture;
