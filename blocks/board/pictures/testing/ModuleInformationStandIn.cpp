@@ -6,6 +6,7 @@
 #include "app/framework/UIManager.h"
 #include "app/util/BindClick.h"
 #include "app/util/GameObjectExtension.h"
+#include "platform/core/loop/Loop.h"
 
 namespace KIVO {
 
@@ -57,6 +58,14 @@ class StandInTemplates final : public FrameTemplates {
 
 }  // namespace
 
-void UseModuleInformationStandIn() { FrameTemplates::Set(std::make_unique<StandInTemplates>()); }
+void UseModuleInformationStandIn() {
+  FrameTemplates::Set(std::make_unique<StandInTemplates>());
+  // A screen manager made before reads the list again: it is replaced by a new one.
+  if (UIManager::HasInstance()) {
+    engine::Object::Destroy(UIManager::Instance()->gameObject());
+    engine::Loop::RunFrames(1);
+    UIManager::Instance();
+  }
+}
 
 }  // namespace KIVO

@@ -38,7 +38,7 @@ class Controller_ModuleInformationStandIn : public Controller {
 };
 
 // Puts the stand-in ("blocks/pictures/Popup_ModuleInformationStandIn") under key 71 until the next
-// engine::Loop::Reset.
+// engine::Loop::Reset; a screen manager that already read the frame list is made anew.
 void UseModuleInformationStandIn();
 
 KIVO_COMPONENT(Popup_ModuleInformationStandIn);

@@ -218,7 +218,7 @@ TEST_F(ToolTipTest, ThePartInformationButtonOpensThePopupWithTheLcdTextsAndPictu
 
   info->GetComponent<DesignSystem::CustomButton>()->Press();
   engine::Loop::RunUntil([] { return !Manager().PopupStack().empty(); }, 60);
-  ASSERT_EQ(PopupKeys(), std::vector<FRAME_KEY>{FRAME_KEY::POPUP_MODULE_INFORMATION});
+  ASSERT_EQ(PopupKeys(), std::vector<FRAME_KEY>{FRAME_KEY::POPUP_MODULE_INFORMATION}) << ::testing::PrintToString(log.Texts());
   auto* popup = dynamic_cast<Popup_ModuleInformationStandIn*>(Manager().PopupStack().back());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(TextOf(popup->text_moduleName), "LCD display");
