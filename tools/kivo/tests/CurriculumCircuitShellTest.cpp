@@ -36,7 +36,7 @@ TEST(CurriculumCircuitShell, TheTrafficLightCircuitAssemblesToOneHundredWithBoth
                         "SubPage_CircuitTemplateTutorial\n", "Slider_AssembleProgress [Slider 0]\n",
                         "current: PAGE_CURRICULUM_UNIT_MAIN\npopups: POPUP_CURRICULUM_UNIT_TUTORIAL\n",
                         "SubPage_CircuitListTutorial\n", "Slider_AssembleProgress [Slider 100]\n",
-                        "complete_circuit_template_tutorial = true\n", "complete_circuit_list_tutorial = true\n"});
+                        "complete_circuit_template_tutorial = \"true\"\n", "complete_circuit_list_tutorial = \"true\"\n"});
   EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
 }
 
