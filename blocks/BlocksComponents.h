@@ -38,7 +38,6 @@
 #include "blocks/board/instrument/BopliTypePopup.h"
 #include "blocks/board/kit/Kit.h"
 #include "blocks/board/pictures/CircuitModuleItemContainer.h"
-#include "blocks/board/pictures/ModuleInformationStandIn.h"
 #include "blocks/board/pictures/ModuleItem.h"
 #include "blocks/board/pictures/PartInformationPopupOpener.h"
 #include "blocks/board/pictures/ToolTips.h"

@@ -50,8 +50,8 @@ TEST(CurriculumShell, CurriculumCardsOpenTheirUnitListAndTheUnitTabListsEveryUni
   EXPECT_EQ(Count(curricula, "Card_learn_curriculum(Clone)"), 2u) << curricula;
   EXPECT_NE(curricula.find("Text_Title \"First steps\""), std::string::npos) << curricula;
   EXPECT_NE(curricula.find("Text_Title \"Moving robot\""), std::string::npos) << curricula;
-  // First steps holds two units, Moving robot one; the collection has no card.
-  EXPECT_EQ(Count(curricula, "Text_Progress \"0/2\""), 1u) << curricula;
+  // First steps holds three units, Moving robot one; the collection has no card.
+  EXPECT_EQ(Count(curricula, "Text_Progress \"0/3\""), 1u) << curricula;
   EXPECT_EQ(Count(curricula, "Text_Progress \"0/1\""), 1u) << "the collection has no card\n" << curricula;
 
   EXPECT_NE(r.out.find("current: PAGE_CURRICULUM\n"), std::string::npos) << r.out;
@@ -61,12 +61,13 @@ TEST(CurriculumShell, CurriculumCardsOpenTheirUnitListAndTheUnitTabListsEveryUni
   EXPECT_NE(unitList.find("Text_Progress \"0/5\""), std::string::npos) << unitList;
 
   const std::string allUnits = r.out.substr(units);
-  EXPECT_EQ(Count(allUnits, "Card_unit(Clone)"), 3u) << allUnits;
+  EXPECT_EQ(Count(allUnits, "Card_unit(Clone)"), 4u) << allUnits;
   const size_t seven = allUnits.find("Text_Progress \"0/7\"");
   const size_t blink = allUnits.find("Text_Title \"Blink in blocks\"");
+  const size_t traffic = allUnits.find("Text_Title \"Traffic light\"");
   const size_t drive = allUnits.find("Text_Title \"Drive the car\"");
-  EXPECT_TRUE(seven != std::string::npos && blink != std::string::npos && drive != std::string::npos &&
-              seven < blink && blink < drive) << allUnits;
+  EXPECT_TRUE(seven != std::string::npos && blink != std::string::npos && traffic != std::string::npos &&
+              drive != std::string::npos && seven < blink && blink < traffic && traffic < drive) << allUnits;
   EXPECT_NE(allUnits.find("current: PAGE_LEARNING_MAIN\n"), std::string::npos) << allUnits;
   EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
 }

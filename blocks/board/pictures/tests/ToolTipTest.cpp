@@ -9,6 +9,7 @@
 
 #include "app/popups/testing/PopupTestSupport.h"
 #include "blocks/BlocksComponents.h"
+#include "blocks/board/pictures/testing/ModuleInformationStandIn.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/objects/RectTransform.h"
@@ -25,6 +26,7 @@ class ToolTipTest : public PopupTest {
   void SetUp() override {
     PopupTest::SetUp();
     engine::Assets::SetRoot(std::string(KIVO_SOURCE_DIR) + "/assets");
+    UseModuleInformationStandIn();
     engine::Localization::ImportCsv(
         "Key,English\nexplain_simulation_LED,Connect the long leg to pin 13\n"
         "explain_simulation_Buzzer,The buzzer sounds\ntitle_module_LCD,LCD display\n"
@@ -216,8 +218,8 @@ TEST_F(ToolTipTest, ThePartInformationButtonOpensThePopupWithTheLcdTextsAndPictu
 
   info->GetComponent<DesignSystem::CustomButton>()->Press();
   engine::Loop::RunUntil([] { return !Manager().PopupStack().empty(); }, 60);
-  ASSERT_EQ(PopupKeys(), std::vector<FRAME_KEY>{FRAME_KEY::POPUP_MODULE_INFORMATION});
-  auto* popup = dynamic_cast<Popup_ModuleInformation*>(Manager().PopupStack().back());
+  ASSERT_EQ(PopupKeys(), std::vector<FRAME_KEY>{FRAME_KEY::POPUP_MODULE_INFORMATION}) << ::testing::PrintToString(log.Texts());
+  auto* popup = dynamic_cast<Popup_ModuleInformationStandIn*>(Manager().PopupStack().back());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(TextOf(popup->text_moduleName), "LCD display");
   EXPECT_EQ(TextOf(popup->text_moduleInformation), "Shows two rows of text");

@@ -192,11 +192,12 @@ TEST_F(CatalogueProgress, TheShippedCatalogueListsTwoCurriculaAndTheCollection) 
   const std::vector<CurriculumData> catalogue = load.Result();
   ASSERT_EQ(catalogue.size(), 3u);
   EXPECT_EQ(catalogue[0].curriculum_key, "first_steps");
-  ASSERT_EQ(catalogue[0].unit_list.size(), 2u);
+  ASSERT_EQ(catalogue[0].unit_list.size(), 3u);
   EXPECT_EQ(catalogue[0].unit_list[1].key, "first_steps_u02");
+  EXPECT_EQ(catalogue[0].unit_list[2].key, "first_steps_u03");
   EXPECT_EQ(catalogue[1].unit_list.at(0).ThumbnailName(), "moving_robot_u01");
   EXPECT_EQ(catalogue[2].curriculum_key, "Kivo_UnitCollection");
-  EXPECT_EQ(catalogue[2].unit_list.size(), 3u);
+  EXPECT_EQ(catalogue[2].unit_list.size(), 4u);
 }
 
 TEST_F(CatalogueProgress, TheCurriculumStateRecordRoundTripsWithItsDefaults) {
