@@ -30,3 +30,4 @@
 #include "makerspace/play/props/Props.h"
 #include "makerspace/play/smartfarm/SmartFarm.h"
 #include "makerspace/making/dialogue/Dialogue.h"
+#include "makerspace/exploring/kitcourse/KivoKitContent.h"
