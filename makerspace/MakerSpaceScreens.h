@@ -31,3 +31,5 @@
 #include "makerspace/play/smartfarm/SmartFarm.h"
 #include "makerspace/making/dialogue/Dialogue.h"
 #include "makerspace/exploring/kitcourse/KivoKitContent.h"
+#include "makerspace/exploring/parts/PartsView.h"
+#include "makerspace/exploring/robot/RovikViews.h"
