@@ -33,3 +33,4 @@
 #include "makerspace/exploring/kitcourse/KivoKitContent.h"
 #include "makerspace/exploring/parts/PartsView.h"
 #include "makerspace/exploring/robot/RovikViews.h"
+#include "makerspace/making/pages/MakingContentPages.h"
