@@ -34,3 +34,4 @@
 #include "makerspace/exploring/parts/PartsView.h"
 #include "makerspace/exploring/robot/RovikViews.h"
 #include "makerspace/making/pages/MakingContentPages.h"
+#include "makerspace/exploring/kitmission/KitCodingMission.h"
