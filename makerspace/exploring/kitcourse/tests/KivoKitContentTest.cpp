@@ -173,6 +173,22 @@ TEST_F(KitCourse, TheFixturesChapterGivesACircuitAndTwoMarkedMissionsThenOneMiss
   EXPECT_EQ(ToastText(), "<no toast>");
 }
 
+TEST_F(KitCourse, AnotherOpeningOfTheSamePageReplacesItsCards) {
+  Controller_KivoKitContent* page = Open(Course({{true, 2}, {false, 1}}));
+  ASSERT_TRUE(page);
+  const size_t views = Count(Controller_KivoKitContent::VIEWED_EVENT);
+  page->OnOpen(engine::Args{Course({{true, 2}, {false, 1}}), Chapters(), nullptr});
+  ASSERT_TRUE(Until([&] { return Count(Controller_KivoKitContent::VIEWED_EVENT) > views && PopupKeys().empty(); }));
+  Seconds(0.2);
+  EXPECT_EQ(Groups(page).size(), 2u) << "the earlier opening's cards are gone";
+  EXPECT_EQ(page->missionCardList.size(), 3u);
+  // The refresh addresses the new cards from the start.
+  SetPractices({Practice(211, 9, {false, true}), Practice(212, std::nullopt, {false})});
+  Refresh(page);
+  EXPECT_EQ(Mark(page, 1), KIVOColor::success_500());
+  EXPECT_EQ(Mark(page, 2), KIVOColor::gray_200());
+}
+
 TEST_F(KitCourse, TheTapsOpenTheLessonAndTheKitMissionAfterTheirScenes) {
   auto course = Course({{true, 2}, {false, 1}});
   Controller_KivoKitContent* page = Open(course);
