@@ -33,3 +33,8 @@
 #include "makerspace/play/dice/ElectronicDice.h"
 #include "makerspace/play/rsp/RockScissorsPaper.h"
 #include "makerspace/play/trashcan/SmartTrashCan.h"
+#include "makerspace/exploring/kitcourse/KivoKitContent.h"
+#include "makerspace/exploring/parts/PartsView.h"
+#include "makerspace/exploring/robot/RovikViews.h"
+#include "makerspace/making/pages/MakingContentPages.h"
+#include "makerspace/exploring/kitmission/KitCodingMission.h"
