@@ -18,3 +18,4 @@
 #include "accounts/popups/ChangeNickname.h"         // popup 78
 #include "accounts/popups/FetchUserData.h"          // popup 65
 #include "accounts/support/QnA.h"                   // popup 69
+#include "accounts/social/SnsSignInAlert.h"         // popup 105
