@@ -19,3 +19,5 @@
 #include "accounts/popups/FetchUserData.h"          // popup 65
 #include "accounts/support/QnA.h"                   // popup 69
 #include "accounts/social/SnsSignInAlert.h"         // popup 105
+#include "accounts/notice/Notice.h"                 // popup 70
+#include "accounts/notice/EmergencyNotice.h"        // the emergency notice (no key)

@@ -191,6 +191,7 @@ void AccountsTest::SetUp() {
   config->eventSiteUrl = "https://event.kivo.test";
   config->emergencyEditorProjectId = "project-77";
   config->emergencyEditorOwnerId = "owner-88";
+  config->compiledFileDownloadUrl = accounts.baseUrl();
   AppConfig::SetCurrent(config);
   auto urls = std::make_shared<UrlList>();
   urls->devKivoApiUrl = accounts.baseUrl();
