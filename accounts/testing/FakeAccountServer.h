@@ -4,7 +4,8 @@
 // verified, unverified, with provider "G" or "M", and temporary class members; the class "AB12CD"
 // (id 17) has room, "FULL99" (id 18) is full. Signed-in users (by bearer) read their data, change
 // the nickname (PUT and PATCH), join and leave classes, delete the account, and a temporary one
-// links an e-mail account. Faults go through server().
+// links an e-mail account. It plays Google's token endpoint and Google sign-in path, social sign-up
+// and the survey answers. Faults go through server().
 #pragma once
 
 #include <map>
