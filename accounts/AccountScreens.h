@@ -18,3 +18,9 @@
 #include "accounts/popups/ChangeNickname.h"         // popup 78
 #include "accounts/popups/FetchUserData.h"          // popup 65
 #include "accounts/support/QnA.h"                   // popup 69
+#include "accounts/social/SnsSignInAlert.h"         // popup 105
+#include "accounts/notice/Notice.h"                 // popup 70
+#include "accounts/notice/EmergencyNotice.h"        // the emergency notice (no key)
+#include "accounts/support/Survey.h"                // popup 107
+#include "accounts/support/CustomerService.h"       // page 15
+#include "accounts/support/BlitzoraGuide.h"         // the event guide (no key)

@@ -22,6 +22,7 @@
 #include "platform/ui/widgets/Selectable.h"
 #include "platform/ui/widgets/Slider.h"
 #include "platform/ui/widgets/Toggle.h"
+#include "platform/web/WebView.h"
 #include "platform/camera/Camera.h"
 #include "platform/world/physics/Collider.h"
 #include "platform/world/physics/Rigidbody.h"

@@ -68,6 +68,9 @@ FakeAccountServer::FakeAccountServer() {
   server_.Route("PUT", "/user/users/department/[^/]*/in", [this](const ReceivedRequest& r) { return EnterClass(r); });
   server_.Route("PUT", "/user/users/department/[^/]*/out", [this](const ReceivedRequest& r) { return LeaveClass(r); });
   server_.Route("PATCH", "/user/users/anonymous/link", [this](const ReceivedRequest& r) { return LinkEmail(r); });
+  server_.Route("POST", "/token", [this](const ReceivedRequest& r) { return IssueToken(r); });
+  server_.Route("GET", "/user/users/auth/google", [this](const ReceivedRequest& r) { return GoogleSignIn(r); });
+  server_.Route("POST", "/user/surveys", [this](const ReceivedRequest& r) { return Survey(r); });
 }
 
 bool FakeAccountServer::CarriesBearer(const ReceivedRequest& request, const std::string& token) {
@@ -231,6 +234,15 @@ Reply FakeAccountServer::Exists(const ReceivedRequest& request) {
 Reply FakeAccountServer::SignUp(const ReceivedRequest& request) {
   Json body = Json::parse(request.body, nullptr, false);
   if (!body.is_object() || !body.contains("email") || !body["email"].is_string()) return JsonReply(400, {{"success", false}});
+  if (body.value("social", Json(false)) == Json(true)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    socialSignUps_.push_back(request.body);
+    if (body.value("password", Json("x")) != Json("") || body.value("name", Json("")) == Json("") ||
+        body.value("name", Json("")) == Json(TAKEN_NICKNAME))
+      return JsonReply(200, {{"success", false}});
+    std::string token = "social-token-" + std::to_string(socialSignUps_.size());
+    return JsonReply(201, {{"success", true}, {"data", {{"token", token}}}});
+  }
   std::optional<std::string> password =
       body.contains("password") && body["password"].is_string() ? DecryptPassword(body["password"]) : std::nullopt;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -267,6 +279,43 @@ Reply FakeAccountServer::ResetLink(const ReceivedRequest& request) {
   std::map<std::string, std::string> form = FormOf(request.body);
   std::lock_guard<std::mutex> lock(mutex_);
   if (!form.count("host") || !accounts_.count(form["email"])) return JsonReply(404, {{"success", false}});
+  return JsonReply(201, {{"success", true}});
+}
+
+std::string FakeAccountServer::AccessTokenFor(const std::string& code) { return "ya29.a+" + code + "/b="; }
+
+std::vector<std::string> FakeAccountServer::SocialSignUps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return socialSignUps_;
+}
+
+std::vector<std::string> FakeAccountServer::SurveyAnswers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return surveys_;
+}
+
+Reply FakeAccountServer::IssueToken(const ReceivedRequest& request) {
+  std::map<std::string, std::string> form = FormOf(request.body);
+  bool known = form["code"] == GOOGLE_EXISTING_CODE || form["code"] == GOOGLE_NEW_CODE;
+  if (form["client_id"] != GOOGLE_CLIENT_ID || form["client_secret"] != GOOGLE_SECRET ||
+      form["grant_type"] != "authorization_code" || !known)
+    return JsonReply(400, {{"error", "invalid_grant"}});
+  return JsonReply(200, {{"access_token", AccessTokenFor(form["code"])}, {"token_type", "Bearer"}});
+}
+
+Reply FakeAccountServer::GoogleSignIn(const ReceivedRequest& request) {
+  std::map<std::string, std::string> query = FormOf(request.query);
+  if (query["access_token"] == AccessTokenFor(GOOGLE_EXISTING_CODE))
+    return JsonReply(200, {{"newUser", false}, {"token", GOOGLE_SESSION_TOKEN}});
+  if (query["access_token"] == AccessTokenFor(GOOGLE_NEW_CODE))
+    return JsonReply(200, {{"newUser", true}, {"authProvider", "G"}});
+  return JsonReply(401, {{"success", false}});
+}
+
+Reply FakeAccountServer::Survey(const ReceivedRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!TokenOf(request)) return JsonReply(401, {{"success", false}});
+  surveys_.push_back(request.body);
   return JsonReply(201, {{"success", true}});
 }
 

@@ -4,7 +4,8 @@
 // verified, unverified, with provider "G" or "M", and temporary class members; the class "AB12CD"
 // (id 17) has room, "FULL99" (id 18) is full. Signed-in users (by bearer) read their data, change
 // the nickname (PUT and PATCH), join and leave classes, delete the account, and a temporary one
-// links an e-mail account. Faults go through server().
+// links an e-mail account. It plays Google's token endpoint and Google sign-in path, social sign-up
+// and the survey answers. Faults go through server().
 #pragma once
 
 #include <map>
@@ -58,6 +59,16 @@ class FakeAccountServer {
   static constexpr const char* TEMP_TOKEN = "temp-token-0052";
   static constexpr const char* NO_CLASS_TOKEN = "noclass-token-0053";
   static constexpr const char* LINKED_TOKEN = "linked-token-0054";
+  // Google: the token endpoint ("/token") issues access tokens for the test client and its secret
+  // only, and the Google sign-in path accepts only those. The first code is an existing account,
+  // the second a new one (its reply has no "email"). Access tokens hold "+", "/" and "=".
+  static constexpr const char* GOOGLE_CLIENT_ID = "test-google-web-client.apps.test";
+  static constexpr const char* GOOGLE_SECRET = "test-google-client-secret-0061";
+  static constexpr const char* GOOGLE_EXISTING_CODE = "google-code-existing-0062";
+  static constexpr const char* GOOGLE_NEW_CODE = "google-code-new-0063";
+  static constexpr const char* GOOGLE_SESSION_TOKEN = "google-session-token-0064";
+  // A social sign-up with this nickname is refused.
+  static constexpr const char* TAKEN_NICKNAME = "taken";
 
   FakeAccountServer();
   bool Start() { return server_.Start(); }
@@ -66,6 +77,11 @@ class FakeAccountServer {
 
   // The requests received so far whose path starts with prefix ("" for all).
   std::vector<engine::testing::ReceivedRequest> Requests(const std::string& prefix = "") const;
+  // The access token the endpoint issues for a code.
+  static std::string AccessTokenFor(const std::string& code);
+  // The JSON bodies of the social sign-ups and of the survey answers, in order.
+  std::vector<std::string> SocialSignUps() const;
+  std::vector<std::string> SurveyAnswers() const;
   // The passwords the login and sign-up routes decrypted, in order.
   std::vector<std::string> DecryptedPasswords() const;
   // The temporary class accounts made so far (their names).
@@ -94,6 +110,9 @@ class FakeAccountServer {
   engine::testing::Reply EnterClass(const engine::testing::ReceivedRequest& request);
   engine::testing::Reply LeaveClass(const engine::testing::ReceivedRequest& request);
   engine::testing::Reply LinkEmail(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply IssueToken(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply GoogleSignIn(const engine::testing::ReceivedRequest& request);
+  engine::testing::Reply Survey(const engine::testing::ReceivedRequest& request);
   // The token whose bearer the request carries; none for an unknown one. Needs mutex_.
   std::optional<std::string> TokenOf(const engine::testing::ReceivedRequest& request) const;
 
@@ -103,6 +122,7 @@ class FakeAccountServer {
   std::vector<std::string> decrypted_;
   std::vector<std::string> temporary_;
   std::map<std::string, FakeUser> users_;  // by token
+  std::vector<std::string> socialSignUps_, surveys_;
 };
 
 }  // namespace KIVO::testing

@@ -1,5 +1,6 @@
 #include "accounts/title/Controller_AppTitle.h"
 
+#include "accounts/social/MicrosoftSignIn.h"
 #include "accounts/title/SignInRoad.h"
 #include "app/cloud/AnalyticsManager.h"
 #include "app/framework/UIManager.h"
@@ -54,6 +55,8 @@ void Controller_AppTitle::Initialize() {
   page->OnClickSignUp = bind(&Controller_AppTitle::OnClickSignUp);
   page->OnClickVerifyingClassCode = bind(&Controller_AppTitle::OnClickVerifyingClassCode);
   page->OnClickAppleSignIn = [] {};
+  page->OnClickGoogleSignIn = bind(&Controller_AppTitle::OnClickGoogleSignIn);
+  page->OnClickMicrosoftSignIn = bind(&Controller_AppTitle::OnClickMicrosoftSignIn);
   page->OnClickFindPassword = [] { UIManager::Instance()->OpenPopupAsync(FRAME_KEY::POPUP_FIND_PASSWORD, {}).Forget(); };
   engine::Ref<Page_AppTitle> view(page);
   page->OnClickClearSignInPassword = [view] {
@@ -356,6 +359,101 @@ engine::Task<> Controller_AppTitle::CheckClassCodeAsync(std::string classCode) {
   } else {
     ErrorToast("message_signInFailed");
   }
+}
+
+bool Controller_AppTitle::IsSocialSignInRunning() const {
+  Page_AppTitle* page = page_AppTitle();
+  return isGoogleSigningIn || (page && Accounts::MicrosoftSignInAttempt::IsPending(page->WebView()));
+}
+
+void Controller_AppTitle::OnClickGoogleSignIn() {
+  if (!page_AppTitle() || !model_AppTitle() || IsSocialSignInRunning()) return;
+  SignInWithGoogle().Forget();
+}
+
+engine::Task<> Controller_AppTitle::SignInWithGoogle() {
+  engine::Ref<Controller_AppTitle> self(this);
+  isGoogleSigningIn = true;
+  page_AppTitle()->ShowLoader();
+  // Outcomes that arrive after the page left the screen do nothing.
+  auto onFailure = [self](const std::string& key) {
+    if (self && self->IsOnScreen()) ErrorToast(key);
+  };
+  auto onNewUser = [self](const Json& record) {
+    if (self && self->IsOnScreen()) self->OnNewUserSignIn(record);
+  };
+  auto onExisting = [self] {
+    if (self && self->IsOnScreen()) Accounts::FetchUserDatas();
+  };
+  engine::Task<> signingIn = model_AppTitle()->SignInWithGoogle(onFailure, onNewUser, onExisting);
+  try {
+    co_await signingIn;
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Error : ") + error.what());
+  }
+  if (!self) co_return;
+  self->isGoogleSigningIn = false;
+  if (Page_AppTitle* page = self->page_AppTitle()) page->HideLoader();
+}
+
+void Controller_AppTitle::OnClickMicrosoftSignIn() {
+  Page_AppTitle* page = page_AppTitle();
+  Model_AppTitle* model = model_AppTitle();
+  if (!page || !model || IsSocialSignInRunning()) return;
+  if (!page->WebView()) {
+    engine::Log::Error("Controller_AppTitle: the title page has no web view for the Microsoft sign-in");
+    return;
+  }
+  engine::Ref<Controller_AppTitle> self(this);
+  model
+      ->SignInWithMicrosoft(
+          page->WebView(),
+          [self](const std::string& key) {
+            if (self && self->IsOnScreen()) ErrorToast(key);
+          },
+          [self] {
+            if (self && self->IsOnScreen()) Accounts::FetchUserDatas();
+          },
+          [self](const Json& record) {
+            if (self && self->IsOnScreen()) self->OnNewUserSignIn(record);
+          })
+      .Forget();
+}
+
+void Controller_AppTitle::OnNewUserSignIn(const Json& record) {
+  Page_AppTitle* page = page_AppTitle();
+  if (!page) return;
+  auto text = [&record](const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  socialEmail = text("email");
+  socialProvider = text("authProvider");
+  engine::Ref<Controller_AppTitle> self(this);
+  page->OnClickComplete = [self] {
+    if (self && !self->isSigningUp) self->SignUpWithSocial().Forget();
+  };
+  page->ShowInputNicknameArea();
+}
+
+engine::Task<> Controller_AppTitle::SignUpWithSocial() {
+  Model_AppTitle* model = model_AppTitle();
+  Page_AppTitle* page = page_AppTitle();
+  if (!model || !page) co_return;
+  engine::Ref<Controller_AppTitle> self(this);
+  isSigningUp = true;
+  std::string failure;
+  std::string token;
+  engine::Task<> sending = model->SignUpWithSocialAsync(
+      page->Nickname(), socialEmail, socialProvider, [&failure](const std::string& key) { failure = key; },
+      [&token](const std::string& value) { token = value; });
+  co_await sending;
+  if (!self) co_return;
+  self->isSigningUp = false;
+  if (!self->IsOnScreen()) co_return;
+  if (!failure.empty()) co_return ErrorToast(failure);
+  Accounts::StoreUserToken(token);
+  Accounts::FetchUserDatas();
 }
 
 }  // namespace KIVO

@@ -47,17 +47,29 @@ class Controller_AppTitle : public Controller {
   void CheckPasswordReset(const Json& reply, const std::string& email);
   // Applied whenever a back action returns to the welcome area.
   void OnClickBackButtonInCases();
+  // The social roads; the four social buttons ignore taps while an attempt runs (the Google task, or
+  // the Microsoft page waiting for its message).
+  void OnClickGoogleSignIn();
+  void OnClickMicrosoftSignIn();
+  // A new social account: its "email" and "authProvider" are kept, and the nickname step's complete
+  // button makes the account; the back action stays the one of the area the road started from.
+  void OnNewUserSignIn(const Json& record);
+  bool IsSocialSignInRunning() const;
 
  private:
   engine::Task<> SignInWithEmail(std::string email, std::string password);
   engine::Task<> CheckEmail(std::string email);
   engine::Task<> SignUpWithEmail();
+  engine::Task<> SignInWithGoogle();
+  engine::Task<> SignUpWithSocial();
   void OpenNicknameStep();
   void SetBackToWelcomeFromSignUp();
   bool IsOnScreen() const;
 
   Enum::ANONYMOUS_CLOSE_TYPE closeType = Enum::ANONYMOUS_CLOSE_TYPE::NONE;
   bool isSigningIn = false, isCheckingEmail = false, isSigningUp = false, isCheckingClassCode = false;
+  bool isGoogleSigningIn = false;
+  std::string socialEmail, socialProvider;
 };
 
 KIVO_COMPONENT(Controller_AppTitle);

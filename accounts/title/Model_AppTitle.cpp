@@ -4,9 +4,12 @@
 
 #include <regex>
 
+#include "accounts/social/MicrosoftSignIn.h"
 #include "accounts/title/SignInRoad.h"
+#include "app/network/AppConfig.h"
 #include "app/network/api/KivoApiRequest.h"
 #include "platform/core/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace KIVO {
@@ -88,6 +91,123 @@ std::string Model_AppTitle::TrimmedClassCode(const std::string& typed) {
 
 std::string Model_AppTitle::ClassCodeValidationPath(const std::string& classCode) {
   return "/user/departments/" + engine::net::EscapePathSegment(classCode) + "/validate";
+}
+
+std::string Model_AppTitle::GOOGLE_WEB_CLIENT_ID() { return AppConfig::Current()->googleWebClientId; }
+std::string Model_AppTitle::GOOGLE_SECRET() { return AppConfig::Current()->googleClientSecret; }
+std::string Model_AppTitle::MICROSOFT_CLIENT_ID() { return AppConfig::Current()->microsoftClientId; }
+
+engine::Task<> Model_AppTitle::SignInWithGoogle(OnFailure onFailure, std::function<void(const Json&)> onNewUser,
+                                                std::function<void()> onExistingUser) {
+  engine::cloud::GoogleSignIn::Configure({GOOGLE_WEB_CLIENT_ID(), true, true, true});
+  engine::cloud::GoogleSignInResult account;
+  try {
+    engine::Task<engine::cloud::GoogleSignInResult> signingIn = engine::cloud::GoogleSignIn::SignIn();
+    account = co_await signingIn;
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Error : ") + error.what());
+    onFailure(SIGN_IN_FAILED_GENERAL);
+    co_return;
+  }
+  if (!account.authCode.empty()) engine::Log::RegisterSecret(account.authCode);
+  engine::Task<std::optional<std::string>> exchanging = GetAccessTokenAsync(account, onFailure);
+  std::optional<std::string> accessToken = co_await exchanging;
+  if (!accessToken) co_return;
+  KivoApiRequest request;
+  engine::Task<Json> sending = request.GetAsync(GOOGLE_SIGN_IN_PATH + engine::net::EscapeQueryComponent(*accessToken));
+  Json reply = co_await sending;
+  if (request.StatusCode != 200) {
+    onFailure(SIGN_IN_FAILED_GENERAL);
+    co_return;
+  }
+  if (reply.value("newUser", Json(false)) == Json(true)) {
+    if (!reply.contains("email")) reply["email"] = account.email;
+    onNewUser(reply);
+    co_return;
+  }
+  auto token = reply.find("token");
+  if (token == reply.end() || !token->is_string() || token->get<std::string>().empty()) {
+    onFailure(SIGN_IN_FAILED_GENERAL);
+    co_return;
+  }
+  Accounts::StoreUserToken(token->get<std::string>());
+  onExistingUser();
+}
+
+engine::Task<std::optional<std::string>> Model_AppTitle::GetAccessTokenAsync(engine::cloud::GoogleSignInResult result,
+                                                                             OnFailure onFailure) {
+  engine::net::HttpRequest request;
+  request.method = engine::net::HttpMethod::POST;
+  request.url = AppConfig::Current()->googleTokenUrl + GOOGLE_TOKEN_PATH;
+  request.timeoutSeconds = 10;
+  request.body = engine::net::Form{{{"client_id", GOOGLE_WEB_CLIENT_ID()},
+                                    {"client_secret", GOOGLE_SECRET()},
+                                    {"code", result.authCode},
+                                    {"grant_type", "authorization_code"}},
+                                   {}};
+  engine::Task<engine::net::HttpResponse> sending = engine::net::HttpClient::Send(std::move(request));
+  std::optional<std::string> accessToken;
+  try {
+    engine::net::HttpResponse response = co_await sending;
+    Json reply = Json::parse(response.text, nullptr, false);
+    if (response.result == engine::net::HttpResult::FINISHED && response.IsSuccessStatus() && reply.is_object() &&
+        reply.contains("access_token") && reply["access_token"].is_string() &&
+        !reply["access_token"].get<std::string>().empty())
+      accessToken = reply["access_token"].get<std::string>();
+    else
+      engine::Log::Error("Error : the token exchange failed with status " + std::to_string(response.status));
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Error : ") + error.what());
+  }
+  if (accessToken) {
+    engine::Log::RegisterSecret(*accessToken);
+    co_return accessToken;
+  }
+  onFailure(SIGN_IN_FAILED_GENERAL);
+  co_return std::nullopt;
+}
+
+engine::Task<> Model_AppTitle::SignInWithMicrosoft(engine::web::WebView* webView, OnFailure onFailure,
+                                                   std::function<void()> onComplete,
+                                                   std::function<void(const Json&)> onNewUser) {
+  engine::Ref<engine::web::WebView> view(webView);
+  Accounts::MicrosoftSignInAttempt::Start(webView, MICROSOFT_CLIENT_ID(), [view, onFailure, onComplete, onNewUser](
+                                                                             const Accounts::MicrosoftReply& reply) {
+    Accounts::MicrosoftSignInAttempt::Dismiss(view.Get());
+    switch (reply.kind) {
+      case Accounts::MicrosoftReply::Kind::FAILED:
+        onFailure(SIGN_IN_FAILED_GENERAL);
+        break;
+      case Accounts::MicrosoftReply::Kind::NEW_ACCOUNT:
+        onNewUser(Json{{"email", reply.email}, {"authProvider", "M"}});
+        break;
+      case Accounts::MicrosoftReply::Kind::TOKEN:
+        Accounts::StoreUserToken(reply.token);
+        onComplete();
+        break;
+    }
+  });
+  co_return;
+}
+
+engine::Task<> Model_AppTitle::SignUpWithSocialAsync(std::string name, std::string email, std::string provider,
+                                                     OnFailure onFailure,
+                                                     std::function<void(const std::string&)> onSuccess) {
+  KivoApiRequest request;
+  request.AddField("email", email)
+      .AddField("name", name)
+      .AddField("password", "")
+      .AddField("social", true)
+      .AddField("thumbnail", "")
+      .AddField("authProvider", provider);
+  engine::Task<Json> sending = request.PostAsync(SIGN_UP_PATH);
+  Json reply = co_await sending;
+  if (reply.value("success", Json(false)) == Json(true) && reply.contains("data") && reply["data"].is_object() &&
+      reply["data"].contains("token") && reply["data"]["token"].is_string() &&
+      !reply["data"]["token"].get<std::string>().empty())
+    onSuccess(reply["data"]["token"].get<std::string>());
+  else
+    onFailure("message_signUp_failed");
 }
 
 }  // namespace KIVO

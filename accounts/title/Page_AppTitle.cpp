@@ -43,6 +43,7 @@ void Page_AppTitle::Initialize() {
   GameObjectExtension::LinkGameObject(root, "tr_signInClassCode", tr_signInClassCode);
   GameObjectExtension::LinkGameObject(root, "tr_inputNickname", tr_inputNickname);
   GameObjectExtension::LinkGameObject(root, "gmo_loader", gmo_loader);
+  GameObjectExtension::LinkComponent(root, "WebView", webView);
   GameObjectExtension::LinkComponent(root, "tr_languageSelection", rct_languageSelection);
   GameObjectExtension::LinkComponent(root, "tr_welcome", rct_welcome);
 

@@ -93,6 +93,14 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("googleClientSecret", googleClientSecret);
   v.Field("hamburgerTimeOverAdId", hamburgerTimeOverAdId);
   v.Field("kitShopHost", kitShopHost);
+  v.Field("googleTokenUrl", googleTokenUrl);
+  v.Field("microsoftAuthorityUrl", microsoftAuthorityUrl);
+  v.Field("microsoftClientId", microsoftClientId);
+  v.Field("microsoftAlertClientId", microsoftAlertClientId);
+  v.Field("oauthState", oauthState);
+  v.Field("eventSiteUrl", eventSiteUrl);
+  v.Field("emergencyEditorProjectId", emergencyEditorProjectId);
+  v.Field("emergencyEditorOwnerId", emergencyEditorOwnerId);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }

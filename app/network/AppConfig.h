@@ -37,6 +37,14 @@ class AppConfig : public engine::Serializable {
   std::string googleClientSecret;  // its secret
   std::string hamburgerTimeOverAdId;  // the hamburger game's interstitial
   std::string kitShopHost;           // the kit shop's host; its product pages follow it
+  std::string googleTokenUrl;        // the base of Google's OAuth token endpoint ("/token" follows)
+  std::string microsoftAuthorityUrl;  // the base of the Microsoft authorisation page
+  std::string microsoftClientId;      // the title page's Microsoft application id
+  std::string microsoftAlertClientId;  // the social-account alert's Microsoft application id
+  std::string oauthState;             // the fixed state value of the Microsoft authorisation
+  std::string eventSiteUrl;           // the coding event's web site, opened from its guide
+  std::string emergencyEditorProjectId;  // the shared block project the emergency editor opens
+  std::string emergencyEditorOwnerId;    // that project's owner
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

@@ -10,7 +10,6 @@
 #include "circuits/assembly3d/page/FreeCircuitAssembleData.h"
 #include "circuits/assembly3d/page/Page_3DSimulation.h"
 #include "circuits/assembly3d/page/SimulationPartsList.h"
-#include "circuits/assembly3d/page/SurveyStandIn.h"
 #include "circuits/assembly3d/parts/CircuitComponent.h"
 #include "circuits/assembly3d/parts/ColorSetter.h"
 #include "circuits/assembly3d/parts/ScreenMarkers.h"

@@ -12,6 +12,7 @@
 
 #include "platform/core/events/Event.h"
 #include "platform/core/objects/Behaviour.h"
+#include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/Ref.h"
 #include "platform/web/WebCookies.h"
@@ -82,5 +83,8 @@ class WebView : public Behaviour {
   std::string userAgent_ = DEFAULT_USER_AGENT;
   std::vector<std::function<bool(WebView*)>> shouldClose_;
 };
+
+// Templates may hold a view of their own (a screen's sign-in page); it registers when it awakes.
+KIVO_COMPONENT(WebView);
 
 }  // namespace engine::web

@@ -473,9 +473,13 @@ class AppShell {
     if (!view) return Error("no web view is open");
     if (action == "close") {
       out_ << "close: " << (WebViewDriver::RequestClose(view) ? "allowed" : "refused") << "\n";
-    } else if (text.empty()) {
-      Error("web " + action + " takes a text");
-    } else if (action == "send") {
+      return;
+    }
+    if (text.empty()) return Error("web " + action + " takes a text");
+    // A text with blanks or quotes may be written as a "quoted text".
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+      if (std::optional<engine::Box> unquoted = ParseValue(text)) text = unquoted->Get<std::string>().value_or(text);
+    if (action == "send") {
       WebViewDriver::SendMessageUrl(text, view);
     } else {
       WebViewDriver::SendRawMessage(text, view);

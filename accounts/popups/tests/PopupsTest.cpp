@@ -3,6 +3,8 @@
 // caller told SIGN_IN or FAIL.
 #include <gtest/gtest.h>
 
+#include "accounts/notice/Notice.h"
+
 #include "accounts/popups/ChangeNickname.h"
 #include "accounts/popups/FetchUserData.h"
 #include "accounts/testing/AccountsTestSupport.h"
@@ -164,6 +166,7 @@ class UserDataPopupAndLobby : public UserDataPopup {
 
 TEST_F(UserDataPopupAndLobby, AfterTheLobbyIsReadyItIsTheOnlyPage) {
   StoreToken("anonymous");
+  engine::Prefs::SetString(Controller_Notice::NOT_SHOW_DATE_KEY, Controller_Notice::TodayText());  // no notice today
   Open();
   ASSERT_TRUE(RunUntil([this] { return !results.empty(); }, 1200)) << ::testing::PrintToString(log.Texts());
   EXPECT_EQ(results, std::vector<Login>{Login::SIGN_IN});

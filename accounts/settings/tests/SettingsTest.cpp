@@ -187,7 +187,7 @@ TEST_F(TermsPopup, AStyledTextLinkOpensIt) {
 class PrivacyPage : public AccountsTest {
  protected:
   void SetUp() override {
-    testing::ExtraFrames()[FRAME_KEY::PAGE_CUSTOMER_SERVICE] = "Prefabs/Pages/Page_PrivacyPolicy";
+    testing::ExtraFrames()[FRAME_KEY::PAGE_CLANG_LESSON_DONE] = "Prefabs/Pages/Page_PrivacyPolicy";
     AccountsTest::SetUp();
   }
   void TearDown() override {
@@ -199,7 +199,7 @@ class PrivacyPage : public AccountsTest {
 TEST_F(PrivacyPage, ItsBackClosesItWithoutARefresh) {
   Manager().OpenPageAsync(FRAME_KEY::PAGE_MY_PAGE, {}).Forget();
   ASSERT_TRUE(RunUntil([] { return CurrentPageKey() == FRAME_KEY::PAGE_MY_PAGE; }, 120));
-  Page_PrivacyPolicy* page = OpenPage<Page_PrivacyPolicy>(FRAME_KEY::PAGE_CUSTOMER_SERVICE);
+  Page_PrivacyPolicy* page = OpenPage<Page_PrivacyPolicy>(FRAME_KEY::PAGE_CLANG_LESSON_DONE);
   ASSERT_NE(page, nullptr) << ::testing::PrintToString(log.Texts());
   ASSERT_TRUE(page->btn_back);
   Tap(Page_PrivacyPolicy::BACK_BUTTON_PATH);

@@ -66,7 +66,7 @@ TEST(KivoAppFreeCircuit, AResistorIsLaidOnTwoBoardPinsItsValueShortenedAndTheSur
       "tap Page_3DSimulation/btn_menu\\ntype resistorSetting/inputField_resistance 4799\\n"
       "submit resistorSetting/inputField_resistance\\nframes 2\\ndump resistorSetting\\n"
       "tap Page_3DSimulation/btn_check\\nframes 2\\ndump Page_3DSimulation\\n"
-      "tap Page_3DSimulation/btn_feedback\\nframes 3\\nscreens\\ntap Popup_Survey/Window/btn_submit\\nframes 3\\n"
+      "tap Page_3DSimulation/btn_feedback\\nframes 3\\nscreens\\ntap Popup_Survey/Window/toggle_good\\nframes 1\\ntap Popup_Survey/Window/btn_submit\\nframes 3\\n"
       "screens\\nlog\\nquit\\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;

@@ -58,7 +58,7 @@ TEST(KivoAppHamburgerRanking, ShowsTheTopFiftyInScoreOrderAndTheOwnStandingThenB
       "wait 3\ntap btn_touchToStart\nwait 5\nscreens\n"
       "open PAGE_HAMBURGER_RANKING_BOARD\nwait 3\ndump tf_rankingBoard\ndump myRecord\ntap btn_back\nscreens\nquit\n",
       "--data-dir '" + data.path().string() + "' --server '" + LEARNER +
-          "' --pref UserToken=learner-token --pref notShowDate=2026-12-26");
+          "' --pref UserToken=learner-token --pref notShowDate=" + kivo_test::Today());
   EXPECT_EQ(r.status, 0) << r.out;
 
   const size_t list = r.out.find("tf_rankingBoard");

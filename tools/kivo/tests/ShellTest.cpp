@@ -140,7 +140,7 @@ TEST(KivoAppState, BadStartArgumentsExitTwoWithAnErrorLineThatShowsNoSecret) {
 
 TEST(KivoAppServer, TheSignedInRoadReachesTheLobbyAndNeverShowsTheToken) {
   auto r = RunApp("wait 3\ntap btn_touchToStart\nwait 5\nscreens\npref UserToken\ntype learner-token x\nserver\nlog\n",
-                  "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=2026-12-26");
+                  "--server '" + LEARNER + "' --pref UserToken=learner-token --pref notShowDate=" + kivo_test::Today());
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\ntoasts:\n"),
             std::string::npos)
@@ -253,8 +253,7 @@ TEST_F(KivoAppCommands, EachScriptPrintsWhatItShows) {
        "[info] The content server http://127.0.0.1:PORT serves SERVER\n"
        "[info] Initialized ResourceManager\n[info] Initialized FirebaseManager\n[info] Initialized AudioManager\n"
        "[info] Initialized UserManager\n[info] Initialized NetworkManager\n"
-       "[error] Cannot open POPUP_NOTICE: the key is not in the frame list\n"
-       "pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups:\ntoasts: POPUP_TOAST\n"},
+       "pages: PAGE_APP_START\ncurrent: PAGE_APP_START\npopups: POPUP_NOTICE\ntoasts: POPUP_TOAST\n"},
       {"sibling index paths name the n-th active copy",
        probe + "tap ProbeCanvas/Card(Clone)[1]\ndump ProbeCanvas\ntap ProbeCanvas/Card(Clone)[2]\ntap Card(Clone)\n"
                "dump Card(Clone)[0]\n",

@@ -43,7 +43,7 @@ TEST(KivoAppStart, WithTheShippedAssetsTheStartPageShowsItsTapButtonAndVersion) 
 TEST(KivoAppStart, AGuestReachesTheLobbyWithItsMusicAndTheBackKeyAsksBeforeQuitting) {
   auto r = RunApp("wait 2\ntap btn_touchToStart\nwait 4\nscreens\nsounds\nback\nframes 5\nscreens\n"
                   "tap Popup_AlertTwoButton/Window/btn_OK\nscreens\n",
-                  "--pref UserToken=anonymous");
+                  "--pref UserToken=anonymous --pref notShowDate=$(date +%F)");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(InOrder(r.out, {"pages: PAGE_APP_START PAGE_LOBBY_START\ncurrent: PAGE_LOBBY_START\npopups:\n",
                               "BGMPlayer Play bgm_main\n", "popups: POPUP_ALERT_TWO_BUTTON\n", "app quit\n"}))

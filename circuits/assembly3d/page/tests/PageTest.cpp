@@ -255,23 +255,5 @@ TEST_F(AssemblyPage, BackLoadsTheLobbySceneAndClosesWithoutRefresh) {
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Lobby.OnRefresh"), 0) << ::testing::PrintToString(Journal());
 }
 
-class SurveyStandIn : public KIVO::testing::ScreenWorld {};
-
-TEST_F(SurveyStandIn, SubmitClosesAllPopupsAndRunsTheCompletion) {
-  Start();
-  int completed = 0;
-  std::function<void()> done = [&] { ++completed; };
-  Manager().OpenPopupAsync(FRAME_KEY::POPUP_ALERT_ONE_BUTTON, engine::Args{"t", "m"}).Forget();
-  Manager().OpenPopupAsync(FRAME_KEY::POPUP_SURVEY, engine::Args{1, "Free circuit assembly", done}).Forget();
-  ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_SURVEY"; }));
-  auto* survey = dynamic_cast<KIVO::Popup_Survey*>(Manager().PopupStack().back());
-  ASSERT_NE(survey, nullptr);
-  EXPECT_EQ(survey->txt_title->text, "Free circuit assembly");
-  ASSERT_TRUE(engine::ui::Click("Popup_Survey/Window/btn_submit").ok);
-  Seconds(0.1);
-  EXPECT_TRUE(PopupKeys().empty());
-  EXPECT_EQ(completed, 1);
-}
-
 }  // namespace
 }  // namespace Circuit
