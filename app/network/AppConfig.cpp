@@ -93,6 +93,8 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("googleClientSecret", googleClientSecret);
   v.Field("hamburgerTimeOverAdId", hamburgerTimeOverAdId);
   v.Field("kitShopHost", kitShopHost);
+  v.Field("clanguageContinueAdId", clanguageContinueAdId);
+  v.Field("clanguageSeeAnswerAdId", clanguageSeeAnswerAdId);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
@@ -102,7 +104,7 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
                                     &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret,
-                                    &hamburgerTimeOverAdId})
+                                    &hamburgerTimeOverAdId, &clanguageContinueAdId, &clanguageSeeAnswerAdId})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);

@@ -37,6 +37,8 @@ class AppConfig : public engine::Serializable {
   std::string googleClientSecret;  // its secret
   std::string hamburgerTimeOverAdId;  // the hamburger game's interstitial
   std::string kitShopHost;           // the kit shop's host; its product pages follow it
+  std::string clanguageContinueAdId;  // the C course's placement after a finished lesson
+  std::string clanguageSeeAnswerAdId; // the C course's placement before a lesson's answer
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();
