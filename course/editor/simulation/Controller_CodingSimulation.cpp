@@ -238,7 +238,7 @@ engine::Task<> Controller_CodingSimulation::SimulateAsync(std::string fileName) 
   }
   const std::string url =
       JoinUrl(KIVO::Path::CompiledFileDownloadUrl(), "arduino/" + engine::net::EscapePathSegment(fileName));
-  std::optional<std::string> sketch = co_await FetchSketch(url, FETCH_TIMEOUT_SECONDS);
+  std::optional<std::string> sketch = co_await FetchSketch(url, fetchTimeoutSeconds);
   // Released also after a failed fetch, and whatever became of the page.
   if (url.find(MISSION_PREVIEW) == std::string::npos) co_await ReleaseSketch(fileName);
   if (!sketch) co_return;

@@ -24,6 +24,7 @@
 #include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Transform.h"
 #include "platform/core/tasks/Task.h"
+#include "platform/templates/Fields.h"
 #include "platform/web/WebView.h"
 
 namespace LearningCourse {
@@ -37,7 +38,7 @@ class Model_CodingSimulation : public KIVO::Model {
   std::string GetRemoteURL(int missionId) const;
 };
 
-class Controller_CodingSimulation : public KIVO::Controller {
+class Controller_CodingSimulation : public KIVO::Controller, public engine::Serializable {
  public:
   using INPUT_DEVICE = KIVO::Enum::INPUT_DEVICE;
 
@@ -47,6 +48,9 @@ class Controller_CodingSimulation : public KIVO::Controller {
   static constexpr const char* MISSION_PREVIEW = "mission-preview";
   // The sketch fetch ends after this, like the app's other requests.
   static constexpr double FETCH_TIMEOUT_SECONDS = 10;
+
+  // A setting: the limit of the sketch fetch.
+  double fetchTimeoutSeconds = FETCH_TIMEOUT_SECONDS;
 
   engine::Ref<KIVO::CodeUploader> codeUploader;
   int stepId = 0;
@@ -73,6 +77,7 @@ class Controller_CodingSimulation : public KIVO::Controller {
   void OnClose() override;
   void OnRefresh() override { OpenWebView(); }
   void OnDestroy() override;
+  void Fields(engine::FieldVisitor& v) override { v.Field("fetchTimeoutSeconds", fetchTimeoutSeconds); }
 
   void InitializeModeling();
   void OpenWebView();
