@@ -153,9 +153,6 @@ TEST(CourseShell, APracticesLoadAnswering500ShowsTheVideoGroupAndTheErrorToast) 
   EXPECT_NE(r.out.find("\"Loading failed\""), std::string::npos) << r.out;
 }
 
-}  // namespace
-}  // namespace kivo_test
-
 // The coding simulation page and the done pages. No road reaches them here (the coding mission page
 // that opens the simulation page with its board is not in this build), so they open by key above the
 // lobby, without a board: the editor loads, "simulate" fetches and releases the sketch (nothing runs
@@ -229,3 +226,5 @@ TEST(CourseShell, TheLessonDonePageRecordsTheLesson) {
   EXPECT_NE(r.out.find("txt_title \"Lesson complete!\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("POST /user/c-problems/lessons/5/progress 201\n"), std::string::npos) << r.out;
 }
+}  // namespace
+}  // namespace kivo_test
