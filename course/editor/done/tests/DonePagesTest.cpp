@@ -213,9 +213,6 @@ TEST_F(DonePages, AnEscapedUidAndARefusedCompletionKeepThePage) {
       EXPECT_TRUE(log.Contains(c.log));
     }
   }
-  server.server().DropConnection("POST", CourseTestServer::MISSION_COMPLETE);
-  server.SetBody("POST", COMPLETE_7, "", 201);
-  server.server().ClearFaults();
   EXPECT_FALSE(KIVO::WebViewManager::Instance()->IsWebViewNull());
   EXPECT_TRUE(DoneEvents().empty());
 }
@@ -273,10 +270,9 @@ TEST_F(DonePages, CloseFromTheEditorDropsTheSerialMonitorAndClosesWithRefresh) {
   Controller_LearningCourseDone* done = OpenMissionDone();
   ASSERT_TRUE(done);
   done->page_LearningCourseDone()->btn_save->Press();
+  // A serial monitor still loaded, as a popup over the done page.
   Manager().OpenPopupAsync(FRAME_KEY::PAGE_SERIAL_MONITOR, {}).Forget();
   ASSERT_TRUE(Until([] { return Manager().FirstInstanceOf(FRAME_KEY::PAGE_SERIAL_MONITOR) != nullptr; }));
-  Manager().CloseFrame(false);
-  Seconds(0.5);
   const size_t refreshes = Count("Simulation.OnRefresh");
   WebViewDriver::SendMessage("close", {});
   ASSERT_TRUE(Until([] { return CurrentKey() == "PAGE_CODING_SIMULATION"; }));

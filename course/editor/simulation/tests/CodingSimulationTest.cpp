@@ -370,10 +370,9 @@ TEST_F(CodingSimulation, SerialMonitorTargetsOpenTheSerialMonitorInPortrait) {
 
 TEST_F(CodingSimulation, CloseDropsTheSerialMonitorAndRefreshesTheMissionPage) {
   ASSERT_TRUE(OpenWithBoard());
-  Send("serial");
-  ASSERT_TRUE(Until([] { return OpenedProbe(FRAME_KEY::PAGE_SERIAL_MONITOR) != nullptr; }));
-  Manager().CloseFrame(false);
-  ASSERT_TRUE(Until([] { return Current() != nullptr; }));
+  // A serial monitor still loaded, as a popup over the page.
+  Manager().OpenPopupAsync(FRAME_KEY::PAGE_SERIAL_MONITOR, {}).Forget();
+  ASSERT_TRUE(Until([] { return Manager().FirstInstanceOf(FRAME_KEY::PAGE_SERIAL_MONITOR) != nullptr; }));
   auto refreshes = [] {
     return std::count(KIVO::testing::Journal().begin(), KIVO::testing::Journal().end(), "Mission.OnRefresh");
   };
