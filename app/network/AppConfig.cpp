@@ -101,6 +101,8 @@ void AppConfig::Fields(engine::FieldVisitor& v) {
   v.Field("eventSiteUrl", eventSiteUrl);
   v.Field("emergencyEditorProjectId", emergencyEditorProjectId);
   v.Field("emergencyEditorOwnerId", emergencyEditorOwnerId);
+  v.Field("clanguageContinueAdId", clanguageContinueAdId);
+  v.Field("clanguageSeeAnswerAdId", clanguageSeeAnswerAdId);
 }
 
 void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
@@ -110,7 +112,7 @@ void AppConfig::OnAfterDeserialize() { RegisterSecrets(); }
 void AppConfig::RegisterSecrets() const {
   for (const std::string* secret : {&botControl, &orgKey, &orgIv, &realtimeDatabaseUrl, &revealAnswerAdId,
                                     &interstitialTestAdId, &rewardedTestAdId, &googleClientSecret,
-                                    &hamburgerTimeOverAdId})
+                                    &hamburgerTimeOverAdId, &clanguageContinueAdId, &clanguageSeeAnswerAdId})
     if (!secret->empty()) engine::Log::RegisterSecret(*secret);
   for (const std::string& id : testDeviceIds)
     if (!id.empty()) engine::Log::RegisterSecret(id);

@@ -45,6 +45,8 @@ class AppConfig : public engine::Serializable {
   std::string eventSiteUrl;           // the coding event's web site, opened from its guide
   std::string emergencyEditorProjectId;  // the shared block project the emergency editor opens
   std::string emergencyEditorOwnerId;    // that project's owner
+  std::string clanguageContinueAdId;  // the C course's placement after a finished lesson
+  std::string clanguageSeeAnswerAdId; // the C course's placement before a lesson's answer
 
   // The loaded settings; an empty record (with the log's error) until a load succeeded.
   static std::shared_ptr<const AppConfig> Current();

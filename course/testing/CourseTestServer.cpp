@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace LearningCourse::testing {
@@ -41,6 +44,81 @@ CourseTestServer::CourseTestServer() {
       return Answer(route, request);
     });
   }
+  server_.Route("GET", SKETCHES, [this](const engine::testing::ReceivedRequest& request) { return SketchFile(request); });
+}
+
+// A file of fixture/files/arduino by its plain name, unless a test replaced the reply of its path.
+engine::testing::Reply CourseTestServer::SketchFile(const engine::testing::ReceivedRequest& request) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = overrides_.find(request.method + " " + request.path); it != overrides_.end()) return it->second;
+  }
+  const std::string name = request.path.substr(std::string("/arduino/").size());
+  engine::testing::Reply reply = JsonReply(404, "");
+  if (name.find('/') != std::string::npos || name.find('%') != std::string::npos || name == "." || name == "..")
+    return reply;
+  std::ifstream in(FixtureDir() / "files" / "arduino" / name, std::ios::binary);
+  if (!in) return reply;
+  reply = JsonReply(200, std::string(std::istreambuf_iterator<char>(in), {}));
+  reply.contentType = "text/plain";
+  return reply;
+}
+
+bool CourseTestServer::IsMissionComplete(int missionId) const {
+  std::lock_guard lock(mutex_);
+  return completedMissions_.count(missionId) > 0;
+}
+
+bool CourseTestServer::IsLessonComplete(int lessonId) const {
+  std::lock_guard lock(mutex_);
+  return completedLessons_.count(lessonId) > 0;
+}
+
+namespace {
+// The path's parts between "/"; numbers where pattern says "#": the numbers, or none when it does not fit.
+std::optional<std::vector<int>> MatchIds(const std::string& path, std::initializer_list<const char*> pattern) {
+  std::vector<std::string> parts;
+  for (size_t at = 1, next; at <= path.size(); at = next + 1) {
+    next = path.find('/', at);
+    if (next == std::string::npos) next = path.size();
+    parts.push_back(path.substr(at, next - at));
+  }
+  if (path.empty() || path[0] != '/' || parts.size() != pattern.size()) return std::nullopt;
+  std::vector<int> ids;
+  size_t i = 0;
+  for (const char* expected : pattern) {
+    const std::string& part = parts[i++];
+    if (std::string(expected) != "#") {
+      if (part != expected) return std::nullopt;
+      continue;
+    }
+    if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    ids.push_back(std::stoi(part));
+  }
+  return ids;
+}
+}  // namespace
+
+// A 201 completion is remembered; a practices reply then marks the remembered missions complete.
+engine::testing::Reply CourseTestServer::Remember(const engine::testing::ReceivedRequest& request,
+                                                  engine::testing::Reply reply) {
+  std::lock_guard lock(mutex_);
+  if (reply.status == 201 && request.method == "POST") {
+    if (auto ids = MatchIds(request.path, {"user", "practices", "#", "arduino-basic-missions", "#", "complete"}))
+      completedMissions_.insert((*ids)[1]);
+    else if (auto lesson = MatchIds(request.path, {"user", "c-problems", "lessons", "#", "progress"}))
+      completedLessons_.insert((*lesson)[0]);
+  } else if (request.method == "GET" && !completedMissions_.empty() &&
+             MatchIds(request.path, {"user", "chapters", "#", "practices"})) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains("practices"))
+      for (Json& practice : body["data"]["practices"])
+        for (Json& mission : practice["missions"])
+          if (mission.contains("id") && mission["id"].is_number() && completedMissions_.count(mission["id"].get<int>()))
+            mission["user"]["complete"] = true;
+    if (!body.is_discarded()) reply.body = body.dump();
+  }
+  return reply;
 }
 
 engine::testing::Reply CourseTestServer::Answer(const Route& route, const engine::testing::ReceivedRequest& request) {
@@ -48,6 +126,10 @@ engine::testing::Reply CourseTestServer::Answer(const Route& route, const engine
     std::lock_guard lock(mutex_);
     if (auto it = overrides_.find(request.method + " " + request.path); it != overrides_.end()) return it->second;
   }
+  return Remember(request, RouteReply(route, request));
+}
+
+engine::testing::Reply CourseTestServer::RouteReply(const Route& route, const engine::testing::ReceivedRequest& request) {
   // The handler sees the Authorization value only as its digest, as the log keeps it.
   if (route.bearer && engine::net::FindHeader(request.headers, "Authorization") !=
                           engine::testing::LoopbackServer::HashSecret("Bearer " + *route.bearer))
