@@ -195,7 +195,9 @@ TEST(CourseShell, TheFirstMissionCardOpensTheCodingMissionWithItsHintsAndTermina
 // mission page's hand-over of its board is covered by the page tests): the editor loads, "simulate" fetches and releases the sketch (nothing runs
 // without a board), "frame" opens the done page, and Done completes the mission on the server.
 namespace {
+
 const std::string OPEN_SIMULATION = "open PAGE_CODING_SIMULATION none 1112 11 none none false 111\nwait 1\n";
+
 // The course fixture with one route's status and body replaced.
 void WriteFixtureWith(const std::filesystem::path& dir, const std::string& path, int status) {
   nlohmann::ordered_json routes;
@@ -207,15 +209,22 @@ void WriteFixtureWith(const std::filesystem::path& dir, const std::string& path,
     }
   std::ofstream(dir / "routes.json") << routes.dump();
   std::filesystem::copy(COURSE_FIXTURE + "/files", dir / "files", std::filesystem::copy_options::recursive);
+}
+
 Outcome RunOnLobby(const std::string& commands, const std::string& dataDir, const std::string& fixture) {
   return RunApp("wait 3\ntap btn_touchToStart\nwait 5\n" + commands + "quit\n",
                 "--data-dir '" + dataDir + "' --server '" + fixture +
                     "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)");
+}
+
 }  // namespace
+
 TEST(CourseShell, TheSimulationPageFetchesAndReleasesTheSketchAndItsDonePageCompletesTheMission) {
+  TempDir data;
   auto r = RunOnLobby(OPEN_SIMULATION + "web\nserver\nweb send kivo://simulate?code=blink.ino\nwait 2\nserver\ndump Page_CodingSimulation\n"
                                         "web send kivo://frame\nwait 1\nscreens\nweb\ntap btn_done\nwait 2\nscreens\nserver\nlog\n",
                       data.path().string(), COURSE_FIXTURE);
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("/?isStep=true&projectId=1112&practiceId=111&userId="), std::string::npos) << r.out;
   const size_t fetch = r.out.find("GET /arduino/blink.ino 200\n");
   ASSERT_NE(fetch, std::string::npos) << r.out;
@@ -228,22 +237,31 @@ TEST(CourseShell, TheSimulationPageFetchesAndReleasesTheSketchAndItsDonePageComp
   ASSERT_NE(done, std::string::npos) << r.out;
   EXPECT_NE(r.out.rfind("current: PAGE_LOBBY_START\n"), std::string::npos) << r.out;
   EXPECT_GT(r.out.rfind("current: PAGE_LOBBY_START\n"), r.out.find("current: PAGE_LEARNING_COURSE_DONE\n")) << r.out;
+}
+
 TEST(CourseShell, AMissingSketchIsStillReleasedAndARefusedCompletionKeepsTheDonePageWithTheWarning) {
+  TempDir data;
   TempDir server;
   WriteFixtureWith(server.path(), "/user/practices/[0-9]+/arduino-basic-missions/[0-9]+/complete", 401);
   auto r = RunOnLobby(OPEN_SIMULATION + "web send kivo://simulate?code=missing.ino\nwait 2\nserver\n"
                                         "web send kivo://frame\nwait 1\ntap btn_done\nwait 2\nscreens\ndump Popup_Toast\n",
                       data.path().string(), server.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
   const size_t fetch = r.out.find("GET /arduino/missing.ino 404\n");
   ASSERT_NE(fetch, std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DELETE /arduino 200\n", fetch), std::string::npos) << r.out;
   EXPECT_NE(r.out.rfind("current: PAGE_LEARNING_COURSE_DONE\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"Please check that you are signed in.\""), std::string::npos) << r.out;
+}
+
 TEST(CourseShell, TheLessonDonePageRecordsTheLesson) {
+  TempDir data;
   auto r = RunOnLobby("open PAGE_LEARNING_COURSE_DONE_PT 5 \"Pointers\"\nwait 1\ndump Page_LearningCourseDonePt\ntap btn_done\nwait 2\n"
                       "server\n",
                       data.path().string(), COURSE_FIXTURE);
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("txt_title \"Lesson complete!\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("POST /user/c-problems/lessons/5/progress 201\n"), std::string::npos) << r.out;
+}
 }  // namespace
 }  // namespace kivo_test
