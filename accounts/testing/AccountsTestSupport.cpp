@@ -89,9 +89,13 @@ class RecordingTemplates final : public FrameTemplates {
         if (data->keyList[i] == name) data->frameList[i] = address, replaced = true;
       if (!replaced) data->keyList.push_back(name), data->frameList.push_back(address);
     }
+    // A test's extra screen takes its key's place, also over a screen the app ships under that key.
     for (const auto& [key, address] : ExtraFrames()) {
-      data->keyList.emplace_back(ToString(key));
-      data->frameList.push_back(address);
+      const std::string name(ToString(key));
+      bool replaced = false;
+      for (size_t i = 0; i < data->keyList.size(); ++i)
+        if (data->keyList[i] == name) data->frameList[i] = address, replaced = true;
+      if (!replaced) data->keyList.push_back(name), data->frameList.push_back(address);
     }
     co_return data;
   }

@@ -39,7 +39,8 @@ struct RecordedOpen {
 
 std::vector<ShownToast>& Toasts();
 std::vector<RecordedOpen>& RecordedOpens();
-// Screens a test adds to the frame list before SetUp: a key paired with a template address.
+// Screens a test adds to the frame list before SetUp: a key paired with a template address (in place of
+// what the app ships under that key).
 std::map<FRAME_KEY, std::string>& ExtraFrames();
 // Set before SetUp: the shipped lobby and NILO overlay stand in place of their recorders.
 bool& UseShippedLobby();

@@ -22,7 +22,7 @@ using testing::Toasts;
 
 constexpr const char* VALIDATE = "/user/departments/[^/]*/validate";
 constexpr const char* JOIN = "/user/users/department/[^/]*/in";
-// A screen key that nothing ships, standing in for the leave popup, which has none.
+// A screen key of the test's own, standing in for the leave popup, which has none.
 constexpr FRAME_KEY LEAVE_POPUP = FRAME_KEY::PAGE_VANTRO_KIT;
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }

@@ -30,7 +30,7 @@ constexpr const char* REALTIME = R"({
                 "notice-ko": {"time": "오전 9시 - 11시"}}
 })";
 
-// The emergency notice has no key: the tests list its template under one nothing ships.
+// The emergency notice has no key: the tests list its template under a key of their own.
 constexpr FRAME_KEY EMERGENCY = FRAME_KEY::PAGE_CLANG_LESSON_DONE;
 
 class NoticeWorld : public AccountsTest {

@@ -151,7 +151,7 @@ TEST_F(CustomerService, BackClosesThePage) {
   EXPECT_TRUE(testing::Refreshes().empty());
 }
 
-// The event guide has no key: the test lists its template under one nothing ships.
+// The event guide has no key: the test lists its template under a key of its own.
 class EventGuide : public AccountsTest {
  protected:
   void SetUp() override {

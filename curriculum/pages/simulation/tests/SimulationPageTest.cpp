@@ -25,7 +25,7 @@ using KIVO::CourseState;
 using Status = KIVO::CourseState::ExecutionStatus;
 using nlohmann::json;
 
-// No screen opens the page; the tests give it a key that the shipped frame list leaves free.
+// No screen opens the page; the tests give it a key of their own for the time they run.
 constexpr KIVO::FRAME_KEY SIMULATION_KEY = KIVO::FRAME_KEY::PAGE_PARTS_DETAIL_VIEW;
 constexpr KIVO::FRAME_KEY BELOW_KEY = KIVO::FRAME_KEY::PAGE_PROJECT;
 
@@ -49,8 +49,15 @@ class SimulationPage : public KIVO::testing::ScreenWorld {
     ScreenWorld::SetUp();
     const std::filesystem::path listFile = assets.dir() / "assets" / "Common" / "asset_frameList.json";
     json list = json::parse(std::ifstream(listFile));
-    list["keyList"].push_back(std::string(KIVO::ToString(SIMULATION_KEY)));
-    list["frameList"].push_back("Prefabs/Curriculum/Page_Simulation");
+    // The page takes its key's place, also over a screen shipped under that key.
+    const std::string key(KIVO::ToString(SIMULATION_KEY));
+    bool placed = false;
+    for (size_t i = 0; i < list["keyList"].size(); ++i)
+      if (list["keyList"][i] == key) list["frameList"][i] = "Prefabs/Curriculum/Page_Simulation", placed = true;
+    if (!placed) {
+      list["keyList"].push_back(key);
+      list["frameList"].push_back("Prefabs/Curriculum/Page_Simulation");
+    }
     assets.Write("Common/asset_frameList.json", list.dump());
     templates->Add(BELOW_KEY, KIVO::testing::Probe{"below"});
     Start();
