@@ -96,6 +96,9 @@ class Certificates : public ScreenWorld {
     EXPECT_TRUE(Until([this, asked] {
       return Page() && server.Requests("/user/matches/").size() > asked && Manager().PopupStack().empty();
     }, 10));
+    // The reply fills the title, also for a match without a certificate; a test of a load that fills
+    // nothing finds the title empty after this wait.
+    Until([] { return Page() && Page()->txt_title && !Page()->txt_title->text.empty(); }, 5);
     Seconds(0.3);
     return Page();
   }
