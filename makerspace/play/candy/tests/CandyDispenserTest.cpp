@@ -3,12 +3,11 @@
 // and launch, the gravity zones and the entrance.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/PlayScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/device/prefs/Prefs.h"
@@ -27,21 +26,13 @@ using engine::Vector3;
 constexpr const char* CRANK_KEY = "playCandyDispenserRotationTutorialIsDone";
 constexpr const char* STICK_KEY = "playCandyDispenserLaunchTutorialIsDone";
 
-std::shared_ptr<engine::Template> CandyTemplate() {
-  std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_CandyDispenser.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  return engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_CandyDispenser");
-}
+std::shared_ptr<engine::Template> CandyTemplate() { return testing::ShippedPlayTarget("PlayTarget_CandyDispenser"); }
 
 class CandyDispenser : public engine::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
-    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->AddComponent<engine::Camera>();
+    testing::MakePlayScene();
     page = engine::testing::MakeBox("Page", root(), {1920, 1080});
     candyTemplate = CandyTemplate();
   }

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/PlayScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/device/Vibration.h"
 #include "platform/core/loop/Loop.h"
@@ -52,15 +51,9 @@ class Dice : public engine::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
-    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->AddComponent<engine::Camera>();
+    testing::MakePlayScene();
     page = engine::testing::MakeBox("Page", root(), {1920, 1080});
-    std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_ElectronicDice.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    diceTemplate = engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_ElectronicDice");
+    diceTemplate = testing::ShippedPlayTarget("PlayTarget_ElectronicDice");
     placed = PlayTargetPlacement::Place(*diceTemplate, page, "exploring_electronicDice");
     ASSERT_TRUE(placed.target);
     box = placed.model->transform()->Find("DiceRest/Dice")->gameObject()->GetComponent<DiceTouchAndDrag>();

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/screens/testing/ScreenFixture.h"
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/PlayScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/values/Random.h"
 #include "platform/device/prefs/Prefs.h"
@@ -311,12 +310,9 @@ class Machine : public Drawing {
   void Play() {
     engine::GameObject* canvasObject = engine::GameObject::Create("PlayCanvas");
     canvasObject->AddComponent<engine::Canvas>();
-    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
+    testing::MakePlayScene(false);
     engine::RectTransform* page = engine::testing::MakeBox("Page", canvasObject->transform(), {1920, 1080});
-    std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_RockScissorsPaper.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    machineTemplate = engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_RockScissorsPaper");
+    machineTemplate = testing::ShippedPlayTarget("PlayTarget_RockScissorsPaper");
     placed = PlayTargetPlacement::Place(*machineTemplate, page, "exploring_rockScissorsPaper");
     ASSERT_TRUE(placed.target);
     machine = dynamic_cast<PlayTarget_RockScissorsPaper*>(placed.target.Get());

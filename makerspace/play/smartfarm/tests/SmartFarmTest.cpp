@@ -2,14 +2,13 @@
 // water surface, the glyph table, the lights and the slider hint.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/PlayScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/log/Log.h"
 #include "platform/templates/Template.h"
@@ -252,16 +251,10 @@ class SmartFarmContent : public engine::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
-    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->AddComponent<engine::Camera>();
+    testing::MakePlayScene();
     sceneLight = engine::GameObject::Create("Directional Light")->AddComponent<engine::Light>();
     page = engine::testing::MakeBox("Page", root(), {1920, 1080});
-    std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_SmartFarm.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    farmTemplate = engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_SmartFarm");
+    farmTemplate = testing::ShippedPlayTarget("PlayTarget_SmartFarm");
   }
   engine::Light* sceneLight = nullptr;
   engine::Transform* page = nullptr;

@@ -3,12 +3,11 @@
 // end, plugging in and out, the lid, the throw and the return.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "makerspace/MakerSpaceScreens.h"
+#include "makerspace/testing/PlayScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/templates/Template.h"
@@ -25,15 +24,9 @@ class TrashCan : public engine::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine::GameObject::Create("TargetObject")->transform()->SetPosition({20.00092f, -2.42f, -10.13f});
-    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->AddComponent<engine::Camera>();
+    testing::MakePlayScene();
     page = engine::testing::MakeBox("Page", root(), {1920, 1080});
-    std::ifstream file(std::string(KIVO_SOURCE_DIR) + "/assets/makerspace/play/PlayTarget_SmartTrashCan.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    canTemplate = engine::Template::Parse(text.str(), "makerspace/play/PlayTarget_SmartTrashCan");
+    canTemplate = testing::ShippedPlayTarget("PlayTarget_SmartTrashCan");
     placed = PlayTargetPlacement::Place(*canTemplate, page, "exploring_smartTrashCan");
     ASSERT_TRUE(placed.target);
     engine::Transform* model = placed.model->transform();
