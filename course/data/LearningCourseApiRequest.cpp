@@ -257,6 +257,20 @@ engine::Task<std::optional<LearningStepContentApiData>> LearningCourseApiRequest
   co_return ContentOf(reply);
 }
 
+engine::Task<std::vector<LessonDTO>> LearningCourseApiRequest::GetChapterLessons(int chapterId) {
+  std::string path = Path("/user/courses/{0}/chapters/{1}/lessons", CLANGUAGE_COURSE_ID);
+  path.replace(path.find("{1}"), 3, std::to_string(chapterId));
+  Json reply = co_await Get(std::move(path));
+  std::vector<LessonDTO> lessons;
+  for (const Json& element : ArrayMember(DataOf(reply), "lessons")) {
+    const Json& user = Member(element, "user");
+    const Json* type = Find(element, "type");
+    lessons.push_back(LessonDTO{IntMember(element, "id"), type && type->is_string() && type->get<std::string>() == "theory",
+                                BoolOf(Member(user, "complete")), ApiLinker(ContentType::LESSON, StringMember(user, "href"))});
+  }
+  co_return lessons;
+}
+
 engine::Task<std::vector<ChapterDTO>> LearningCourseApiRequest::FetchChapters(int courseId) {
   Json reply = co_await Get(Path("/user/courses/{0}/chapters/progress", courseId));
   co_return ChaptersOf(reply);

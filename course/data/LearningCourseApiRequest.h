@@ -52,6 +52,10 @@ class LearningCourseApiRequest {
   // Marks "video" or "circuit" of a step complete: signed in, a form POST; a guest, in the cache
   // (only where both of the step's keys exist).
   engine::Task<> ChangeLearningStepContentToComplete(int courseId, int stepId, std::string contentName);
+  // The C lessons of a chapter, in server order, from GET "/user/courses/3/chapters/{chapterId}/lessons"
+  // with the user's token (a guest sends its guest token the same way). A failed request or a reply
+  // without "data" or "lessons" throws.
+  static engine::Task<std::vector<LessonDTO>> GetChapterLessons(int chapterId);
   // Fetch from the server and store under the guest key, replacing what was there.
   engine::Task<> CreateNewLocalChapterData(int courseId);
   engine::Task<> CreateNewLocalPracticeData(std::string href);

@@ -99,7 +99,8 @@ std::optional<std::vector<int>> MatchIds(const std::string& path, std::initializ
 }
 }  // namespace
 
-// A 201 completion is remembered; a practices reply then marks the remembered missions complete.
+// A 201 completion is remembered; a practices or lessons reply then marks the remembered missions or
+// lessons complete.
 engine::testing::Reply CourseTestServer::Remember(const engine::testing::ReceivedRequest& request,
                                                   engine::testing::Reply reply) {
   std::lock_guard lock(mutex_);
@@ -116,6 +117,14 @@ engine::testing::Reply CourseTestServer::Remember(const engine::testing::Receive
         for (Json& mission : practice["missions"])
           if (mission.contains("id") && mission["id"].is_number() && completedMissions_.count(mission["id"].get<int>()))
             mission["user"]["complete"] = true;
+    if (!body.is_discarded()) reply.body = body.dump();
+  } else if (request.method == "GET" && !completedLessons_.empty() &&
+             MatchIds(request.path, {"user", "courses", "#", "chapters", "#", "lessons"})) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains("lessons"))
+      for (Json& lesson : body["data"]["lessons"])
+        if (lesson.contains("id") && lesson["id"].is_number() && completedLessons_.count(lesson["id"].get<int>()))
+          lesson["user"]["complete"] = true;
     if (!body.is_discarded()) reply.body = body.dump();
   }
   return reply;

@@ -32,6 +32,7 @@ class CourseTestServer {
   static constexpr const char* STEP_COMPLETE = "/user/steps/[0-9]+";
   static constexpr const char* SURVEYS = "/user/surveys";
   static constexpr const char* MISSION_COMPLETE = "/user/practices/[0-9]+/arduino-basic-missions/[0-9]+/complete";
+  static constexpr const char* LESSONS = "/user/courses/3/chapters/[0-9]+/lessons";
   static constexpr const char* LESSON_PROGRESS = "/user/c-problems/lessons/[0-9]+/progress";
   // The compile service's release, and the sketch files of fixture/files/arduino (GET "/arduino/<name>").
   static constexpr const char* RELEASE = "/arduino";
@@ -52,8 +53,8 @@ class CourseTestServer {
   // status, or a body as it is.
   void SetData(const std::string& method, const std::string& path, Json data, int status = 200);
   void SetBody(const std::string& method, const std::string& path, std::string body, int status = 200);
-  // The missions and lessons whose completion was answered 201; the practices read afterwards show
-  // such a mission's "complete" true.
+  // The missions and lessons whose completion was answered 201; the practices and lessons read
+  // afterwards show such a mission's or lesson's "complete" true.
   bool IsMissionComplete(int missionId) const;
   bool IsLessonComplete(int lessonId) const;
   // The requests received so far whose path starts with prefix ("" for all).

@@ -9,6 +9,7 @@
 
 #include "app/network/NetworkManager.h"
 #include "app/network/UrlList.h"
+#include "app/network/api/KivoApiRequest.h"
 #include "app/user/UserManager.h"
 #include "course/data/LearningCourseApiRequest.h"
 #include "course/testing/CourseTestServer.h"
@@ -329,6 +330,54 @@ TEST_F(CourseApi, ASignedInCompletionSendsOneFormPost) {
   if (requests[0].parts.empty()) value = requests[0].body == "complete=video" ? "video" : requests[0].body;
   EXPECT_EQ(value, "video");
   EXPECT_FALSE(engine::Prefs::HasKey("localLearningStepData_1"));
+}
+
+TEST_F(CourseApi, ChapterLessonsAreReadInServerOrderWithTheirTypeCompletionAndLink) {
+  server.SetData("GET", "/user/courses/3/chapters/12/lessons",
+                 {{"lessons",
+                   {{{"id", 41}, {"type", "theory"}, {"user", {{"complete", true}, {"href", "/user/c-problems/lessons/41"}}}},
+                    {{"id", 42}, {"type", "Theory"}, {"user", {{"complete", false}, {"href", "/l/42"}}}},
+                    {{"id", 43}, {"user", {{"complete", "yes"}, {"href", "/l/43"}}}}}}});
+  const std::vector<LessonDTO> lessons = Value(LearningCourseApiRequest::GetChapterLessons(12));
+  const std::vector<LessonDTO> expected = {
+      {41, true, true, ApiLinker(ContentType::LESSON, "/user/c-problems/lessons/41")},
+      {42, false, false, ApiLinker(ContentType::LESSON, "/l/42")},
+      {43, false, false, ApiLinker(ContentType::LESSON, "/l/43")},
+  };
+  EXPECT_EQ(lessons, expected);
+  ASSERT_FALSE(server.Requests("/user/courses/3/chapters/12/lessons").empty());
+  EXPECT_EQ(engine::net::FindHeader(server.Requests("/user/courses/3/chapters/12/lessons").back().headers, "Authorization"),
+            engine::testing::LoopbackServer::HashSecret("Bearer learner-token"));
+}
+
+TEST_F(CourseApi, ABrokenLessonsReplyFailsTheCall) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"the failure object", R"({"statusCode":""})"},
+      {"no data", R"({"success":true})"},
+      {"no lessons", R"({"data":{}})"},
+      {"lessons of another kind", R"({"data":{"lessons":{}}})"},
+      {"a lesson without user", R"({"data":{"lessons":[{"id":1,"type":"theory"}]}})"},
+      {"an id of another kind", R"({"data":{"lessons":[{"id":"1","user":{"complete":true,"href":"/a"}}]}})"},
+      {"not JSON", "<html>"},
+  };
+  for (const auto& [name, body] : cases) {
+    SCOPED_TRACE(name);
+    server.SetBody("GET", "/user/courses/3/chapters/5/lessons", body, 200);
+    EXPECT_TRUE(Run(LearningCourseApiRequest::GetChapterLessons(5)).IsFaulted());
+  }
+}
+
+TEST_F(CourseApi, ALessonCompletedAtTheServerReadsCompleteInTheNextLessonsReply) {
+  auto complete = [](const std::vector<LessonDTO>& lessons) {
+    std::vector<bool> flags;
+    for (const LessonDTO& l : lessons) flags.push_back(l.isComplete);
+    return flags;
+  };
+  EXPECT_EQ(complete(Value(LearningCourseApiRequest::GetChapterLessons(31))), (std::vector<bool>{false, false, true}));
+  KIVO::KivoApiRequest post;
+  post.SetToken(CourseTestServer::TOKEN);
+  EXPECT_FALSE(Run(post.PostAsync("/user/c-problems/lessons/41/progress")).IsFaulted());
+  EXPECT_EQ(complete(Value(LearningCourseApiRequest::GetChapterLessons(31))), (std::vector<bool>{true, false, true}));
 }
 
 }  // namespace
