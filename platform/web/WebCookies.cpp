@@ -41,6 +41,7 @@ CookieJar& Store() {
 void WebCookies::ClearAll() { Store().Clear(); }
 bool WebCookies::SetCookie(const std::string& url, const std::string& headerText) { return Store().SetCookie(url, headerText); }
 std::string WebCookies::GetCookies(const std::string& url) { return Store().GetCookies(url); }
+std::vector<std::string> WebCookies::GetSetTexts(const std::string& url) { return Store().GetSetTexts(url); }
 
 bool CookieJar::SetCookie(const std::string& url, const std::string& headerText) {
   std::optional<net::UrlParts> at = net::ParseUrl(url);
@@ -48,6 +49,8 @@ bool CookieJar::SetCookie(const std::string& url, const std::string& headerText)
   Cookie cookie;
   cookie.domain = at->host;
   cookie.path = "/";
+  cookie.setUrl = url;
+  cookie.setText = headerText;
   size_t start = 0;
   bool first = true;
   while (start <= headerText.size()) {
@@ -88,6 +91,13 @@ std::string CookieJar::GetCookies(const std::string& url) const {
     header += c.name + "=" + c.value;
   }
   return header;
+}
+
+std::vector<std::string> CookieJar::GetSetTexts(const std::string& url) const {
+  std::vector<std::string> texts;
+  for (const auto& c : cookies_)
+    if (c.setUrl == url) texts.push_back(c.setText);
+  return texts;
 }
 
 }  // namespace engine::web

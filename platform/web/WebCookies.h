@@ -1,6 +1,7 @@
 // The one cookie store of the process: every later web-view load carries the cookies that match its
 // URL (host, and path prefix). Cookies are "name=value" with optional Domain and Path attributes;
-// other attributes are kept out of the store.
+// other attributes do not change which loads carry a cookie. Each cookie also keeps the Set-Cookie
+// text it was set with, so a test can read what was set for a URL.
 #pragma once
 
 #include <string>
@@ -15,10 +16,13 @@ class CookieJar {
   void Clear() { cookies_.clear(); }
   bool SetCookie(const std::string& url, const std::string& headerText);
   std::string GetCookies(const std::string& url) const;
+  // The Set-Cookie texts, as given, of the cookies still held that were set for exactly url.
+  std::vector<std::string> GetSetTexts(const std::string& url) const;
 
  private:
   struct Cookie {
     std::string name, value, domain, path;
+    std::string setUrl, setText;
   };
   std::vector<Cookie> cookies_;
 };
@@ -31,6 +35,9 @@ class WebCookies {
   static bool SetCookie(const std::string& url, const std::string& headerText);
   // The Cookie header for url: "a=1; b=2", in the order the cookies were set.
   static std::string GetCookies(const std::string& url);
+  // The Set-Cookie texts, as they were given, of the cookies still held that were set for exactly
+  // url, in the order they were set (a replaced or cleared cookie's text is gone with it).
+  static std::vector<std::string> GetSetTexts(const std::string& url);
 };
 
 }  // namespace engine::web

@@ -127,6 +127,23 @@ TEST_F(WebViewTest, CookiesFollowTheHostAndPathTheUrlParserReads) {
   EXPECT_EQ(WebCookies::GetCookies("not a url"), "");
 }
 
+TEST_F(WebViewTest, TheStoreKeepsTheSetCookieTextsAsTheyWereSetForTheirUrl) {
+  const std::string url = "https://editor.example.com/lessons/41?lang=en";
+  const std::string full = "t=1; Expires=Sat, 02 Jan 2027 05:32:00 GMT; path=/; Secure; SameSite=None; httponly";
+  ASSERT_TRUE(WebCookies::SetCookie(url, full));
+  ASSERT_TRUE(WebCookies::SetCookie(url, "lang=ko"));
+  ASSERT_TRUE(WebCookies::SetCookie("https://editor.example.com/", "other=1"));
+  EXPECT_FALSE(WebCookies::SetCookie(url, "=refused"));
+  EXPECT_EQ(WebCookies::GetSetTexts(url), (std::vector<std::string>{full, "lang=ko"}));
+  EXPECT_EQ(WebCookies::GetSetTexts("https://editor.example.com/lessons/41"), std::vector<std::string>{});
+  EXPECT_EQ(WebCookies::GetCookies(url), "t=1; lang=ko; other=1") << "the header is unchanged";
+  // A cookie of the same name, domain and path replaces the earlier one and its text.
+  ASSERT_TRUE(WebCookies::SetCookie(url, "t=2"));
+  EXPECT_EQ(WebCookies::GetSetTexts(url), (std::vector<std::string>{"lang=ko", "t=2"}));
+  WebCookies::ClearAll();
+  EXPECT_TRUE(WebCookies::GetSetTexts(url).empty());
+}
+
 TEST_F(WebViewTest, RequestCloseAsksEveryShouldCloseHandler) {
   EXPECT_TRUE(WebViewDriver::RequestClose()) << "no handler: may close";
   std::vector<WebView*> asked;
