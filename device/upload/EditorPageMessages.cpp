@@ -43,12 +43,15 @@ engine::Task<> EditorPageMessages::HideWebViewAndTurnToPortrait() {
   co_await fade;
 }
 
-void EditorPageMessages::OpenSerialMonitor() {
+void EditorPageMessages::OpenSerialMonitor() { OpenSerialMonitor(nullptr); }
+
+void EditorPageMessages::OpenSerialMonitor(std::function<void()> onFailed) {
   std::function<void()> onSuccess = [] {
     UIManager::Instance()->OpenPageAsync(FRAME_KEY::PAGE_SERIAL_MONITOR, {}).Forget();
   };
-  std::function<void()> onFailure = [] {
+  std::function<void()> onFailure = [onFailed = std::move(onFailed)] {
     UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_load_failed"), TOAST_CODE::ERROR);
+    if (onFailed) onFailed();
   };
   engine::Task<> task = HideWebViewAndTurnToPortrait();
   UIManager::Instance()->OpenPopupAsync(FRAME_KEY::POPUP_LOADING_NILO, {task, onSuccess, onFailure}).Forget();

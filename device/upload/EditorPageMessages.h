@@ -35,6 +35,8 @@ class EditorPageMessages {
   // "serial": POPUP_LOADING_NILO with the task that hides the view and turns the screen to portrait,
   // then PAGE_SERIAL_MONITOR with []; a failure shows "message_load_failed".
   static void OpenSerialMonitor();
+  // The same; on a failure onFailed runs after the toast (a host's "serial" guard is reset there).
+  static void OpenSerialMonitor(std::function<void()> onFailed);
   static engine::Task<> HideWebViewAndTurnToPortrait();
 
  private:
