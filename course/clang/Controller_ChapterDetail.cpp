@@ -15,6 +15,7 @@
 #include "platform/core/device/Application.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/TaskErrors.h"
+#include "platform/core/tasks/Waits.h"
 
 namespace LearningCourse {
 
@@ -47,6 +48,24 @@ std::shared_ptr<Common::CLanguageStep> StepArgument(const engine::Args& args) {
 engine::Task<> TurnLandscape() {
   engine::Screen::SetOrientation(engine::ScreenOrientation::LANDSCAPE_LEFT);
   co_return;
+}
+
+// The phone page's leaving: landscape under the Nilo loading popup, which then closes without
+// refreshing the page beneath; a failure toasts and still turns to landscape. It waits one frame, as
+// the page may be leaving from inside the Nilo overlay's own failure path (a failed load), which
+// would otherwise hand the popup the overlay it is still finishing. Nothing of the page is used.
+engine::Task<> OpenClosingPopup() {
+  engine::Task<> frame = engine::NextFrame();
+  co_await frame;
+  if (!UIManager::HasInstance()) co_return;
+  std::function<void()> onComplete = [] { UIManager::Instance()->CloseFrame(false); };
+  std::function<void()> onFailed = [] {
+    KIVO::UtilMethod::ShowToast(KIVO::UtilMethod::GetLocalizedText("message_load_failed"), KIVO::TOAST_CODE::ERROR);
+    engine::Screen::SetOrientation(engine::ScreenOrientation::LANDSCAPE_LEFT);
+  };
+  engine::Task<> opening = UIManager::Instance()->OpenPopupAsync(
+      KIVO::FRAME_KEY::POPUP_LOADING_NILO, {engine::Box(TurnLandscape()), engine::Box(std::move(onComplete)), engine::Box(std::move(onFailed))});
+  co_await opening;
 }
 
 }  // namespace
@@ -204,16 +223,7 @@ bool Controller_ChapterDetailPt::IsLeaving() const {
 }
 
 void Controller_ChapterDetailPt::OnClose() {
-  if (!IsLeaving()) return;
-  std::function<void()> onComplete = [] { UIManager::Instance()->CloseFrame(false); };
-  std::function<void()> onFailed = [] {
-    KIVO::UtilMethod::ShowToast(KIVO::UtilMethod::GetLocalizedText("message_load_failed"), KIVO::TOAST_CODE::ERROR);
-    engine::Screen::SetOrientation(engine::ScreenOrientation::LANDSCAPE_LEFT);
-  };
-  UIManager::Instance()
-      ->OpenPopupAsync(KIVO::FRAME_KEY::POPUP_LOADING_NILO, {engine::Box(TurnLandscape()), engine::Box(std::move(onComplete)),
-                                                             engine::Box(std::move(onFailed))})
-      .Forget();
+  if (IsLeaving()) OpenClosingPopup().Forget();
 }
 
 }  // namespace LearningCourse

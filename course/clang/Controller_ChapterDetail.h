@@ -69,8 +69,9 @@ class Controller_ChapterDetailPt : public Controller_ChapterDetail, public engin
 
   void OnOpen(const engine::Args& args) override;
   void OnClickBack() override;
-  // Only when the page itself leaves: landscape under the Nilo loading popup, which then closes
-  // without refreshing the page beneath; a failure toasts and still turns to landscape.
+  // Only when the page itself leaves (a back, a failed load), not when the lesson page covers it:
+  // landscape under the Nilo loading popup, which then closes without refreshing the page beneath;
+  // a failure toasts and still turns to landscape.
   void OnClose() override;
 
   void Fields(engine::FieldVisitor& v) override { v.Field("safeArea", safeArea); }
