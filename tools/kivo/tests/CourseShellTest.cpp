@@ -103,6 +103,32 @@ TEST(CourseShell, AChapterLoadAnswering500ShowsTheErrorToastAndNoCard) {
   EXPECT_EQ(r.out.find("(Clone)"), std::string::npos) << "no card\n" << r.out;
 }
 
+// The C course chosen on the map's course selection, then its first chapter card: on the default
+// 1920 x 1080 screen at 160 dpi (13.8 in) the tablet chapter page, with one card per server lesson
+// titled from the chapter asset and marked from the server (lesson 43 complete).
+const std::string TO_THE_C_CHAPTER = TO_THE_BLOCK_MAP +
+                                     "tap button_selectCourse\nwait 1\ntap toggle_blockCoding\nwait 5\n"
+                                     "tap CLanguageStepCard(Clone)/btn_card\nwait 5\n";
+
+TEST(CourseShell, TheCCoursesFirstChapterCardOpensTheChapterPageWithItsLessons) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_C_CHAPTER + "screens\ndump Page_ChapterDetail\nserver\npref SelectedCourseId\n", data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_CHAPTER_DETAIL\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("    txt_title \"Variables\"\n"), std::string::npos) << r.out;
+  size_t at = 0;
+  for (const char* text : {"Card_Lesson(Clone)\n", "gmo_activeTheory\n", "txt_activeTitle \"What is a variable?\"\n", "gmo_uncomplete\n",
+                           "Card_Lesson(Clone)\n", "gmo_activeExercise\n", "txt_activeTitle \"Declare a variable\"\n", "gmo_uncomplete\n",
+                           "Card_Lesson(Clone)\n", "gmo_activeExercise\n", "txt_activeTitle \"Print a variable\"\n", "gmo_complete\n",
+                           "btn_ad [Button]\n"}) {
+    at = r.out.find(text, at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << r.out;
+    ++at;
+  }
+  EXPECT_NE(r.out.find("GET /user/courses/3/chapters/31/lessons 200\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SelectedCourseId = 2\n"), std::string::npos) << r.out;
+}
+
 // The block map's first step card opens its step contents: the video group and the two practices of
 // the shipped step; the video card opens the theory page, which ignores the back key and whose exit
 // returns to the refreshed step contents.
