@@ -4,6 +4,11 @@
 #pragma once
 
 #include "course/certificate/Certification.h"
+#include "course/clang/ChapterCards.h"
+#include "course/clang/ChapterMission.h"
+#include "course/clang/Controller_ChapterDetail.h"
+#include "course/clang/Model_ChapterDetail.h"
+#include "course/clang/Page_ChapterDetail.h"
 #include "course/data/ExploringContents.h"
 #include "course/data/LearningCourseAssets.h"
 #include "course/data/Model_LearningCourse.h"

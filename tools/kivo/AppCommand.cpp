@@ -48,6 +48,7 @@
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/RealtimeDatabase.h"
 #include "platform/core/device/Application.h"
+#include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/loop/Clock.h"
 #include "platform/core/loop/Loop.h"
@@ -582,8 +583,30 @@ struct AppOptions {
   std::string script;
   std::string dataDir;
   std::string server;
+  std::string screen;
   std::vector<std::string> prefs, prefInts, prefFloats;
 };
+
+// The device screen of --screen, "WIDTHxHEIGHT@DPI" (whole pixels and a positive density), so that a
+// run can be a phone: the pages that come in a tablet and a phone form choose by its diagonal.
+struct ScreenArg {
+  int width = 0, height = 0;
+  float dpi = 0;
+};
+
+std::optional<ScreenArg> ReadScreenArg(const std::string& text) {
+  ScreenArg screen;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  auto [afterWidth, e1] = std::from_chars(at, end, screen.width);
+  if (e1 != std::errc() || afterWidth == end || *afterWidth != 'x') return std::nullopt;
+  auto [afterHeight, e2] = std::from_chars(afterWidth + 1, end, screen.height);
+  if (e2 != std::errc() || afterHeight == end || *afterHeight != '@') return std::nullopt;
+  auto [afterDpi, e3] = std::from_chars(afterHeight + 1, end, screen.dpi);
+  if (e3 != std::errc() || afterDpi != end) return std::nullopt;
+  if (screen.width <= 0 || screen.height <= 0 || !(screen.dpi > 0) || !std::isfinite(screen.dpi)) return std::nullopt;
+  return screen;
+}
 
 // A preference given on the command line, as an earlier run would have left it.
 struct PrefArg {
@@ -658,6 +681,11 @@ int RunApp(const AppOptions& options) {
       !ReadPrefArgs(options.prefInts, "--pref-int", engine::Box::Kind::INT, prefs) ||
       !ReadPrefArgs(options.prefFloats, "--pref-float", engine::Box::Kind::FLOAT, prefs))
     return 2;
+  std::optional<ScreenArg> screen;
+  if (!options.screen.empty() && !(screen = ReadScreenArg(options.screen))) {
+    std::cerr << "error: --screen " << options.screen << " is not WIDTHxHEIGHT@DPI\n";
+    return 2;
+  }
   std::ifstream script;
   if (!options.script.empty()) {
     std::error_code error;
@@ -709,6 +737,10 @@ int RunApp(const AppOptions& options) {
     shell.UseServer(server.get());
     engine::Log::Info("The content server " + server->baseUrl() + " serves " + options.server);
   }
+  if (screen) {
+    engine::Screen::SetResolution(screen->width, screen->height);
+    engine::Screen::SetDpi(screen->dpi);
+  }
   shell.Start();
   for (std::string line; std::getline(in, line);)
     if (!shell.Run(line)) break;
@@ -736,6 +768,7 @@ void AddAppCommand(CLI::App& app, CommandResult& result) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmd->add_option("--server", options->server,
                   "Serve this fixture folder (routes.json, files/, realtime.json) as every server of the run");
+  cmd->add_option("--screen", options->screen, "The device screen as WIDTHxHEIGHT@DPI (default 1920x1080@160)");
   cmd->callback([&result, options] { result.exitCode = RunApp(*options); });
 }
 

@@ -15,6 +15,7 @@ struct ScreenState {
   float dpi = 160;
   std::optional<Rect> safeArea;
   ScreenOrientation orientation = ScreenOrientation::LANDSCAPE_LEFT;
+  std::vector<ScreenOrientation> history;
 };
 
 ScreenState& State() {
@@ -43,7 +44,11 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
     if (s.safeArea) s.safeArea = Rect(s.safeArea->y, s.safeArea->x, s.safeArea->height, s.safeArea->width);
   }
   s.orientation = orientation;
+  s.history.push_back(orientation);
 }
+
+const std::vector<ScreenOrientation>& Screen::orientationHistory() { return State().history; }
+void Screen::ClearOrientationHistory() { State().history.clear(); }
 
 void Screen::SetResolution(int width, int height) {
   State().width = std::max(width, 0);

@@ -2,6 +2,8 @@
 // Headless, so every value is settable; tests and the shell set the resolution they want.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/math/Rect.h"
 
 namespace engine {
@@ -20,6 +22,10 @@ class Screen {
   // Turning between portrait and landscape swaps width and height at once (and a set safe area
   // with them), so the next layout pass sees the new size.
   static void SetOrientation(ScreenOrientation orientation);
+  // Every SetOrientation since the last reset, in call order (a repeated value too), so a test can
+  // tell which orientations a screen set and when; ClearOrientationHistory empties it.
+  static const std::vector<ScreenOrientation>& orientationHistory();
+  static void ClearOrientationHistory();
   static void SetResolution(int width, int height);
   static void SetDpi(float dpi);
   static void SetSafeArea(Rect area);

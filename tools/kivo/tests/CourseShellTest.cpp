@@ -19,10 +19,11 @@ namespace {
 const std::string COURSE_FIXTURE = std::string(KIVO_SOURCE_DIR) + "/course/testing/fixture";
 
 // The course road of every course feature, then the given commands.
-Outcome RunCourseRoad(const std::string& commands, const std::string& dataDir) {
+Outcome RunCourseRoad(const std::string& commands, const std::string& dataDir, const std::string& moreOptions = "") {
   return RunApp("wait 3\ntap btn_touchToStart\nwait 5\ntap btn_learningCourse\nwait 5\n" + commands + "quit\n",
                 "--data-dir '" + dataDir + "' --server '" + COURSE_FIXTURE +
-                    "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)");  // the lobby's notice stays away today
+                    "' --pref UserToken=learner-token --pref notShowDate=$(date +%F)" +  // the lobby's notice stays away today
+                    moreOptions);
 }
 
 TEST(CourseShell, TheFirstCourseVisitOpensTheSelectionAboveTheLobbyAndATapStoresTheBlockCourse) {
@@ -101,6 +102,62 @@ TEST(CourseShell, AChapterLoadAnswering500ShowsTheErrorToastAndNoCard) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\"Loading failed\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("(Clone)"), std::string::npos) << "no card\n" << r.out;
+}
+
+// The C course chosen on the map's course selection, then its first chapter card: on the default
+// 1920 x 1080 screen at 160 dpi (13.8 in) the tablet chapter page, with one card per server lesson
+// titled from the chapter asset and marked from the server (lesson 43 complete).
+const std::string TO_THE_C_CHAPTER = TO_THE_BLOCK_MAP +
+                                     "tap button_selectCourse\nwait 1\ntap toggle_blockCoding\nwait 5\n"
+                                     "tap CLanguageStepCard(Clone)/btn_card\nwait 5\n";
+
+TEST(CourseShell, TheCCoursesFirstChapterCardOpensTheChapterPageWithItsLessons) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_C_CHAPTER + "screens\ndump Page_ChapterDetail\nserver\npref SelectedCourseId\n"
+                                            "tap Page_ChapterDetail/header/btn_back\nwait 3\nscreens\n",
+                         data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_CHAPTER_DETAIL\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("    txt_title \"Variables\"\n"), std::string::npos) << r.out;
+  size_t at = 0;
+  for (const char* text : {"Card_Lesson(Clone)\n", "gmo_activeTheory\n", "txt_activeTitle \"What is a variable?\"\n", "gmo_uncomplete\n",
+                           "Card_Lesson(Clone)\n", "gmo_activeExercise\n", "txt_activeTitle \"Declare a variable\"\n", "gmo_uncomplete\n",
+                           "Card_Lesson(Clone)\n", "gmo_activeExercise\n", "txt_activeTitle \"Print a variable\"\n", "gmo_complete\n",
+                           "btn_ad [Button]\n"}) {
+    at = r.out.find(text, at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << r.out;
+    ++at;
+  }
+  EXPECT_NE(r.out.find("GET /user/courses/3/chapters/31/lessons 200\n"), std::string::npos) << r.out;
+  const size_t stored = r.out.find("SelectedCourseId = 2\n");
+  ASSERT_NE(stored, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("current: PAGE_LEARNING_COURSE\n", stored), std::string::npos) << "back returns to the map\n" << r.out;
+}
+
+// On a phone (5.9 in) the same card opens the portrait page: its placeholder follows the three lesson
+// cards, and back returns to the course map, which reloads its progress.
+TEST(CourseShell, OnAPhoneTheChapterCardOpensThePhoneChapterPageAndBackReturnsToTheMap) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_C_CHAPTER + "screens\ndump tr_lessons\nserver\ntap Page_ChapterDetailPt/safeArea/header/btn_back\nwait 3\n"
+                                            "screens\nserver\n",
+                         data.path().string(), " --screen 2340x1080@440");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const size_t page = r.out.find("current: PAGE_CHAPTER_DETAIL_PT\n");
+  ASSERT_NE(page, std::string::npos) << r.out;
+  const size_t last = r.out.find("txt_activeTitle \"Print a variable\"", page);
+  ASSERT_NE(last, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("gmo_emptyCard\n", last), std::string::npos) << "the placeholder after the third card\n" << r.out;
+  const size_t map = r.out.find("current: PAGE_LEARNING_COURSE\n", last);
+  ASSERT_NE(map, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("GET /user/courses/3/chapters/progress 200\n", map), std::string::npos) << "the map's refresh\n" << r.out;
+}
+
+TEST(CourseShell, AScreenThatIsNotWidthByHeightAtDpiEndsTheRun) {
+  for (const char* screen : {"2340x1080", "0x1080@440", "2340x1080@0", "2340*1080@440", "2340x1080@440x"}) {
+    auto r = RunApp("quit\n", std::string("--screen '") + screen + "'");
+    EXPECT_EQ(r.status, 2) << screen << "\n" << r.out;
+    EXPECT_NE(r.out.find("error: --screen"), std::string::npos) << r.out;
+  }
 }
 
 // The block map's first step card opens its step contents: the video group and the two practices of

@@ -33,8 +33,15 @@ TEST_F(DeviceTest, TurningToPortraitSwapsSizeAtOnce) {
   EXPECT_EQ(Screen::safeArea(), Rect(40, 0, 1000, 1920));
   Screen::SetOrientation(ScreenOrientation::PORTRAIT);
   EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::orientationHistory(), (std::vector<ScreenOrientation>{ScreenOrientation::LANDSCAPE_RIGHT, ScreenOrientation::PORTRAIT,
+                                                                          ScreenOrientation::PORTRAIT}))
+      << "every call, a repeated one too";
+  Screen::ClearOrientationHistory();
+  EXPECT_TRUE(Screen::orientationHistory().empty());
+  Screen::SetOrientation(ScreenOrientation::PORTRAIT);
   Loop::Reset();
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT);
+  EXPECT_TRUE(Screen::orientationHistory().empty()) << "a reset forgets the history";
   EXPECT_EQ(Screen::safeArea(), Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
 }
 
