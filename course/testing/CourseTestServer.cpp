@@ -33,6 +33,8 @@ CourseTestServer::CourseTestServer() {
   Json routes = Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
   if (!routes.is_array()) throw std::runtime_error("the course fixture's routes.json is no array");
   for (const Json& entry : routes) {
+    // A route "after" a completion is the shell's view of it; this server marks completions itself.
+    if (entry.contains("after")) continue;
     Route route;
     route.method = entry.at("method").get<std::string>();
     route.pattern = entry.at("path").get<std::string>();

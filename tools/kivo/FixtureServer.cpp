@@ -93,6 +93,16 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
       }
       route.status = entry["status"].get<int>();
     }
+    if (entry.contains("after")) {
+      const nlohmann::json& after = entry["after"];
+      const std::string text = after.is_string() ? after.get<std::string>() : std::string();
+      const size_t space = text.find(' ');
+      if (space == std::string::npos || space == 0 || space + 1 == text.size()) {
+        error = where + ": \"after\" must be \"METHOD PATH\"";
+        return nullptr;
+      }
+      route.after = text;
+    }
     if (entry.contains("body"))
       route.body = entry["body"].is_string() ? entry["body"].get<std::string>() : entry["body"].dump();
     server->routes_.push_back(std::move(route));
@@ -117,6 +127,10 @@ bool FixtureServer::Start() {
     server_->Route(route.method, route.pattern, [this](const ReceivedRequest& request) {
       const Route* answering = RouteFor(request);
       if (!answering || !Authorized(*answering, request)) return Reply{401, UNAUTHORIZED_BODY, "application/json", {}};
+      if (answering->status >= 200 && answering->status < 300) {
+        std::lock_guard lock(mutex_);
+        answered_.insert(request.method + " " + request.path);
+      }
       return Reply{answering->status, answering->body, "application/json", {}};
     });
   }
@@ -142,11 +156,14 @@ bool FixtureServer::Authorized(const Route& route, const ReceivedRequest& reques
   return false;
 }
 
-// The first matching route whose bearer the request carries, else the first matching route.
+// Of the routes in force (their "after" request answered), the first matching one whose bearer the
+// request carries, else the first matching one.
 const FixtureServer::Route* FixtureServer::RouteFor(const ReceivedRequest& request) const {
   const Route* first = nullptr;
+  std::lock_guard lock(mutex_);
   for (const Route& route : routes_) {
     if (route.method != request.method || !std::regex_match(request.path, route.path)) continue;
+    if (!route.after.empty() && !answered_.count(route.after)) continue;
     if (Authorized(route, request)) return &route;
     if (!first) first = &route;
   }

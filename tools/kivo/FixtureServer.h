@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,8 +24,10 @@ class FixtureServer {
  public:
   // Reads and checks the fixture; null with the problem in error. routes.json is an array of
   // {"method", "path" (a regular expression over the whole path), "bearer" (optional), "status"
-  // (default 200), "body" (a text as it is, any other JSON value as its JSON text)}. Routes of one
-  // method and path may differ by bearer; the first whose bearer the request carries answers.
+  // (default 200), "body" (a text as it is, any other JSON value as its JSON text), "after"
+  // (optional: "METHOD PATH" of a request that must have been answered with a 2xx status before this
+  // route answers, so a road can see what it changed)}. Routes of one method and path may differ by
+  // bearer; the first whose bearer the request carries answers.
   static std::unique_ptr<FixtureServer> Load(const std::filesystem::path& dir, std::string& error);
   ~FixtureServer();
 
@@ -45,6 +49,7 @@ class FixtureServer {
     std::string bearer;
     int status = 200;
     std::string body;
+    std::string after;  // empty: always
   };
   FixtureServer() = default;
   static bool Authorized(const Route& route, const engine::testing::ReceivedRequest& request);
@@ -54,6 +59,8 @@ class FixtureServer {
   std::filesystem::path files_;
   std::string realtime_;
   std::vector<Route> routes_;
+  mutable std::mutex mutex_;
+  std::set<std::string> answered_;  // "METHOD PATH" of the requests answered with a 2xx status
   std::unique_ptr<engine::testing::LoopbackServer> server_;
   size_t reported_ = 0;
 };

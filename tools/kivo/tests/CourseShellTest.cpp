@@ -311,6 +311,54 @@ TEST(CourseShell, AMissingSketchIsStillReleasedAndARefusedCompletionKeepsTheDone
   EXPECT_NE(r.out.find("\"Please check that you are signed in.\""), std::string::npos) << r.out;
 }
 
+// A lesson card opens the C lesson in the web C editor; its "complete-page" opens the done page, whose
+// Done records the lesson and returns to the chapter page, which marks the lesson complete.
+const std::string TO_THE_LESSON_DONE_PAGE = "tap Card_Lesson(Clone)/btn_card\nwait 5\nweb\n"
+                                            "web send kivo://ceditor?action=open&target=complete-page\nwait 1\n";
+
+TEST(CourseShell, ALessonFinishedInTheEditorIsRecordedAndTheChapterPageMarksItComplete) {
+  TempDir data;
+  auto r = RunCourseRoad(TO_THE_C_CHAPTER + TO_THE_LESSON_DONE_PAGE + "screens\ntap btn_done\nwait 3\nscreens\nserver\ndump tr_lessons\n",
+                         data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  const size_t load = r.out.find("load: ");
+  ASSERT_NE(load, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/lessons/41?lang=en-US&completed=false\n", load), std::string::npos) << r.out;
+  const size_t done = r.out.find("current: PAGE_CLANG_LESSON_DONE\n", load);
+  ASSERT_NE(done, std::string::npos) << r.out;
+  const size_t back = r.out.find("current: PAGE_CHAPTER_DETAIL\n", done);
+  ASSERT_NE(back, std::string::npos) << r.out;
+  size_t at = back;
+  for (const char* line : {"GET /user/courses/3/chapters/31/lessons 200\n", "GET /user/courses/3/chapters/31/lessons 200\n",
+                           "POST /user/c-problems/lessons/41/progress 201\n", "GET /user/courses/3/chapters/31/lessons 200\n",
+                           "txt_activeTitle \"What is a variable?\"\n", "gmo_complete\n", "txt_activeTitle \"Declare a variable\"\n",
+                           "gmo_uncomplete\n"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << r.out;
+    ++at;
+  }
+}
+
+TEST(CourseShell, ARefusedLessonCompletionWarnsKeepsTheDonePageAndBackReturnsToTheChapter) {
+  TempDir data;
+  TempDir server;
+  WriteFixtureWith(server.path(), "/user/c-problems/lessons/[0-9]+/progress", 401);
+  auto r = RunOnLobby("tap btn_learningCourse\nwait 5\n" + TO_THE_C_CHAPTER + TO_THE_LESSON_DONE_PAGE +
+                          "tap btn_done\nwait 3\nscreens\ndump Popup_Toast\nback\nwait 3\nscreens\nserver\ndump tr_lessons\n",
+                      data.path().string(), server.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  const size_t stays = r.out.find("current: PAGE_CLANG_LESSON_DONE\n");
+  ASSERT_NE(stays, std::string::npos) << r.out;
+  const size_t warning = r.out.find("txt_message \"Please check that you are signed in.\"", stays);
+  ASSERT_NE(warning, std::string::npos) << r.out;
+  const size_t back = r.out.find("current: PAGE_CHAPTER_DETAIL\n", warning);
+  ASSERT_NE(back, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("POST /user/c-problems/lessons/41/progress 401\n", back), std::string::npos) << r.out;
+  const size_t first = r.out.find("txt_activeTitle \"What is a variable?\"\n", back);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("gmo_uncomplete\n", first), r.out.find("gmo_", first + 1)) << "the lesson stays open\n" << r.out;
+}
+
 TEST(CourseShell, TheLessonDonePageRecordsTheLesson) {
   TempDir data;
   auto r = RunOnLobby("open PAGE_LEARNING_COURSE_DONE_PT 5 \"Pointers\"\nwait 1\ndump Page_LearningCourseDonePt\ntap btn_done\nwait 2\n"

@@ -105,6 +105,7 @@ TEST(KivoAppState, BadStartArgumentsExitTwoWithAnErrorLineThatShowsNoSecret) {
   home.Write("badentry/routes.json", R"([{"path": "/user/users"}])");
   home.Write("badregex/routes.json", R"([{"method": "GET", "path": "(["}])");
   home.Write("badstatus/routes.json", R"([{"method": "GET", "path": "/a", "status": 1000}])");
+  home.Write("badafter/routes.json", R"([{"method": "GET", "path": "/a", "after": "POST"}])");
   home.Write("badrealtime/routes.json", "[]");
   home.Write("badrealtime/realtime.json", "[1, 2]");
   const std::string aFile = home.Write("plain", "x");
@@ -125,6 +126,7 @@ TEST(KivoAppState, BadStartArgumentsExitTwoWithAnErrorLineThatShowsNoSecret) {
       {"--server '" + home / "badentry" + "'", "route 1 needs a \"method\" and a \"path\" text"},
       {"--server '" + home / "badregex" + "'", "route 1: \"path\" is not a regular expression"},
       {"--server '" + home / "badstatus" + "'", "route 1: \"status\" must be an HTTP status from 100 to 599"},
+      {"--server '" + home / "badafter" + "'", "route 1: \"after\" must be \"METHOD PATH\""},
       {"--server '" + home / "badrealtime" + "'",
        "error: --server " + home / "badrealtime/realtime.json" + " is not a JSON object"},
   };
