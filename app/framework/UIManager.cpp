@@ -74,6 +74,14 @@ std::vector<Frame*> UIManager::LiveOf(const std::vector<FrameRef>& stack) {
   return live;
 }
 std::vector<Frame*> UIManager::PageStack() const { return LiveOf(pageStack_); }
+
+bool UIManager::IsPageOpen(const Frame* page) const {
+  if (!page) return false;
+  if (CurrentPage() == page) return true;
+  for (Frame* covered : PageStack())
+    if (covered == page) return true;
+  return false;
+}
 std::vector<Frame*> UIManager::PopupStack() const { return LiveOf(popupStack_); }
 std::vector<Frame*> UIManager::ToastStack() const { return LiveOf(toastStack_); }
 

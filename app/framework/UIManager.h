@@ -71,6 +71,8 @@ class UIManager : public SingletonMono<UIManager> {
   std::vector<Frame*> PageStack() const;
   std::vector<Frame*> PopupStack() const;
   std::vector<Frame*> ToastStack() const;
+  // Whether page is current or covered on the page stack (a closed page may outlive its close).
+  bool IsPageOpen(const Frame* page) const;
   std::optional<FRAME_KEY> KeyOf(const Frame* frame) const;
   Frame* FirstInstanceOf(FRAME_KEY key) const;  // the `frames` entry
   Frame* PooledInstanceOf(FRAME_KEY key) const;

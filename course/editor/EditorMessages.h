@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/webview/WebViewManager.h"
+#include "platform/core/objects/Ref.h"
 #include "platform/web/WebView.h"
 
 namespace LearningCourse::EditorMessages {
@@ -26,5 +28,27 @@ void CloseWithRefresh();
 
 // A query value as the editor URLs and the completion path carry it.
 std::string Query(std::string_view value);
+
+// Opens the shared web view at url in rect with the host's OnWebViewMessageReceived and OnShouldClose,
+// or, when one is open, only makes the host its message handler (the page is not reloaded); then
+// shows it. The handlers reach the host only while it lives; a gone host's view may still close.
+template <class Host>
+void OpenOrAttachWebView(const engine::Ref<Host>& host, const std::string& url, engine::RectTransform* rect) {
+  KIVO::WebViewManager* manager = KIVO::WebViewManager::Instance();
+  auto handler = [host](engine::web::WebView* view, const engine::web::Message& message) {
+    if (host) host->OnWebViewMessageReceived(view, message);
+  };
+  if (manager->IsWebViewNull()) {
+    manager->OpenWebView(url, rect, handler);
+    manager->AddOnShouldClose([host](engine::web::WebView* view) {
+      if (host) return host->OnShouldClose(view);
+      KIVO::WebViewManager::Instance()->DestroyWebView();
+      return false;
+    });
+  } else {
+    manager->SetOnMessageReceived(handler);
+  }
+  manager->ShowWebView();
+}
 
 }  // namespace LearningCourse::EditorMessages

@@ -40,15 +40,7 @@ void EnsureAlive(const engine::Ref<Controller_LearningStepContents>& self) {
 }
 
 // Whether the page is still on the screen stack: a closed page may outlive its close for a frame.
-bool IsOpen(const engine::Ref<Controller_LearningStepContents>& self) {
-  if (!self) return false;
-  KIVO::Frame* page = self->GetFrame();
-  if (!page) return false;
-  if (UIManager::Instance()->CurrentPage() == page) return true;
-  for (KIVO::Frame* covered : UIManager::Instance()->PageStack())
-    if (covered == page) return true;
-  return false;
-}
+bool IsOpen(const engine::Ref<Controller_LearningStepContents>& self) { return self && UIManager::Instance()->IsPageOpen(self->GetFrame()); }
 
 }  // namespace
 

@@ -109,23 +109,8 @@ void Controller_CodingLessonPt::OpenWebView(bool isCompleted) {
   Model_CodingLessonPt fallback;
   const std::string url = (model_ ? model_.Get() : &fallback)->GetRemoteURL(lessonId, isCompleted);
   SignInCookie::Apply(url);
-  WebViewManager* manager = WebViewManager::Instance();
-  engine::Ref<Controller_CodingLessonPt> self(this);
-  auto handler = [self](engine::web::WebView* view, const engine::web::Message& message) {
-    if (self) self->OnWebViewMessageReceived(view, message);
-  };
-  if (manager->IsWebViewNull()) {
-    Page_CodingLessonPt* page = page_.Get();
-    manager->OpenWebView(url, page ? page->GetWebViewRect() : nullptr, handler);
-    manager->AddOnShouldClose([self](engine::web::WebView* view) {
-      if (self) return self->OnShouldClose(view);
-      WebViewManager::Instance()->DestroyWebView();
-      return false;
-    });
-  } else {
-    manager->SetOnMessageReceived(handler);
-  }
-  manager->ShowWebView();
+  Page_CodingLessonPt* page = page_.Get();
+  EditorMessages::OpenOrAttachWebView(engine::Ref<Controller_CodingLessonPt>(this), url, page ? page->GetWebViewRect() : nullptr);
   KIVO::AnalyticsManager::Instance()->SendEventLog(LESSON_EVENT, KIVO::AnalyticsManager::Parameter("lessonId", lessonId));
 }
 

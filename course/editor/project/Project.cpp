@@ -54,23 +54,8 @@ std::string Controller_Project::PageUrl() const {
 
 void Controller_Project::OpenWebView() {
   SignInCookie::Apply(SiteUrl());
-  WebViewManager* manager = WebViewManager::Instance();
-  engine::Ref<Controller_Project> self(this);
-  auto handler = [self](engine::web::WebView* view, const engine::web::Message& message) {
-    if (self) self->OnWebViewMessageReceived(view, message);
-  };
-  if (manager->IsWebViewNull()) {
-    Page_Project* page = page_.Get();
-    manager->OpenWebView(PageUrl(), page ? page->GetWebViewRect() : nullptr, handler);
-    manager->AddOnShouldClose([self](engine::web::WebView* view) {
-      if (self) return self->OnShouldClose(view);
-      WebViewManager::Instance()->DestroyWebView();
-      return false;
-    });
-  } else {
-    manager->SetOnMessageReceived(handler);
-  }
-  manager->ShowWebView();
+  Page_Project* page = page_.Get();
+  EditorMessages::OpenOrAttachWebView(engine::Ref<Controller_Project>(this), PageUrl(), page ? page->GetWebViewRect() : nullptr);
 }
 
 void Controller_Project::OnWebViewMessageReceived(engine::web::WebView*, const engine::web::Message& message) {

@@ -171,23 +171,9 @@ std::string Controller_CodingSimulation::RemoteUrl() const {
 }
 
 void Controller_CodingSimulation::OpenWebView() {
-  WebViewManager* manager = WebViewManager::Instance();
-  engine::Ref<Controller_CodingSimulation> self(this);
-  auto handler = [self](engine::web::WebView* view, const engine::web::Message& message) {
-    if (self) self->OnWebViewMessageReceived(view, message);
-  };
-  if (manager->IsWebViewNull()) {
-    Page_CodingSimulation* page = page_.Get();
-    manager->OpenWebView(RemoteUrl(), page ? page->GetWebViewRect() : nullptr, handler);
-    manager->AddOnShouldClose([self](engine::web::WebView* view) {
-      if (self) return self->OnShouldClose(view);
-      WebViewManager::Instance()->DestroyWebView();
-      return false;
-    });
-  } else {
-    manager->SetOnMessageReceived(handler);
-  }
-  manager->ShowWebView();
+  Page_CodingSimulation* page = page_.Get();
+  EditorMessages::OpenOrAttachWebView(engine::Ref<Controller_CodingSimulation>(this), RemoteUrl(),
+                                      page ? page->GetWebViewRect() : nullptr);
   SendEvent(CODE_EDITOR_EVENT);
 }
 

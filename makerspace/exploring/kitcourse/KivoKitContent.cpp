@@ -39,15 +39,7 @@ constexpr const char* MISSION_TITLE = "text_codingMission_title";
 void ShowLoadFailed() { UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_load_failed"), TOAST_CODE::ERROR); }
 
 // Whether the page is still on the screen stack: a closed page may outlive its close for a frame.
-bool IsOpen(const engine::Ref<Controller_KivoKitContent>& self) {
-  if (!self) return false;
-  Frame* page = self->GetFrame();
-  if (!page) return false;
-  if (UIManager::Instance()->CurrentPage() == page) return true;
-  for (Frame* covered : UIManager::Instance()->PageStack())
-    if (covered == page) return true;
-  return false;
-}
+bool IsOpen(const engine::Ref<Controller_KivoKitContent>& self) { return self && UIManager::Instance()->IsPageOpen(self->GetFrame()); }
 
 }  // namespace
 

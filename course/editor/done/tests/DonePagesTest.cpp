@@ -101,10 +101,13 @@ class DonePages : public KIVO::testing::ScreenWorld {
       if (request.method == "POST") posts.push_back(request);
     return posts;
   }
-  // Presses and runs frames until the request has been answered and handled.
-  void PressAndSettle(DesignSystem::CustomButton* button, size_t posts = 1) {
+  // Presses and runs frames until the request has been answered and the page has handled the reply
+  // (the server sees the request before the reply reaches the page).
+  template <class C>
+  void PressAndSettle(C* done, DesignSystem::CustomButton* button, size_t posts = 1) {
+    engine::Ref<C> page(done);
     button->Press();
-    Until([&] { return Posts().size() >= posts; });
+    Until([&] { return Posts().size() >= posts && (!page || !page->isRequesting()); });
     Seconds(0.3);
   }
   // The top toast's text and code, or "" and none.
@@ -164,7 +167,7 @@ TEST_F(DonePages, DoneWith201RecordsTheMissionAndReturnsToTheMissionPage) {
     SCOPED_TRACE(exploring);
     Controller_LearningCourseDone* done = OpenMissionDone({7, 3, exploring});
     ASSERT_TRUE(done);
-    PressAndSettle(done->page_LearningCourseDone()->btn_done.Get(), exploring ? 2 : 1);
+    PressAndSettle(done, done->page_LearningCourseDone()->btn_done.Get(), exploring ? 2 : 1);
     EXPECT_EQ(Posts().back().path, COMPLETE_7);
     EXPECT_EQ(Posts().back().query, "userId=u1");
     EXPECT_EQ(CurrentKey(), "PAGE_CODING_MISSION");
@@ -180,7 +183,7 @@ TEST_F(DonePages, DoneWith201RecordsTheMissionAndReturnsToTheMissionPage) {
 TEST_F(DonePages, ACompletedMissionReadsAsCompleteAfterwards) {
   Controller_LearningCourseDone* done = OpenMissionDone({1112, 111, false});
   ASSERT_TRUE(done);
-  PressAndSettle(done->page_LearningCourseDone()->btn_done.Get());
+  PressAndSettle(done, done->page_LearningCourseDone()->btn_done.Get());
   KIVO::KivoApiRequest request;
   request.SetToken(CourseTestServer::TOKEN);
   engine::Task<KIVO::KivoApiRequest::Json> reading = request.GetAsync("/user/chapters/11/practices");
@@ -202,7 +205,7 @@ TEST_F(DonePages, AnEscapedUidAndARefusedCompletionKeepThePage) {
     SCOPED_TRACE(c.status);
     server.SetBody("POST", COMPLETE_7, R"({"success":false})", c.status);
     Manager().CloseToast();
-    PressAndSettle(done->page_LearningCourseDone()->btn_done.Get(), Posts().size() + 1);
+    PressAndSettle(done, done->page_LearningCourseDone()->btn_done.Get(), Posts().size() + 1);
     EXPECT_EQ(Posts().back().query, "userId=a%26b");
     EXPECT_EQ(CurrentKey(), "PAGE_LEARNING_COURSE_DONE");
     EXPECT_EQ(Toast().first, c.toast ? Text("text_check_logged") : "");
@@ -221,7 +224,7 @@ TEST_F(DonePages, ACompletionWithoutAReplyKeepsTheMissionDonePageSilently) {
   Controller_LearningCourseDone* done = OpenMissionDone();
   ASSERT_TRUE(done);
   server.server().DropConnection("POST", CourseTestServer::MISSION_COMPLETE);
-  PressAndSettle(done->page_LearningCourseDone()->btn_done.Get());
+  PressAndSettle(done, done->page_LearningCourseDone()->btn_done.Get());
   Seconds(0.5);
   EXPECT_EQ(CurrentKey(), "PAGE_LEARNING_COURSE_DONE");
   EXPECT_TRUE(Manager().ToastStack().empty());
@@ -330,7 +333,7 @@ TEST_F(DonePages, LessonDoneWith201PostsTheProgressAndLeavesTheLesson) {
   Controller_LearningCourseDonePt* done = OpenLessonDone();
   ASSERT_TRUE(done);
   KIVO::WebViewManager::Instance()->OpenWebView("http://127.0.0.1:8081/c", nullptr, nullptr);
-  PressAndSettle(done->page_LearningCourseDonePt()->btn_done.Get());
+  PressAndSettle(done, done->page_LearningCourseDonePt()->btn_done.Get());
   ASSERT_EQ(Posts().size(), 1u);
   EXPECT_EQ(Posts()[0].path, LESSON_5);
   EXPECT_EQ(nlohmann::json::parse(Posts()[0].body), nlohmann::json({{"complete", true}}));
@@ -354,7 +357,7 @@ TEST_F(DonePages, LessonDoneStaysOn400401And404WithAToastAndTheBackKeyLeaves) {
     server.SetBody("POST", LESSON_5, R"({"success":false})", c.status);
     Controller_LearningCourseDonePt* done = OpenLessonDone();
     ASSERT_TRUE(done);
-    PressAndSettle(done->page_LearningCourseDonePt()->btn_done.Get(), Posts().size() + 1);
+    PressAndSettle(done, done->page_LearningCourseDonePt()->btn_done.Get(), Posts().size() + 1);
     EXPECT_EQ(CurrentKey(), "PAGE_LEARNING_COURSE_DONE_PT");
     EXPECT_EQ(Toast(), std::make_pair(Text(c.text), std::optional(c.code)));
     EXPECT_TRUE(log.Contains(c.log));
@@ -375,7 +378,7 @@ TEST_F(DonePages, LessonDoneLeavesWithAToastOn500AndWithoutAReply) {
     else server.SetBody("POST", LESSON_5, R"({"success":false})", 500);
     Controller_LearningCourseDonePt* done = OpenLessonDone();
     ASSERT_TRUE(done);
-    PressAndSettle(done->page_LearningCourseDonePt()->btn_done.Get(), Posts().size() + 1);
+    PressAndSettle(done, done->page_LearningCourseDonePt()->btn_done.Get(), Posts().size() + 1);
     Seconds(0.3);
     EXPECT_EQ(CurrentKey(), "PAGE_CHAPTER_DETAIL");
     EXPECT_EQ(Toast(), std::make_pair(Text("message_load_failed"), std::optional(KIVO::TOAST_CODE::ERROR)));
