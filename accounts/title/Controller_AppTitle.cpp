@@ -295,7 +295,11 @@ void Controller_AppTitle::OpenNicknameStep() {
   };
 }
 
-engine::Task<> Controller_AppTitle::SignUpWithEmail() {
+engine::Task<> Controller_AppTitle::SignUpWithEmail() { return SignUp(false); }
+
+engine::Task<> Controller_AppTitle::SignUpWithSocial() { return SignUp(true); }
+
+engine::Task<> Controller_AppTitle::SignUp(bool social) {
   Model_AppTitle* model = model_AppTitle();
   Page_AppTitle* page = page_AppTitle();
   if (!model || !page) co_return;
@@ -303,9 +307,11 @@ engine::Task<> Controller_AppTitle::SignUpWithEmail() {
   isSigningUp = true;
   std::string failure;
   std::string token;
-  engine::Task<> sending = model->SignUpWithEmailAsync(
-      page->Nickname(), page->SignUpEmail(), page->SignUpPassword(), [&failure](const std::string& key) { failure = key; },
-      [&token](const std::string& value) { token = value; });
+  auto onFailure = [&failure](const std::string& key) { failure = key; };
+  auto onSuccess = [&token](const std::string& value) { token = value; };
+  engine::Task<> sending =
+      social ? model->SignUpWithSocialAsync(page->Nickname(), socialEmail, socialProvider, onFailure, onSuccess)
+             : model->SignUpWithEmailAsync(page->Nickname(), page->SignUpEmail(), page->SignUpPassword(), onFailure, onSuccess);
   co_await sending;
   if (!self) co_return;
   self->isSigningUp = false;
@@ -434,26 +440,6 @@ void Controller_AppTitle::OnNewUserSignIn(const Json& record) {
     if (self && !self->isSigningUp) self->SignUpWithSocial().Forget();
   };
   page->ShowInputNicknameArea();
-}
-
-engine::Task<> Controller_AppTitle::SignUpWithSocial() {
-  Model_AppTitle* model = model_AppTitle();
-  Page_AppTitle* page = page_AppTitle();
-  if (!model || !page) co_return;
-  engine::Ref<Controller_AppTitle> self(this);
-  isSigningUp = true;
-  std::string failure;
-  std::string token;
-  engine::Task<> sending = model->SignUpWithSocialAsync(
-      page->Nickname(), socialEmail, socialProvider, [&failure](const std::string& key) { failure = key; },
-      [&token](const std::string& value) { token = value; });
-  co_await sending;
-  if (!self) co_return;
-  self->isSigningUp = false;
-  if (!self->IsOnScreen()) co_return;
-  if (!failure.empty()) co_return ErrorToast(failure);
-  Accounts::StoreUserToken(token);
-  Accounts::FetchUserDatas();
 }
 
 }  // namespace KIVO

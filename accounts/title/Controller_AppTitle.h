@@ -62,6 +62,8 @@ class Controller_AppTitle : public Controller {
   engine::Task<> SignUpWithEmail();
   engine::Task<> SignInWithGoogle();
   engine::Task<> SignUpWithSocial();
+  // Both sign-up requests: on success the token is stored and the user data fetched.
+  engine::Task<> SignUp(bool social);
   void OpenNicknameStep();
   void SetBackToWelcomeFromSignUp();
   bool IsOnScreen() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/framework/Controller.h"
 #include "app/framework/FrameTemplates.h"
@@ -458,7 +459,9 @@ void UIManager::CancelClosing(Frame* frame) {
 
 void UIManager::FinishClosingPage(FrameRef closing, FrameRef previous, bool isRefreshPrevious) {
   if (IsLive(closing)) {
+    const Frame* outer = std::exchange(leaving_, closing.Get());
     Call(closing->OnClose, "screen OnClose");
+    leaving_ = outer;
     ReuseOrDestroy(closing.Get());
   }
   currentPage_ = IsLive(previous) ? previous : FrameRef();

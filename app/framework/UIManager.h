@@ -73,6 +73,9 @@ class UIManager : public SingletonMono<UIManager> {
   std::vector<Frame*> ToastStack() const;
   // Whether page is current or covered on the page stack (a closed page may outlive its close).
   bool IsPageOpen(const Frame* page) const;
+  // True during the OnClose of a page that is closing itself, not of one that another page covers or
+  // that goes from beneath another: OnClose runs in all three.
+  bool IsLeaving(const Frame* page) const { return page && leaving_ == page; }
   std::optional<FRAME_KEY> KeyOf(const Frame* frame) const;
   Frame* FirstInstanceOf(FRAME_KEY key) const;  // the `frames` entry
   Frame* PooledInstanceOf(FRAME_KEY key) const;
@@ -126,6 +129,7 @@ class UIManager : public SingletonMono<UIManager> {
   std::vector<FrameRef> toastStack_;
   FrameRef currentPage_;
   std::optional<Closing> pageClosing_;
+  const Frame* leaving_ = nullptr;  // the page whose own close runs its OnClose
   std::vector<Closing> popupsClosing_;  // popups and toasts
   FrameRef loadingPopup_;
   bool isTaskRunning_ = false;

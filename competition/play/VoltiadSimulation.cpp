@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "app/cloud/AnalyticsManager.h"
 #include "app/common/Constants.h"
 #include "app/common/Enum.h"
@@ -19,7 +17,7 @@
 #include "app/webview/WebViewManager.h"
 #include "board/run/SimulationBase.h"
 #include "competition/hub/VoltiadMatchCard.h"
-#include "device/upload/WebAPI.h"
+#include "device/upload/CompiledSketch.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/GameObject.h"
@@ -27,7 +25,6 @@
 #include "platform/core/tasks/Waits.h"
 #include "platform/core/text/Unicode.h"
 #include "platform/device/i18n/Localization.h"
-#include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace Voltiad {
@@ -49,33 +46,11 @@ void SetAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool sh
     if (object) object->SetActive(shown);
 }
 
-std::string JoinUrl(std::string base, std::string_view rest) {
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/" + std::string(rest);
-}
-
 std::string ArgOfMessage(const engine::web::Message& message, const char* key) {
   auto found = message.Args.find(key);
   return found == message.Args.end() ? "" : found->second;
 }
 
-// The release of a fetched sketch on the compile service; its failures are only logged.
-engine::Task<> DeleteFileAtServer(std::string fileName) {
-  KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
-  if (!network->Urls) {
-    engine::Log::Error("The sketch was not released: the URL list is not loaded");
-    co_return;
-  }
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  body["mainFile"] = fileName;
-  const std::string url = JoinUrl(network->Urls->compileUrl(), "arduino");
-  engine::Task<engine::net::HttpResponse> sending = engine::net::HttpClient::Send(KIVO::WebAPI::CreateApiDeleteRequest(
-      url, body.dump(), {"Accept", "application/json", "Content-Type", "application/json"}));
-  engine::net::HttpResponse response = co_await sending;
-  if (response.result != engine::net::HttpResult::FINISHED || !response.IsSuccessStatus())
-    engine::Log::Error("The sketch release failed: DELETE " + url + " (" + engine::net::ToString(response.result) +
-                       ", status " + std::to_string(response.status) + ")");
-}
 
 }  // namespace
 
@@ -439,24 +414,13 @@ engine::Task<> Controller_VoltiadSimulation::SimulateAsync(std::string fileName)
                        engine::net::EscapePathSegment(fileName) + "\"");
     co_return;
   }
-  const std::string url =
-      JoinUrl(KIVO::Path::CompiledFileDownloadUrl(), "arduino/" + engine::net::EscapePathSegment(fileName));
-  engine::net::HttpRequest request;
-  request.url = url;
-  request.timeoutSeconds = FETCH_TIMEOUT_SECONDS;
-  engine::Task<engine::net::HttpResponse> fetching = engine::net::HttpClient::Send(std::move(request));
-  engine::net::HttpResponse response = co_await fetching;
+  const std::string url = KIVO::CompiledSketch::UrlOf(fileName);
+  engine::Task<std::optional<std::string>> fetching = KIVO::CompiledSketch::Fetch(url, FETCH_TIMEOUT_SECONDS);
+  std::optional<std::string> code = co_await fetching;
   if (!self) co_return;
-  std::optional<std::string> code;
-  if (response.result == engine::net::HttpResult::FINISHED && response.IsSuccessStatus()) {
-    code = response.body;
-  } else {
-    engine::Log::Error("The sketch was not fetched: " + url + " (" + engine::net::ToString(response.result) +
-                       ", status " + std::to_string(response.status) + ")");
-    UtilMethod::ShowToast(Localized("message_load_failed"), TOAST_CODE::ERROR);
-  }
+  if (!code) UtilMethod::ShowToast(Localized("message_load_failed"), TOAST_CODE::ERROR);
   if (url.find(MISSION_PREVIEW) == std::string::npos) {
-    engine::Task<> releasing = DeleteFileAtServer(fileName);
+    engine::Task<> releasing = KIVO::CompiledSketch::Release(fileName);
     co_await releasing;
     if (!self) co_return;
   }

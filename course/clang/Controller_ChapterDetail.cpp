@@ -181,13 +181,6 @@ void Controller_ChapterDetailPt::SetModel(KIVO::Model* model) {
   model_ = engine::Ref<Model_ChapterDetail>(dynamic_cast<Model_ChapterDetailPt*>(model));
 }
 
-void Controller_ChapterDetailPt::OnOpen(const engine::Args& args) {
-  // The page this one was opened over is the top of the stack while this one is current.
-  std::vector<KIVO::Frame*> beneath = UIManager::Instance()->PageStack();
-  openedOver_ = engine::Ref<KIVO::Frame>(beneath.empty() ? nullptr : beneath.back());
-  Controller_ChapterDetail::OnOpen(args);
-}
-
 void Controller_ChapterDetailPt::OnLoadStarting() { engine::Screen::SetOrientation(engine::ScreenOrientation::PORTRAIT); }
 
 void Controller_ChapterDetailPt::OnCardsCreated(size_t lessonCount) {
@@ -205,17 +198,9 @@ void Controller_ChapterDetailPt::OnLoadEnding() {
 
 void Controller_ChapterDetailPt::OnClickBack() { UIManager::Instance()->CloseFrame(true); }
 
-bool Controller_ChapterDetailPt::IsLeaving() const {
-  UIManager* screens = UIManager::Instance();
-  // Dropped from beneath another page: that page owns the screen, so nothing is turned under it.
-  if (screens->CurrentPage() != GetFrame()) return false;
-  std::vector<KIVO::Frame*> beneath = screens->PageStack();
-  const bool covered = beneath.empty() ? !openedOver_ : beneath.back() == openedOver_.Get();
-  return !covered;
-}
-
 void Controller_ChapterDetailPt::OnClose() {
-  if (IsLeaving()) OpenClosingPopup().Forget();
+  // Not under a page that covers it (the lesson page), nor under one it goes from beneath.
+  if (UIManager::Instance()->IsLeaving(GetFrame())) OpenClosingPopup().Forget();
 }
 
 }  // namespace LearningCourse

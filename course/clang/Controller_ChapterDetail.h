@@ -67,7 +67,6 @@ class Controller_ChapterDetailPt : public Controller_ChapterDetail, public engin
   void SetFrame(KIVO::Frame* frame) override;
   void SetModel(KIVO::Model* model) override;
 
-  void OnOpen(const engine::Args& args) override;
   void OnClickBack() override;
   // Only when the page itself leaves (a back, a failed load), not when the lesson page covers it:
   // landscape under the Nilo loading popup, which then closes without refreshing the page beneath;
@@ -81,14 +80,6 @@ class Controller_ChapterDetailPt : public Controller_ChapterDetail, public engin
   void OnLoadStarting() override;
   void OnCardsCreated(size_t lessonCount) override;
   void OnLoadEnding() override;
-
- private:
-  // Whether this OnClose is the page's own leaving, not a page opening over it: a covering page
-  // closes the current page before the page beneath it moves, while a close has already taken
-  // the page this one was opened over off the stack.
-  bool IsLeaving() const;
-
-  engine::Ref<KIVO::Frame> openedOver_;
 };
 
 KIVO_COMPONENT(Controller_ChapterDetail);

@@ -99,6 +99,23 @@ std::optional<std::vector<int>> MatchIds(const std::string& path, std::initializ
   }
   return ids;
 }
+
+// Sets "user"."complete" of an element whose "id" is among ids.
+void MarkIfIn(CourseTestServer::Json& element, const std::set<int>& ids) {
+  if (element.contains("id") && element["id"].is_number() && ids.count(element["id"].get<int>()))
+    element["user"]["complete"] = true;
+}
+
+// Runs mark over each element of the reply's "data".list and writes the body again; a body that is not
+// JSON is left as it is.
+template <class Mark>
+void MarkComplete(engine::testing::Reply& reply, const char* list, Mark mark) {
+  CourseTestServer::Json body = CourseTestServer::Json::parse(reply.body, nullptr, false);
+  if (body.is_discarded()) return;
+  if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains(list))
+    for (CourseTestServer::Json& element : body["data"][list]) mark(element);
+  reply.body = body.dump();
+}
 }  // namespace
 
 // A 201 completion is remembered; a practices or lessons reply then marks the remembered missions or
@@ -113,21 +130,12 @@ engine::testing::Reply CourseTestServer::Remember(const engine::testing::Receive
       completedLessons_.insert((*lesson)[0]);
   } else if (request.method == "GET" && !completedMissions_.empty() &&
              MatchIds(request.path, {"user", "chapters", "#", "practices"})) {
-    Json body = Json::parse(reply.body, nullptr, false);
-    if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains("practices"))
-      for (Json& practice : body["data"]["practices"])
-        for (Json& mission : practice["missions"])
-          if (mission.contains("id") && mission["id"].is_number() && completedMissions_.count(mission["id"].get<int>()))
-            mission["user"]["complete"] = true;
-    if (!body.is_discarded()) reply.body = body.dump();
+    MarkComplete(reply, "practices", [this](Json& practice) {
+      for (Json& mission : practice["missions"]) MarkIfIn(mission, completedMissions_);
+    });
   } else if (request.method == "GET" && !completedLessons_.empty() &&
              MatchIds(request.path, {"user", "courses", "#", "chapters", "#", "lessons"})) {
-    Json body = Json::parse(reply.body, nullptr, false);
-    if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains("lessons"))
-      for (Json& lesson : body["data"]["lessons"])
-        if (lesson.contains("id") && lesson["id"].is_number() && completedLessons_.count(lesson["id"].get<int>()))
-          lesson["user"]["complete"] = true;
-    if (!body.is_discarded()) reply.body = body.dump();
+    MarkComplete(reply, "lessons", [this](Json& lesson) { MarkIfIn(lesson, completedLessons_); });
   }
   return reply;
 }

@@ -6,10 +6,7 @@
 namespace Curriculum::EditorUrls {
 namespace {
 
-std::string Join(std::string_view base, std::string_view query) {
-  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
-  return std::string(base) + "/?" + std::string(query);
-}
+std::string Join(std::string_view base, std::string_view query) { return engine::net::JoinUrl(base, "?" + std::string(query)); }
 
 std::string Q(std::string_view value) { return engine::net::EscapeQueryComponent(value); }
 

@@ -27,6 +27,8 @@
 namespace KIVO {
 namespace {
 
+using engine::net::JoinUrl;
+
 namespace fs = std::filesystem;
 
 constexpr const char* ARDUINO_FILE = "arduino.ino.hex";
@@ -53,13 +55,6 @@ struct UploadSlot {
   UploadSlot& operator=(const UploadSlot&) = delete;
   ~UploadSlot() { State().isUploading = false; }
 };
-
-// base + "/" + rest, whatever slashes base ends with (the compiled-file base keeps one, the compile
-// service's may not).
-std::string JoinUrl(std::string base, std::string_view rest) {
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/" + std::string(rest);
-}
 
 bool WriteWhole(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -65,4 +65,12 @@ std::string UnEscapeURL(std::string_view text) {
   return out;
 }
 
+std::string JoinUrl(std::string_view base, std::string_view rest) {
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  std::string url(base);
+  url += '/';
+  url += rest;
+  return url;
+}
+
 }  // namespace engine::net

@@ -14,6 +14,8 @@ std::string EscapeQueryComponent(std::string_view text);
 std::string EscapePathSegment(std::string_view text);
 // Form style: space becomes "+".
 std::string EscapeURL(std::string_view text);
+// base + "/" + rest, whatever slashes base (often a setting) ends with.
+std::string JoinUrl(std::string_view base, std::string_view rest);
 // Reverses EscapeURL and EscapeQueryComponent: "+" reads as space; a malformed %XX is kept as written.
 std::string UnEscapeURL(std::string_view text);
 

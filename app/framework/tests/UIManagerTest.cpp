@@ -347,6 +347,36 @@ TEST_F(ScreenTest, APageOpenedFromOnOpenCoversTheOpeningPage) {
   EXPECT_EQ(NameOf(Manager().CurrentPage()), "C");
 }
 
+// OnClose runs when a page closes itself, when another page covers it, and when it goes from beneath
+// another; only the first is its leaving.
+TEST_F(ScreenTest, OnlyAPagesOwnCloseIsItsLeaving) {
+  templates->Add(A, {.name = "A", .reuse = true});
+  templates->Add(B, {.name = "B", .reuse = true});
+  templates->Add(C, {.name = "C", .reuse = true});
+  Manager().OpenPageAsync(B, {}).Forget();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Settle();
+  std::vector<bool> leaving;
+  Frame* a = Manager().CurrentPage();
+  a->OnClose = [close = a->OnClose, a, &leaving] {
+    close();
+    leaving.push_back(UIManager::Instance()->IsLeaving(a));
+  };
+  Manager().OpenPageAsync(C, {}).Forget();  // covers A
+  Settle();
+  Manager().CloseFrame(false);  // C leaves; A is current again
+  Settle();
+  Manager().CloseFrame(false);  // A leaves
+  Settle();
+  Manager().OpenPageAsync(A, {}).Forget();
+  Manager().OpenPageAsync(C, {}).Forget();  // covers A again
+  Settle();
+  Manager().ClosePrevFrame();  // A goes from beneath C
+  Settle();
+  EXPECT_EQ(leaving, (std::vector<bool>{false, true, false, false}));
+  EXPECT_FALSE(Manager().IsLeaving(a));
+}
+
 TEST_F(ScreenTest, APopupDestroyedByTheClosingOneIsNotRefreshed) {
   templates->Add(A, {.name = "A"});
   templates->Add(P, {.name = "P"});

@@ -16,6 +16,7 @@
 #include "course/map/cards/LearningCourseStepCard.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/net/UrlEncoding.h"
 #include "platform/device/i18n/Localization.h"
 
 namespace LearningCourse {
@@ -26,9 +27,7 @@ using KIVO::WebViewManager;
 
 std::string CeditorBase() {
   KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
-  std::string base = network->Urls ? network->Urls->ceditorUrl() : std::string();
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base;
+  return network->Urls ? network->Urls->ceditorUrl() : std::string();
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ void Page_CodingLessonPt::Initialize() {
 }
 
 std::string Model_CodingLessonPt::GetRemoteURL(int lessonId, bool isCompleted) const {
-  return CeditorBase() + "/lessons/" + std::to_string(lessonId) +
+  return engine::net::JoinUrl(CeditorBase(), "lessons/" + std::to_string(lessonId)) +
          "?lang=" + EditorMessages::Query(engine::Localization::currentLanguageCode()) +
          "&completed=" + (isCompleted ? "true" : "false");
 }

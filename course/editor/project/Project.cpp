@@ -7,6 +7,7 @@
 #include "course/editor/EditorMessages.h"
 #include "course/editor/SignInCookie.h"
 #include "platform/device/i18n/Localization.h"
+#include "platform/net/UrlEncoding.h"
 
 namespace LearningCourse {
 namespace {
@@ -47,9 +48,7 @@ std::string Controller_Project::SiteUrl() const {
 }
 
 std::string Controller_Project::PageUrl() const {
-  std::string base = SiteUrl();
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + (engine::Localization::currentLanguage() == "Korean" ? "/ko" : "/en");
+  return engine::net::JoinUrl(SiteUrl(), engine::Localization::currentLanguage() == "Korean" ? "ko" : "en");
 }
 
 void Controller_Project::OpenWebView() {

@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "app/cloud/AnalyticsManager.h"
 #include "app/common/Constants.h"
 #include "app/framework/FrameKey.h"
@@ -17,25 +15,20 @@
 #include "board/inputs/setup/InputModuleSetup.h"
 #include "board/run/SimulationBase.h"
 #include "course/editor/EditorMessages.h"
-#include "device/upload/WebAPI.h"
+#include "device/upload/CompiledSketch.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/text/Unicode.h"
 #include "platform/device/i18n/Localization.h"
-#include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace LearningCourse {
 namespace {
 
+using engine::net::JoinUrl;
+
 using KIVO::WebViewManager;
 using StartSimulation::SimulationBase;
-
-// base + "/" + rest, whatever slashes the base (a setting) ends with.
-std::string JoinUrl(std::string base, std::string_view rest) {
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/" + std::string(rest);
-}
 
 std::string BlockEditorBase() {
   KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
@@ -50,37 +43,6 @@ std::string EditorQuery(int missionId, std::optional<int> practiceId) {
          "&lang=" + Query(engine::Localization::currentLanguageCode());
 }
 
-// The release of the sketch file on the compile service; its outcome is only logged.
-engine::Task<> ReleaseSketch(std::string fileName) {
-  KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
-  if (!network->Urls) {
-    engine::Log::Error("The sketch was not released: the URL list is not loaded");
-    co_return;
-  }
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  body["mainFile"] = fileName;
-  const std::string url = JoinUrl(network->Urls->compileUrl(), "arduino");
-  const std::vector<std::string> headers = {"Accept", "application/json", "Content-Type", "application/json"};
-  engine::Task<engine::net::HttpResponse> sending =
-      engine::net::HttpClient::Send(KIVO::WebAPI::CreateApiDeleteRequest(url, body.dump(), headers));
-  engine::net::HttpResponse response = co_await sending;
-  if (response.result != engine::net::HttpResult::FINISHED || !response.IsSuccessStatus())
-    engine::Log::Error("The sketch release failed: DELETE " + url + " (" + engine::net::ToString(response.result) +
-                       ", status " + std::to_string(response.status) + ")");
-}
-
-// The sketch text, or none (logged).
-engine::Task<std::optional<std::string>> FetchSketch(std::string url, double timeoutSeconds) {
-  engine::net::HttpRequest request;
-  request.url = url;
-  request.timeoutSeconds = timeoutSeconds;
-  engine::net::HttpResponse response = co_await engine::net::HttpClient::Send(std::move(request));
-  if (response.result == engine::net::HttpResult::FINISHED && response.IsSuccessStatus()) co_return response.body;
-  engine::Log::Error("The sketch was not fetched: " + url + " (" + engine::net::ToString(response.result) +
-                     ", status " + std::to_string(response.status) +
-                     (response.error.empty() ? "" : ", " + response.error) + ")");
-  co_return std::nullopt;
-}
 
 }  // namespace
 
@@ -222,11 +184,10 @@ engine::Task<> Controller_CodingSimulation::SimulateAsync(std::string fileName) 
                        engine::net::EscapePathSegment(fileName) + "\"");
     co_return;
   }
-  const std::string url =
-      JoinUrl(KIVO::Path::CompiledFileDownloadUrl(), "arduino/" + engine::net::EscapePathSegment(fileName));
-  std::optional<std::string> sketch = co_await FetchSketch(url, fetchTimeoutSeconds);
+  const std::string url = KIVO::CompiledSketch::UrlOf(fileName);
+  std::optional<std::string> sketch = co_await KIVO::CompiledSketch::Fetch(url, fetchTimeoutSeconds);
   // Released also after a failed fetch, and whatever became of the page.
-  if (url.find(MISSION_PREVIEW) == std::string::npos) co_await ReleaseSketch(fileName);
+  if (url.find(MISSION_PREVIEW) == std::string::npos) co_await KIVO::CompiledSketch::Release(fileName);
   if (!sketch) co_return;
   if (!self) co_return engine::Log::Error("The sketch was fetched after its page closed: nothing runs");
   if (!self->HasBoard()) {

@@ -105,12 +105,10 @@ void Controller_MakingContentCoding::OnDestroy() {
 
 std::string Controller_MakingContentCoding::GetRemoteURL() const {
   const std::shared_ptr<UrlList>& urls = NetworkManager::Instance()->Urls;
-  std::string base = urls ? urls->productBlockEditorUrl : std::string();
-  // A base that ends in "/" is joined with one "/", as the other editor hosts do.
-  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string base = urls ? urls->productBlockEditorUrl : std::string();
   const std::string key = model_ ? model_->currentProjectId : std::string();
   auto q = [](const std::string& value) { return engine::net::EscapeQueryComponent(value); };
-  return base + "/?projectId=" + q(key) + "&userId=" + q(UserManager::Instance()->CurrentUser().uid) +
+  return engine::net::JoinUrl(base, "?projectId=") + q(key) + "&userId=" + q(UserManager::Instance()->CurrentUser().uid) +
          "&lang=" + q(engine::Localization::currentLanguageCode());
 }
 

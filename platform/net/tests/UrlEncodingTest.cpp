@@ -28,5 +28,12 @@ TEST(UrlEncoding, UnEscapeReversesBothFormsAndKeepsMalformedEscapes) {
   EXPECT_EQ(UnEscapeURL("a+b%2B"), "a b+");
 }
 
+TEST(UrlEncoding, JoinUrlPutsOneSlashWhateverTheBaseEndsWith) {
+  EXPECT_EQ(JoinUrl("http://h/base", "x"), "http://h/base/x");
+  EXPECT_EQ(JoinUrl("http://h/base/", "x"), "http://h/base/x");
+  EXPECT_EQ(JoinUrl("http://h/base//", "?a=1"), "http://h/base/?a=1");
+  EXPECT_EQ(JoinUrl("", "x"), "/x");
+}
+
 }  // namespace
 }  // namespace engine::net
