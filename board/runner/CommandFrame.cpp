@@ -86,7 +86,7 @@ void CommandFrame::ApplyDue(double frameEndMs) {
   const double nextEnd = frameEndMs + options_.frameMs;
   while (nextScheduled_ < scheduled_.size() && !IsFinished() && scheduled_[nextScheduled_].atMs < nextEnd) {
     std::function<void()> action = std::move(scheduled_[nextScheduled_++].action);
-    engine::Loop::Guard(action, "run action");
+    engine::Guard(action, "run action");
     FlushLog();
   }
 }
@@ -96,7 +96,7 @@ bool CommandFrame::TimeIsUp() {
   if (!atTimeout_) return true;
   if (!timeoutCalled_) {
     timeoutCalled_ = true;
-    engine::Loop::Guard(atTimeout_, "run time-out");
+    engine::Guard(atTimeout_, "run time-out");
     FlushLog();
   }
   return false;

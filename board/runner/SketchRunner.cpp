@@ -17,6 +17,21 @@
 #include "platform/core/math/Quaternion.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
+#include "board/robot/Shields.h"
+#include "board/inputs/serial/Bluetooth.h"
+#include "board/inputs/serial/BluetoothSource.h"
+#include "board/inputs/sources/ButtonSource.h"
+#include "board/core/Pins.h"
+#include "board/modules/matrix/DotMatrix.h"
+#include "board/inputs/modules/InputModule.h"
+#include "board/inputs/sources/RotarySources.h"
+#include "board/modules/lcd/Lcd.h"
+#include "board/modules/neopixel/NeoPixel.h"
+#include "board/modules/buzzer/PiezoBuzzer.h"
+#include "board/modules/led/RgbLed.h"
+#include "board/modules/motors/Motors.h"
+#include "board/robot/SimulationBot.h"
+#include "board/inputs/sources/SliderSources.h"
 
 namespace Simulation {
 
@@ -367,6 +382,7 @@ void SketchRunner::Trace(const std::string& event) const {
 }
 
 bool SketchRunner::LoadBoard(const std::string& templateFile, std::string& error) {
+  KIVO::RegisterBoardComponents();
   std::shared_ptr<engine::Template> model;
   if (templateFile.empty()) {
     model = std::static_pointer_cast<engine::Template>(

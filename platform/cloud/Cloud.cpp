@@ -98,7 +98,7 @@ void RunDue() {
     }
   }
   state.due.swap(waiting);
-  for (auto& fn : ready) Loop::Guard(fn, "cloud completion");
+  for (auto& fn : ready) Guard(fn, "cloud completion");
 }
 
 const char* SCHEMA =

@@ -77,7 +77,7 @@ void SwapInDeferredStep(std::function<void()> swap) {
     Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS - 100, [] {
       auto due = std::move(*pending);
       pending->clear();
-      for (auto& fn : due) Loop::Guard(fn, "scene load");
+      for (auto& fn : due) Guard(fn, "scene load");
     });
   });
   pending->push_back(std::move(swap));
@@ -121,7 +121,7 @@ AssetHandle<SceneAsset> Assets::LoadSceneAsync(std::string_view address, LoadSce
     auto scene = std::static_pointer_cast<SceneAsset>(load->result);
     op->percentComplete = 0.9f;
     SwapInDeferredStep([op, scene] {
-      Loop::Guard([&] { scene->Open(); }, "scene load");
+      Guard([&] { scene->Open(); }, "scene load");
       op->Succeed(scene);
     });
   });

@@ -41,6 +41,7 @@
 #include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
+#include "board/BoardComponents.h"
 #include "makerspace/MakerSpaceScreens.h"
 #include "platform/assets/Assets.h"
 #include "platform/bluetooth/SimulatedBoard.h"
@@ -675,7 +676,24 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
   return true;
 }
 
+// Every library's components, so that any screen or scene the shell opens finds them.
+void RegisterAllComponents() {
+  engine::RegisterEngineComponents();
+  KIVO::RegisterAppComponents();
+  KIVO::RegisterBoardComponents();
+  KIVO::RegisterBlocksComponents();
+  KIVO::RegisterCircuitsComponents();
+  KIVO::RegisterGamesComponents();
+  KIVO::RegisterDeviceComponents();
+  KIVO::RegisterAccountsComponents();
+  KIVO::RegisterCourseComponents();
+  KIVO::RegisterCurriculumComponents();
+  KIVO::RegisterCompetitionComponents();
+  KIVO::RegisterMakerSpaceComponents();
+}
+
 int RunApp(const AppOptions& options) {
+  RegisterAllComponents();
   std::vector<PrefArg> prefs;
   if (!ReadPrefArgs(options.prefs, "--pref", engine::Box::Kind::STRING, prefs) ||
       !ReadPrefArgs(options.prefInts, "--pref-int", engine::Box::Kind::INT, prefs) ||

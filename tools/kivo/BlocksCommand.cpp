@@ -29,6 +29,14 @@
 #include "platform/ui/graphics/Graphic.h"
 #include "tools/kivo/Commands.h"
 #include "tools/kivo/FrameOptions.h"
+#include "blocks/board/modules/Buttons.h"
+#include "blocks/board/modules/LED.h"
+#include "blocks/board/modules/RGBLED.h"
+
+#include "blocks/board/modules/Motors.h"
+#include "blocks/board/modules/ArduinoLight.h"
+#include "blocks/board/modules/Buzzer.h"
+#include "blocks/board/modules/ServoMotor.h"
 
 namespace kivo {
 namespace {
@@ -224,6 +232,8 @@ class BlocksRun {
       : options_(options), frame_({options.frame.frameMs, options.frame.timeoutMs, false, true}, std::cerr) {}
 
   int Run() {
+    engine::RegisterEngineComponents();
+    KIVO::RegisterBlocksComponents();
     if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
     const std::vector<ScheduledAction> actions = ReadActions();

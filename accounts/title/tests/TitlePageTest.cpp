@@ -5,7 +5,11 @@
 #include "accounts/password/PasswordReset.h"
 #include "accounts/testing/AccountsTestSupport.h"
 #include "accounts/title/Controller_AppTitle.h"
-#include "app/screens/Screens.h"  // the shipped lobby and overlay of the last test
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/user/UserManager.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"

@@ -213,7 +213,7 @@ void EndLife(Object* obj) {
   auto life = obj->life();
   life->object = nullptr;
   auto listeners = std::move(life->onDestroyed);
-  for (auto& fn : listeners) Loop::Guard(fn, "destroy listener");
+  for (auto& fn : listeners) Guard(fn, "destroy listener");
 }
 
 }  // namespace
