@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct ReceivedRequest {
   std::string body;   // empty for a multipart form: see parts
   std::vector<ReceivedPart> parts;
 };
+
+// Whether the request carried a header called name (any case), whatever its value, an empty one too.
+bool HasHeader(const ReceivedRequest& request, std::string_view name);
 
 struct Reply {
   int status = 200;

@@ -122,7 +122,7 @@ TEST_F(KivoApiRequestTest, SendsTheHeadersAndTheQuery) {
   KivoApiRequest anonymous = Builder();
   Await(anonymous.GetAsync("/x"));
   ReceivedRequest got = Last();
-  EXPECT_EQ(engine::net::FindHeader(got.headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(got, "Authorization"));  // absent, not empty
   EXPECT_EQ(engine::net::FindHeader(got.headers, "Content-Type"), "application/json");
   EXPECT_EQ(engine::net::FindHeader(got.headers, "bot-control"), BOT_CONTROL);
 
@@ -195,7 +195,7 @@ TEST_F(KivoApiRequestTest, ClearsAfterAReplyButNotAfterAFailure) {
   Await(request.SetToken("abc").AddField("a", 1).PostAsync("/x"));
   Await(request.PostAsync("/x"));
   ReceivedRequest second = Last();
-  EXPECT_EQ(engine::net::FindHeader(second.headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(second, "Authorization"));  // absent, not empty
   EXPECT_EQ(second.body, "");
   EXPECT_FALSE(request.ShouldSendAsRawData());
 
