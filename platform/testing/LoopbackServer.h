@@ -43,7 +43,8 @@ struct ReceivedRequest {
   std::vector<ReceivedPart> parts;
 };
 
-// Whether the request carried a header called name (any case), whatever its value, an empty one too.
+// Whether the request carried a header called name (any case). The server's parser drops a header
+// whose value is empty, so such a header reads as absent here.
 bool HasHeader(const ReceivedRequest& request, std::string_view name);
 
 struct Reply {
