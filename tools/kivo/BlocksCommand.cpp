@@ -1,8 +1,8 @@
 // kivo blocks PROGRAM: runs a block program on the block board, headless, on the virtual clock, and
 // prints the board's module views, the variables and the timer at the end. The run starts at
 // simulated time 0 with the host's sequence and ends when the root completes (by itself, by a `stop`
-// action or after --timeout). Exit 0 when the run ended, 1 when the document cannot be read or the
-// run failed, 2 for bad arguments or an unreadable file or board.
+// action or after --timeout). Exit 0 when the run ended, 1 when the document cannot be read, 2 for bad
+// arguments or an unreadable file or board, 3 when a node failed the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +43,9 @@ namespace {
 
 using namespace KIVO;
 using Simulation::CommandFrame;
+
+// A run in which a node failed: it did not end well, though it ended.
+constexpr int EXIT_NODE_FAILED = 3;
 
 // The state's reals; non-finite ones in the words of the block evaluator.
 std::string Real(double value) {
@@ -274,7 +277,7 @@ class BlocksRun {
     (void)frame_.Run();
     Trace("end");
     PrintFinalState();
-    return program.outcome() == BlockProgram::Outcome::FAILED ? 1 : 0;
+    return program.outcome() == BlockProgram::Outcome::FAILED ? EXIT_NODE_FAILED : 0;
   }
 
  private:

@@ -47,8 +47,9 @@ class BluetoothSource : public InputSource {
   void StartWithDefaultValue() override;
 
   bool IsAvailable() const { return !inputQueue_.empty(); }
-  // The oldest queued character; fails when none is queued.
-  char GetChar();
+  // The oldest queued character; fails when none is queued. Characters are the sketch language's UTF-16
+  // code units, so typed text outside the BMP queues as a surrogate pair.
+  char16_t GetChar();
   // A new line of its own with exactly the text.
   void Write(const std::string& output);
   // Appended to the current output line.
@@ -61,7 +62,7 @@ class BluetoothSource : public InputSource {
 
   // Read-back: the texts of the lines on show, oldest first.
   std::vector<std::string> ShownLines() const;
-  const std::deque<char>& inputQueue() const { return inputQueue_; }
+  const std::deque<char16_t>& inputQueue() const { return inputQueue_; }
 
   // Enter released in this frame submits the main field.
   void Update() override;
@@ -73,7 +74,7 @@ class BluetoothSource : public InputSource {
   void Hide(engine::Text* line);
   void ScrollToBottom();
 
-  std::deque<char> inputQueue_;
+  std::deque<char16_t> inputQueue_;
   std::vector<engine::Ref<engine::Text>> terminalTxtPool_;
   std::deque<engine::Ref<engine::Text>> terminalTxtUsing_;  // oldest first
   engine::Ref<engine::Text> printTxt_;

@@ -207,6 +207,16 @@ class CompetitionPlay : public ScreenWorld {
   std::string previousBase;
 };
 
+// The editor address puts one "/" before its query whatever the configured base ends with.
+TEST_F(CompetitionPlay, TheEditorAddressJoinsABaseWithOrWithoutItsSlash) {
+  engine::Localization::SetCurrentLanguage("Korean");
+  for (const std::string& base : {std::string(EDITOR), std::string(EDITOR) + "/"}) {
+    SCOPED_TRACE(base);
+    KIVO::NetworkManager::Instance()->Urls->devBlockEditorUrl = base;
+    EXPECT_EQ(Controller_VoltiadSimulation::GetRemoteURL(), std::string(EDITOR) + "/?lang=ko&competition=fc1");
+  }
+}
+
 TEST_F(CompetitionPlay, TheEditorLoadsInTheLanguageAndTheOverlayWaitsForIt) {
   engine::Localization::SetCurrentLanguage("Korean");
   Open(Match(1, "training"), 0, false, false);

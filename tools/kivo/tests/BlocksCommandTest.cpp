@@ -72,7 +72,7 @@ TEST_F(KivoBlocks, ExitCodesTellAnEndedRunAFailedReadAFailedRunAndBadArguments) 
            {"'" + good + "' --timeout 100 --at 40 stop", 0},
            {"'" + malformed + "'", 1},
            {"'" + doctype + "'", 1},
-           {"'" + failing + "'", 1},
+           {"'" + failing + "'", 3},  // a node failed the run
            {"'" + (dir_ / "missing.xml") + "'", 2},
            {"'" + good + "' --board '" + notBoard + "'", 2},
            {"'" + good + "' --board '" + (dir_ / "none.json") + "'", 2},
@@ -86,7 +86,7 @@ TEST_F(KivoBlocks, ExitCodesTellAnEndedRunAFailedReadAFailedRunAndBadArguments) 
     SCOPED_TRACE(c.args);
     Result r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.status == 1) {
+    if (c.status == 1 || c.status == 3) {
       EXPECT_NE(r.err.find("error: "), std::string::npos) << r.err;
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/ui/events/Input.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/core/text/Unicode.h"
 
 namespace Simulation::testing {
 namespace {
@@ -50,9 +51,9 @@ class Serial : public InputTest {
     terminal->btn_submit->onClick.Invoke();
   }
   std::string ReadAll() {
-    std::string read;
+    std::u16string read;
     while (bluetooth->IsAvailable()) read += bluetooth->GetChar();
-    return read;
+    return engine::text::ToUtf8(read);
   }
   int ContentChildren() const { return terminal->tr_content->childCount(); }
 
@@ -82,6 +83,20 @@ TEST_F(Serial, SubmittedCommandIsEchoedAndQueuedForTheSketchToReadOnce) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "clicked_inputDevice");
   EXPECT_EQ(events.back().parameters, (std::vector<engine::cloud::Parameter>{{"inputType", "serialMonitor"}}));
+}
+
+// The queue holds the sketch language's characters, UTF-16 code units: a typed 'é' or '가' is one
+// character, a character outside the BMP a surrogate pair, and a stray byte reads as U+FFFD.
+TEST_F(Serial, TypedTextQueuesAsSixteenBitCharacters) {
+  Start();
+  Submit("\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80" "a\xFF");  // é가😀a and a stray byte
+  EXPECT_EQ(terminal->ShownLines(), Lines{"=>\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80" "a\xFF"});
+  const std::u16string expected{u'\u00E9', u'\uAC00', char16_t{0xD83D}, char16_t{0xDE00}, u'a', u'\uFFFD'};
+  for (char16_t c : expected) {
+    ASSERT_TRUE(bluetooth->IsAvailable());
+    EXPECT_EQ(static_cast<int>(bluetooth->GetChar()), static_cast<int>(c));
+  }
+  EXPECT_FALSE(bluetooth->IsAvailable());
 }
 
 TEST_F(Serial, EmptySubmitEchoesThePrefixAloneAndQueuesNothing) {
