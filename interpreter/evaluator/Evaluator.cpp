@@ -8,6 +8,7 @@
 #include "interpreter/values/DefaultValues.h"
 #include "interpreter/values/Message.h"
 #include "interpreter/values/NumberFormat.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/tasks/Waits.h"
 
 namespace CppInterpreter {
@@ -882,6 +883,16 @@ Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
 }
 
 Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
+  if (const int frame = engine::Time::frameCount(); frame != sliceFrame_) {
+    sliceFrame_ = frame;
+    callsInSlice_ = 0;
+  }
+  if (++callsInSlice_ > CALLS_PER_FRAME) {
+    co_await engine::WaitFor(1.0);
+    sliceFrame_ = engine::Time::frameCount();
+    callsInSlice_ = 1;
+    if (IsCancelled()) co_return NULL_;
+  }
   const Function& function = value.AsFunction();
   Scope env = function.Env();
   if (!env) co_return Fail(u"function scope has ended");
