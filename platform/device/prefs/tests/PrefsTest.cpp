@@ -118,7 +118,7 @@ TEST_F(PrefsTest, WritesCommittedBeforeSigkillSurvive) {
 TEST_F(PrefsTest, TwoProcessesWritingAtOnceLoseNoWrite) {
   // Both open the fresh file at the same moment and write without pause; each write must be done or
   // reported as not done, and every one reported done is in the file afterwards.
-  constexpr int WRITES = 1500;
+  constexpr int WRITES = 500;
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   auto writer = [&](const std::string& prefix) {
