@@ -152,6 +152,23 @@ void Evaluator::StopEvaluate() {
 
 engine::Task<Object> Evaluator::Evaluate(const Node* node, std::shared_ptr<Environment> scope) {
   if (IsCancelled() || !node) co_return NULL_;
+  if (node->Kind() == NodeKind::PROGRAM) {
+    // A program is lowered one top-level statement at a time, so that the lowered code of a large
+    // sketch never lives all at once (a function keeps the code of its own statement).
+    Object result;
+    for (const StatementPtr& statement : static_cast<const Program&>(*node).statements) {
+      if (IsCancelled()) co_return NULL_;
+      LoweredCode lowered = Lower(statement.get());
+      if (lowered.root->maySuspend) {
+        result = co_await RunStep(*lowered.root, scope);
+      } else {
+        result = Run(*lowered.root, scope);
+      }
+      if (result.IsReturnValue()) co_return result.Unwrapped();
+      if (result.IsError()) co_return result;
+    }
+    co_return result;
+  }
   LoweredCode lowered = Lower(node);
   const Code& root = *lowered.root;
   if (!root.maySuspend) co_return Run(root, scope);

@@ -44,7 +44,7 @@ class Evaluator {
   // Sketch calls that one frame may run: the next call first gives the frame back, as a loop pass
   // does, so recursion that never reaches a loop still lets time, pause and Stop act. Sized to about
   // a frame's time in Release; a sketch whose loop passes come sooner is timed as ever.
-  static constexpr int32_t CALLS_PER_FRAME = 20000;
+  static constexpr int32_t CALLS_PER_FRAME = 10000;
 
   Evaluator();
   Evaluator(const Evaluator&) = delete;

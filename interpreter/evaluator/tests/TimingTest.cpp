@@ -79,7 +79,10 @@ TEST_F(Timing, RecursionWithoutALoopGivesTheFrameBackAfterAFramesWorthOfCalls) {
   EXPECT_EQ(Global(u"calls"), "INT_OBJ " + std::to_string(N));
   engine::Loop::Tick(FRAME);
   EXPECT_EQ(Global(u"calls"), "INT_OBJ " + std::to_string(2 * N));
-  for (int frame = 2; frame < 7; ++frame) engine::Loop::Tick(FRAME);
+  const int frames = (131071 + N - 1) / N;  // the frames in which its calls begin
+  for (int frame = 2; frame < frames - 1; ++frame) engine::Loop::Tick(FRAME);
+  EXPECT_FALSE(task.IsCompleted());
+  engine::Loop::Tick(FRAME);
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(Describe(task.Result()), "INT_OBJ 131071");
 
