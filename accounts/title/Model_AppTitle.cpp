@@ -9,6 +9,7 @@
 #include "app/network/AppConfig.h"
 #include "app/network/api/KivoApiRequest.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 
@@ -168,7 +169,7 @@ engine::Task<std::optional<std::string>> Model_AppTitle::GetAccessTokenAsync(eng
   std::optional<std::string> accessToken;
   try {
     engine::net::HttpResponse response = co_await sending;
-    Json reply = Json::parse(response.text, nullptr, false);
+    Json reply = engine::ParseJson<Json>(response.text, false);
     if (response.result == engine::net::HttpResult::FINISHED && response.IsSuccessStatus() && reply.is_object() &&
         reply.contains("access_token") && reply["access_token"].is_string() &&
         !reply["access_token"].get<std::string>().empty())

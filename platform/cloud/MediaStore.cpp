@@ -79,6 +79,7 @@ std::filesystem::path MediaStore::root() { return std::filesystem::path(Applicat
 // until it is complete).
 std::optional<std::filesystem::path> MediaStore::Resolve(const std::string& path) {
   if (path.ends_with(".part") || path.find(".part/") != std::string::npos) return std::nullopt;
+  if (!StaysInside(path) || PassesALink(root(), path)) return std::nullopt;
   return JoinInside(root(), path);
 }
 

@@ -12,12 +12,13 @@
 #include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/templates/Instantiate.h"
 
 namespace engine {
 
 std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view text, std::string fallbackName) {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json doc = engine::ParseJson<nlohmann::ordered_json>(text, false);
   if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("not a scene");
   auto scene = std::make_shared<SceneAsset>();
   scene->name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : fallbackName;

@@ -235,7 +235,23 @@ class AppShell {
     device_ << engine::Log::Redact(out_.str()) << std::flush;
     out_.str("");
   }
-  void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
+  // An error repeats what was typed (a path, an argument): its control bytes are escaped, so a stray
+  // escape sequence is shown, not run by the terminal.
+  void Error(const std::string& message) { out_ << "error: " << Escaped(message) << "\n"; }
+  static std::string Escaped(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+      if (c >= 0x20 && c != 0x7f) {
+        shown += char(c);
+        continue;
+      }
+      static constexpr char HEX[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += HEX[c >> 4];
+      shown += HEX[c & 15];
+    }
+    return shown;
+  }
   static std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
@@ -425,7 +441,7 @@ class AppShell {
   void PrintPref(const std::string& key) {
     std::optional<engine::PrefType> type = engine::Prefs::Store().TypeOf(key);
     if (!type) {
-      out_ << key << ": none\n";
+      out_ << Escaped(key) << ": none\n";
       return;
     }
     std::string shown;
@@ -444,7 +460,7 @@ class AppShell {
         break;
       }
     }
-    out_ << key << " = " << shown << "\n";
+    out_ << Escaped(key) << " = " << shown << "\n";
   }
 
   // The page side of the newest web view. Cookies are not printed: they carry sign-in tokens.
@@ -662,8 +678,10 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
       std::cerr << "error: --data-dir " << given << " is not a folder\n";
       return false;
     }
-    if (::mkdir(dir.c_str(), 0700) != 0) {
-      std::cerr << "error: --data-dir " << given << " cannot be created: " << std::strerror(errno) << "\n";
+    // Another run on the same folder may have made it a moment ago: then it is used as it is.
+    const int made = ::mkdir(dir.c_str(), 0700) == 0 ? 0 : errno;
+    if (made != 0 && !(made == EEXIST && fs::is_directory(dir, ec))) {
+      std::cerr << "error: --data-dir " << given << " cannot be created: " << std::strerror(made) << "\n";
       return false;
     }
     return true;

@@ -21,6 +21,7 @@
 #include "blocks/program/BlockProgram.h"
 #include "platform/Components.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
@@ -266,13 +267,22 @@ class BlocksRun {
         Apply(action.action, program);
         endWithProgram();
       });
+    // At the time-out the program is stopped and has one frame to wind down; whatever is still pending
+    // then (a long wait) does not hold the run.
+    bool timedOut = false;
     frame_.OnTimeout([&] {
       program.Stop();
       endWithProgram();
+      timedOut = true;
     });
     frame_.AfterFrame([&] {
       TraceMatrixBrightness();
       endWithProgram();
+      if (timedOut) frame_.Finish(0);
+      // A stopped program does nothing more until its wait is over: those frames go by at once.
+      if (program.IsRunning() && !environment_->IsOperating())
+        if (const std::optional<int64_t> end = environment_->PendingWaitEnd())
+          frame_.LeapBefore(double(*end - engine::Time::timeMicros()) / 1000.0 + CommandFrame::ExactMs());
     });
     (void)frame_.Run();
     Trace("end");

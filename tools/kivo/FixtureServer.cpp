@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/testing/LoopbackServer.h"
 
@@ -56,7 +57,7 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
     error = "cannot read " + routesFile.string();
     return nullptr;
   }
-  nlohmann::json routes = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json routes = engine::ParseJson<nlohmann::json>(text, false);
   if (!routes.is_array()) {
     error = routesFile.string() + " is not a JSON array of routes";
     return nullptr;
@@ -110,7 +111,7 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
   const fs::path realtimeFile = dir / "realtime.json";
   if (fs::exists(realtimeFile)) {
     if (!ReadText(realtimeFile, server->realtime_) ||
-        !nlohmann::json::parse(server->realtime_, nullptr, false).is_object()) {
+        !engine::ParseJson<nlohmann::json>(server->realtime_, false).is_object()) {
       error = realtimeFile.string() + " is not a JSON object";
       return nullptr;
     }

@@ -199,8 +199,7 @@ void AddRunCommand(CLI::App& app, CommandResult& result) {
   cmd->add_flag("--realtime", options->realtime, "Pace the frames on the real clock");
   AddFrameOptions(*cmd, options->frame,
                   "At MS simulated ms apply ACTION: press PIN, release PIN, knob PIN DEGREES, "
-                  "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)",
-                  /*wholeTimeout=*/true);
+                  "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)");
   cmd->callback([&result, options, cmd] { result.exitCode = RunSketch(*cmd, *options); });
 }
 

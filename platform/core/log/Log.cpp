@@ -37,10 +37,24 @@ std::string RedactLocked(const LogState& state, std::string_view text) {
   return out;
 }
 
+// A line past 4 KiB keeps its head (cut before a UTF-8 sequence) and says how long it was, so a
+// huge reply or error body cannot flood a sink. Cut after redaction: no piece of a secret is left.
+constexpr size_t MAX_LINE_BYTES = 4096;
+
+void Cap(std::string& line) {
+  if (line.size() <= MAX_LINE_BYTES) return;
+  const size_t length = line.size();
+  size_t cut = MAX_LINE_BYTES;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  line.resize(cut);
+  line += "… (" + std::to_string(length) + " bytes)";
+}
+
 void Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   std::string line = RedactLocked(state, text);
+  Cap(line);
   for (LogCapture* capture : state.captures) capture->Record(level, line);
   if (!state.consoleEnabled) return;
   switch (level) {

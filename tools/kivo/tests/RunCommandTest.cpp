@@ -62,6 +62,14 @@ TEST_F(KivoRun, TimeoutGivesZeroOrFortyTwoWhenTheExpectedTextWasNotSeen) {
   EXPECT_EQ(frames.out, "ready\non 50\non 1100\n");
 }
 
+TEST_F(KivoRun, ALeadingByteOrderMarkIsNoPartOfTheSketch) {
+  Outcome r = Run(std::string("\xEF\xBB\xBF") + BLINK, "--timeout 1100");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ready\non 20\non 1040\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Run(BLINK, "--timeout 1000000000000 --expect-text ready --frame-ms 1000").status, 0) << "the limits hold";
+}
+
 TEST_F(KivoRun, ASketchThatDoesNotParseGivesOneWithItsErrorsOnStandardError) {
   Outcome r = Run("#include <Arduino.h>\n#include <arduino.h>\nvoid setup() { Serial.begin(9600); Serial.println(1); }\n"
                   "int = 4;\n",
@@ -136,7 +144,10 @@ TEST_F(KivoRun, UnreadableFilesAndBadOptionsGiveTwo) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "kivo run: " + dir / "none.ino" + ": No such file or directory\n");
   for (const char* args : {"--frame-ms 0", "--timeout -5", "--bogus", "--at 100", "--at x pause", "--at 10 'jump 2'",
-                           "--at 10 'press 4'", "--at 10 'slider 11 5 2'"}) {
+                           "--at 10 'press 4'", "--at 10 'slider 11 5 2'", "--frame-ms 1e300", "--frame-ms 1000.5",
+                           "--frame-ms nan", "--frame-ms inf", "--timeout nan", "--timeout 9223372036854775808",
+                           "--timeout 1000000000001", "--timeout 1.5", "--timeout inf", "--at 1e13 pause",
+                           "--at nan pause"}) {
     SCOPED_TRACE(args);
     Outcome bad = Run(BLINK, args);
     EXPECT_EQ(bad.status, 2);

@@ -243,6 +243,16 @@ TEST_F(KivoApiRequestTest, GivesTheFailureObjectForABadReplyOrNone) {
     server.ClearFaults();
   }
   {
+    // Nested far past the bound, as a hostile reply might be: refused like any unreadable reply.
+    engine::LogCapture log;
+    const int depth = 100000;
+    server.OverrideBody("GET", "/x.*", "{\"success\":true,\"data\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    KivoApiRequest request = Builder();
+    EXPECT_TRUE(IsFailureObject(Await(request.GetAsync("/x"))));
+    EXPECT_TRUE(log.Contains("The server's reply is not a JSON object (status 200)."));
+    server.ClearFaults();
+  }
+  {
     engine::LogCapture log;
     server.DropConnection("GET", "/x.*");
     KivoApiRequest request = Builder();
