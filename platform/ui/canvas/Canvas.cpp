@@ -38,7 +38,10 @@ void Canvas::Awake() {
   if (isRootCanvas()) FitToScreen();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+  Transform* t = transform();
+  return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
