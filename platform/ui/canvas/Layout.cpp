@@ -15,11 +15,21 @@ float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 bool IsOn(const Behaviour* b) { return b && b->enabled(); }
 
+RectTransform* AsRect(Transform* t) { return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr; }
+
+// Calls fn with each layout group of the object, in component order, without collecting them.
+template <class Fn>
+void ForEachGroup(const RectTransform* rect, Fn&& fn) {
+  const auto& components = rect->gameObject()->components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (IsComponentOf<LayoutGroup>(components[i].get()) && fn(static_cast<LayoutGroup*>(components[i].get()))) return;
+}
+
 // The children a group lays out: active, with a box, not ignoring layout; in sibling order.
 std::vector<RectTransform*> LayoutChildren(const RectTransform* rect) {
   std::vector<RectTransform*> out;
   for (int i = 0; i < rect->childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
+    auto* child = AsRect(rect->GetChild(i));
     if (!child || !child->gameObject()->activeSelf()) continue;
     const auto* element = child->gameObject()->GetComponent<LayoutElement>();
     if (IsOn(element) && element->ignoreLayout) continue;
@@ -46,9 +56,12 @@ float ChildScale(const RectTransform* child, int axis, bool useScale) {
 }
 
 const LayoutGroup* ActiveGroup(const RectTransform* rect) {
-  for (auto* g : rect->gameObject()->GetComponents<LayoutGroup>())
-    if (g->enabled()) return g;
-  return nullptr;
+  const LayoutGroup* found = nullptr;
+  ForEachGroup(rect, [&found](LayoutGroup* g) {
+    if (g->enabled()) found = g;
+    return found != nullptr;
+  });
+  return found;
 }
 
 void ApplyFitters(RectTransform* rect, int axis) {
@@ -68,7 +81,7 @@ void ApplyFitters(RectTransform* rect, int axis) {
   if (aspect->aspectMode == Mode::WIDTH_CONTROLS_HEIGHT && axis == 1)
     rect->SetSizeWithCurrentAnchors(axisEnum, CurrentSize(rect, 0) / ratio);
   if (aspect->aspectMode == Mode::FIT_IN_PARENT || aspect->aspectMode == Mode::ENVELOPE_PARENT) {
-    const auto* parent = dynamic_cast<const RectTransform*>(rect->parent());
+    const auto* parent = AsRect(rect->parent());
     if (!parent) return;
     const Vector2 p = parent->rect().size();
     if (p.y <= 0) return;
@@ -86,10 +99,12 @@ void ApplyFitters(RectTransform* rect, int axis) {
 void LayoutAxis(RectTransform* rect, int axis) {
   if (!rect->gameObject()->activeInHierarchy()) return;
   ApplyFitters(rect, axis);
-  for (auto* g : rect->gameObject()->GetComponents<LayoutGroup>())
+  ForEachGroup(rect, [axis](LayoutGroup* g) {
     if (g->enabled()) g->SetChildren(axis);
+    return false;
+  });
   for (int i = 0; i < rect->childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i))) LayoutAxis(child, axis);
+    if (auto* child = AsRect(rect->GetChild(i))) LayoutAxis(child, axis);
 }
 
 void UpdateTexts(RectTransform* rect) {
@@ -123,7 +138,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 Vector3 HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const bool alongAxis = (axis == 1) == vertical_;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
@@ -150,7 +165,7 @@ Vector3 HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildren(int axis) {
-  auto* rect = dynamic_cast<RectTransform*>(transform());
+  auto* rect = AsRect(transform());
   if (!rect) return;
   const bool alongAxis = (axis == 1) == vertical_;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -205,14 +220,14 @@ int GridLayoutGroup::Columns(int childCount) const {
   const int count = std::max(1, constraintCount);
   if (constraint == Constraint::FIXED_COLUMN_COUNT) return count;
   if (constraint == Constraint::FIXED_ROW_COUNT) return std::max(1, (childCount + count - 1) / count);
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const float width = rect ? CurrentSize(rect, 0) - padding.horizontal() : 0;
   const float step = cellSize.x + spacing.x;
   return step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / step))) : 1;
 }
 
 Vector3 GridLayoutGroup::CalculateSizes(int axis) const {
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const int n = static_cast<int>(LayoutChildren(rect).size());
   auto span = [&](int cells, int a) {
     return cells <= 0 ? 0.0f : cells * At(cellSize, a) + (cells - 1) * At(spacing, a);
@@ -233,7 +248,7 @@ Vector3 GridLayoutGroup::CalculateSizes(int axis) const {
 }
 
 void GridLayoutGroup::SetChildren(int axis) {
-  auto* rect = dynamic_cast<RectTransform*>(transform());
+  auto* rect = AsRect(transform());
   if (!rect) return;
   const std::vector<RectTransform*> children = LayoutChildren(rect);
   const int n = static_cast<int>(children.size());
