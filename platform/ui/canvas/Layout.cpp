@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/objects/RectTransform.h"
@@ -17,12 +20,38 @@ bool IsOn(const Behaviour* b) { return b && b->enabled(); }
 
 RectTransform* AsRect(Transform* t) { return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr; }
 
+// Which of the kinds the layout reads a component type is, found once per type: the pass asks it of
+// every box for each axis, every frame.
+enum Kind : uint8_t { GROUP = 1, SIZE_FITTER = 2, ASPECT_FITTER = 4, ELEMENT = 8, TEXT = 16 };
+
+uint8_t KindsOf(const Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> kinds;  // the layout runs on the main thread
+  const std::type_info& type = typeid(*c);
+  if (auto it = kinds.find(&type); it != kinds.end()) return it->second;
+  const uint8_t k = (dynamic_cast<const LayoutGroup*>(c) ? GROUP : 0) |
+                    (dynamic_cast<const ContentSizeFitter*>(c) ? SIZE_FITTER : 0) |
+                    (dynamic_cast<const AspectRatioFitter*>(c) ? ASPECT_FITTER : 0) |
+                    (dynamic_cast<const LayoutElement*>(c) ? ELEMENT : 0) | (dynamic_cast<const Text*>(c) ? TEXT : 0);
+  kinds.emplace(&type, k);
+  return k;
+}
+
+// The object's first component of a kind, as GetComponent would find it.
+template <class T, uint8_t K>
+T* First(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (KindsOf(c.get()) & K) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+bool IsText(const Component* c) { return c && (KindsOf(c) & TEXT); }
+
 // Calls fn with each layout group of the object, in component order, without collecting them.
 template <class Fn>
 void ForEachGroup(const RectTransform* rect, Fn&& fn) {
   const auto& components = rect->gameObject()->components();
   for (size_t i = 0; i < components.size(); ++i)
-    if (IsComponentOf<LayoutGroup>(components[i].get()) && fn(static_cast<LayoutGroup*>(components[i].get()))) return;
+    if ((KindsOf(components[i].get()) & GROUP) && fn(static_cast<LayoutGroup*>(components[i].get()))) return;
 }
 
 // The children a group lays out: active, with a box, not ignoring layout; in sibling order.
@@ -31,7 +60,7 @@ std::vector<RectTransform*> LayoutChildren(const RectTransform* rect) {
   for (int i = 0; i < rect->childCount(); ++i) {
     auto* child = AsRect(rect->GetChild(i));
     if (!child || !child->gameObject()->activeSelf()) continue;
-    const auto* element = child->gameObject()->GetComponent<LayoutElement>();
+    const auto* element = First<LayoutElement, ELEMENT>(child->gameObject());
     if (IsOn(element) && element->ignoreLayout) continue;
     out.push_back(child);
   }
@@ -66,13 +95,13 @@ const LayoutGroup* ActiveGroup(const RectTransform* rect) {
 
 void ApplyFitters(RectTransform* rect, int axis) {
   const auto axisEnum = axis == 0 ? RectTransform::Axis::HORIZONTAL : RectTransform::Axis::VERTICAL;
-  if (const auto* fitter = rect->gameObject()->GetComponent<ContentSizeFitter>(); IsOn(fitter)) {
+  if (const auto* fitter = First<ContentSizeFitter, SIZE_FITTER>(rect->gameObject()); IsOn(fitter)) {
     const auto mode = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
     const Vector3 sizes = GetLayoutSizes(rect, axis);
     if (mode == ContentSizeFitter::FitMode::MIN_SIZE) rect->SetSizeWithCurrentAnchors(axisEnum, sizes.x);
     if (mode == ContentSizeFitter::FitMode::PREFERRED_SIZE) rect->SetSizeWithCurrentAnchors(axisEnum, sizes.y);
   }
-  const auto* aspect = rect->gameObject()->GetComponent<AspectRatioFitter>();
+  const auto* aspect = First<AspectRatioFitter, ASPECT_FITTER>(rect->gameObject());
   if (!IsOn(aspect) || aspect->aspectRatio <= 0) return;
   using Mode = AspectRatioFitter::AspectMode;
   const float ratio = aspect->aspectRatio;
@@ -108,7 +137,7 @@ void LayoutAxis(RectTransform* rect, int axis) {
 }
 
 void UpdateTexts(RectTransform* rect) {
-  for (Text* t : rect->gameObject()->GetComponentsInChildren<Text>()) t->ForceMeshUpdate();
+  for (Component* c : rect->gameObject()->CollectInChildren(&IsText, false)) static_cast<Text*>(c)->ForceMeshUpdate();
 }
 
 }  // namespace
@@ -117,10 +146,10 @@ Vector3 GetLayoutSizes(const RectTransform* rect, int axis) {
   Vector3 sizes;  // min, preferred, flexible
   if (const LayoutGroup* group = ActiveGroup(rect)) {
     sizes = group->CalculateSizes(axis);
-  } else if (const auto* text = rect->gameObject()->GetComponent<Text>(); IsOn(text)) {
+  } else if (const auto* text = First<Text, TEXT>(rect->gameObject()); IsOn(text)) {
     sizes.y = axis == 0 ? text->preferredWidth() : text->preferredHeight();
   }
-  if (const auto* e = rect->gameObject()->GetComponent<LayoutElement>(); IsOn(e) && !e->ignoreLayout) {
+  if (const auto* e = First<LayoutElement, ELEMENT>(rect->gameObject()); IsOn(e) && !e->ignoreLayout) {
     const float min = axis == 0 ? e->minWidth : e->minHeight;
     const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
