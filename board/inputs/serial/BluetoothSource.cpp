@@ -128,8 +128,11 @@ void BluetoothSource::Hide(engine::Text* line) {
   terminalTxtPool_.emplace_back(line);
 }
 
+// One scroll at a time: a new print replaces the running one, which eases on from wherever the view
+// is, so a sketch printing every pass keeps a single tween alive instead of one per print.
 void BluetoothSource::ScrollToBottom() {
-  if (scrollRect_content) engine::tween::VerticalNormalizedPos(scrollRect_content.Get(), 0, SCROLL_SECONDS);
+  scroll_.Kill();
+  if (scrollRect_content) scroll_ = engine::tween::VerticalNormalizedPos(scrollRect_content.Get(), 0, SCROLL_SECONDS);
 }
 
 std::vector<std::string> BluetoothSource::ShownLines() const {

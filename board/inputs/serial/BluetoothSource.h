@@ -11,6 +11,7 @@
 
 #include "board/inputs/sources/InputSource.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/InputField.h"
@@ -78,6 +79,7 @@ class BluetoothSource : public InputSource {
   std::vector<engine::Ref<engine::Text>> terminalTxtPool_;
   std::deque<engine::Ref<engine::Text>> terminalTxtUsing_;  // oldest first
   engine::Ref<engine::Text> printTxt_;
+  engine::Tween scroll_;  // the running scroll to the bottom
 };
 SIMULATION_COMPONENT(BluetoothSource);
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/assets/AssetTypes.h"
+#include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector.h"
 #include "platform/ui/graphics/Graphic.h"
 
@@ -39,7 +41,8 @@ class Text : public Graphic {
   // For another text, wrapped at width; height is unused (the metrics do not depend on it).
   Vector2 GetPreferredValues(std::string_view value, float width, float height) const;
 
-  // Applies automatic sizing and the overflow cut to the current box.
+  // Applies automatic sizing and the overflow cut to the current box (at once when nothing it reads
+  // changed since the last time).
   void ForceMeshUpdate();
   // What shows: the text without tags, cut with "…" under ELLIPSIS (as of the last update).
   const std::string& renderedText() const { return rendered_; }
@@ -53,7 +56,18 @@ class Text : public Graphic {
   void Fields(FieldVisitor& v) override;
 
  private:
+  // What rendered_ and the automatic size were made from.
+  struct Made {
+    std::string text;
+    Rect box;
+    float fontSize, fontSizeMin, fontSizeMax;
+    TextOverflowModes overflowMode;
+    bool enableAutoSizing, enableWordWrapping, richText, hasBox;
+  };
+  bool Unchanged(const Made& now) const;
+
   std::string rendered_;
+  std::optional<Made> made_;
 };
 
 KIVO_COMPONENT(Text);

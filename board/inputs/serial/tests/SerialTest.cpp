@@ -18,6 +18,7 @@
 #include "platform/device/i18n/Localization.h"
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/text/Unicode.h"
+#include "platform/tween/Tween.h"
 
 namespace Simulation::testing {
 namespace {
@@ -243,6 +244,23 @@ TEST_F(Serial, ShowingTextScrollsTheTerminalToItsBottom) {
   bluetooth->Println("more");
   for (int i = 0; i < 40; ++i) engine::Loop::Tick(1.0 / 60);
   EXPECT_NEAR(terminal->scrollRect_content->verticalNormalizedPosition(), 0, 1e-3);
+}
+
+TEST_F(Serial, PrintingEveryFrameKeepsOneScrollRunningAndStillEndsAtTheBottom) {
+  Start();
+  static_cast<engine::RectTransform*>(terminal->tr_content.Get())->sizeDelta = {0, 2000};
+  terminal->scrollRect_content->SetVerticalNormalizedPosition(1);
+  const int before = engine::Tweens::ActiveCount();
+  // A print each frame for longer than one scroll lasts: each replaces the one before.
+  for (int i = 0; i < 60; ++i) {
+    bluetooth->Println("pass " + std::to_string(i));
+    engine::Loop::Tick(1.0 / 60);
+    ASSERT_LE(engine::Tweens::ActiveCount(), before + 1) << "after print " << i;
+  }
+  // The last print's scroll eases from where the view is and rests at the bottom after 0.5 s.
+  for (int i = 0; i < 35; ++i) engine::Loop::Tick(1.0 / 60);
+  EXPECT_NEAR(terminal->scrollRect_content->verticalNormalizedPosition(), 0, 1e-3);
+  EXPECT_EQ(engine::Tweens::ActiveCount(), before);
 }
 
 TEST_F(Serial, SerialPinsRefuseDigitalReadAndWrite) {
