@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -131,7 +132,7 @@ bool FixtureServer::Start() {
         std::lock_guard lock(mutex_);
         answered_.insert(request.method + " " + request.path);
       }
-      return Reply{answering->status, answering->body, "application/json", {}};
+      return Reply{answering->status, WithBaseUrl(answering->body), "application/json", {}};
     });
   }
   if (!files_.empty()) server_->ServeDirectory("", files_);
@@ -139,6 +140,15 @@ bool FixtureServer::Start() {
 }
 
 std::string FixtureServer::baseUrl() const { return server_ ? server_->baseUrl() : std::string(); }
+
+// A reply body names the server's own address (its port is chosen at start) by the placeholder.
+std::string FixtureServer::WithBaseUrl(std::string body) const {
+  const std::string url = baseUrl();
+  for (size_t at = body.find(BASE_URL_PLACEHOLDER); at != std::string::npos;
+       at = body.find(BASE_URL_PLACEHOLDER, at + url.size()))
+    body.replace(at, std::strlen(BASE_URL_PLACEHOLDER), url);
+  return body;
+}
 
 std::vector<std::string> FixtureServer::bearers() const {
   std::vector<std::string> out;

@@ -26,7 +26,8 @@ class FixtureServer {
   // {"method", "path" (a regular expression over the whole path), "bearer" (optional), "status"
   // (default 200), "body" (a text as it is, any other JSON value as its JSON text), "after"
   // (optional: "METHOD PATH" of a request that must have been answered with a 2xx status before this
-  // route answers, so a road can see what it changed)}. Routes of one method and path may differ by
+  // route answers, so a road can see what it changed)}. "{{baseUrl}}" in a body reads as the server's
+  // base URL (no trailing "/"). Routes of one method and path may differ by
   // bearer; the first whose bearer the request carries answers.
   static std::unique_ptr<FixtureServer> Load(const std::filesystem::path& dir, std::string& error);
   ~FixtureServer();
@@ -51,7 +52,9 @@ class FixtureServer {
     std::string body;
     std::string after;  // empty: always
   };
+  static constexpr const char* BASE_URL_PLACEHOLDER = "{{baseUrl}}";
   FixtureServer() = default;
+  std::string WithBaseUrl(std::string body) const;
   static bool Authorized(const Route& route, const engine::testing::ReceivedRequest& request);
   const Route* RouteFor(const engine::testing::ReceivedRequest& request) const;
   int StatusOf(const engine::testing::ReceivedRequest& request) const;
