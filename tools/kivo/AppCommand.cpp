@@ -59,6 +59,7 @@
 #include "platform/device/media/DeviceCamera.h"
 #include "platform/device/media/Gallery.h"
 #include "platform/device/prefs/Prefs.h"
+#include "platform/device/video/VideoPlayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/usb/NativePlugin.h"
@@ -793,6 +794,40 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
   return true;
 }
 
+// The length of an MP4 video from its movie header ("mvhd"); none for anything else.
+std::optional<double> Mp4Seconds(const std::string& bytes) {
+  if (bytes.size() < 8 || bytes.compare(4, 4, "ftyp") != 0) return std::nullopt;
+  const size_t box = bytes.find("mvhd");
+  if (box == std::string::npos) return std::nullopt;
+  auto number = [&](size_t at, int size) -> std::optional<uint64_t> {
+    if (at + size > bytes.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  const size_t content = box + 4;
+  if (content >= bytes.size()) return std::nullopt;
+  const bool wide = bytes[content] == 1;
+  std::optional<uint64_t> scale = number(content + (wide ? 20 : 12), 4);
+  std::optional<uint64_t> duration = number(content + (wide ? 24 : 16), wide ? 8 : 4);
+  if (!scale || !duration || *scale == 0) return std::nullopt;
+  return static_cast<double>(*duration) / static_cast<double>(*scale);
+}
+
+std::optional<engine::VideoClipInfo> VideoFromServer(const FixtureServer& server, const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return std::nullopt;
+  const size_t slash = url.find('/', scheme + 3);
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string path = url.substr(slash, url.find_first_of("?#", slash) - slash);
+  std::optional<std::string> bytes = server.Fetch(path);
+  std::optional<double> seconds = bytes ? Mp4Seconds(*bytes) : std::nullopt;
+  if (!seconds) return std::nullopt;
+  engine::VideoClipInfo clip;
+  clip.length = *seconds;
+  return clip;
+}
+
 // The fixture folder that --server names: "none" for no server; without the option the learner
 // fixture that ships beside the app's assets, so a first run reaches a working app.
 std::string ServerFolder(const std::string& option) {
@@ -863,6 +898,10 @@ int RunApp(const AppOptions& options) {
     KIVO::Path::SetServerBaseUrl(server->baseUrl());
     engine::Assets::SetContentSource(std::make_shared<engine::HttpContentSource>(server->baseUrl()));
     if (!server->realtime().empty()) engine::cloud::RealtimeDatabase::LoadFixture(server->realtime());
+    // The player fetches a video it does not know from the fixture, by the URL's path, whatever its
+    // host: the fixture stands in for the video server too.
+    FixtureServer* fixture = server.get();
+    engine::VideoPlayer::SetClipSource([fixture](const std::string& url) { return VideoFromServer(*fixture, url); });
     shell.UseServer(server.get());
     engine::Log::Info("The content server " + server->baseUrl() + " serves " + serverDir);
   }

@@ -2,6 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "tools/kivo/FixtureServer.h"
 
+#include <httplib.h>
 #include <strings.h>
 
 #include <cstring>
@@ -140,6 +141,17 @@ bool FixtureServer::Start() {
 }
 
 std::string FixtureServer::baseUrl() const { return server_ ? server_->baseUrl() : std::string(); }
+
+std::optional<std::string> FixtureServer::Fetch(const std::string& path) const {
+  if (!server_ || path.empty() || path[0] != '/') return std::nullopt;
+  const std::string base = baseUrl();
+  httplib::Client client(base);
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  httplib::Result reply = client.Get(path);
+  if (!reply || reply->status != 200) return std::nullopt;
+  return reply->body;
+}
 
 // A reply body names the server's own address (its port is chosen at start) by the placeholder.
 std::string FixtureServer::WithBaseUrl(std::string body) const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <regex>
 #include <string>
@@ -39,6 +40,9 @@ class FixtureServer {
   const std::string& realtime() const { return realtime_; }
   // Every bearer that a route asks for: the shell masks them in what it prints.
   std::vector<std::string> bearers() const;
+  // A GET of path on the server itself, as a device's player fetches a file: the body of a 200 reply,
+  // none otherwise. Recorded like every request.
+  std::optional<std::string> Fetch(const std::string& path) const;
   // The requests received since the last call, one a line as "METHOD PATH STATUS".
   std::vector<std::string> TakeRequests();
 

@@ -1,7 +1,8 @@
 // The learning course's roads on the learner fixture, from a fresh data folder through the lobby's
-// course button: the block course's selection, map, step, contents, theory video page, coding mission
-// with the sketch's serial text, the coding simulation that fetches and releases the sketch, the done
-// page that completes the mission, back to the refreshed contents and map, and the certificate saved;
+// course button: the block course's selection, map, step, contents, the theory video played to its end
+// from the fixture, the coding mission with the sketch's serial text, the coding simulation that
+// fetches and releases the sketch, the done page that completes the mission, back to the refreshed
+// contents and map, and the certificate saved;
 // the C course's chapter, lesson and done page. The block road also runs on the phone screen.
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ void WalkTheBlockCourse(const std::string& screen) {
   TempDir data;
   auto r = RunRoad(TO_THE_COURSE + "screens\ntap toggle_blockCoding\nwait 5\nscreens\n"
                                    "tap LearningStepCard(Clone)/btn_card\nwait 5\nscreens\n"
-                                   "tap PracticeCard(Clone)/btn_card\nwait 2\nscreens\ntap Page_Theory/btn_back\nwait 1\ntap btn_secondBtn\nwait 2\n"
+                                   "tap PracticeCard(Clone)/btn_card\nwait 2\nscreens\ntap btn_play\nwait 7\ndump Popup_TwoBtnFinish\n"
+                                   "tap Popup_TwoBtnFinish/Window/button_secondBtn\nwait 2\n"
                                    "tap PracticeCardGroup(Clone)[1]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\n"
                                    "wait 10\nscreens\ntap btn_ok\nwait 1\ntap btn_closeLearningCourseFirstTutorial\nwait 1\n"
                                    "tap btn_serialMonitorHint\nwait 1\ntap btn_codingIcon\nwait 1\ntap btn_serialMonitor\nwait 2\n"
@@ -39,14 +41,15 @@ void WalkTheBlockCourse(const std::string& screen) {
                    data, screen);
   EXPECT_EQ(r.status, 0) << r.out;
   ExpectInOrder(r.out, {"current: PAGE_SELECT_COURSE\n", "current: PAGE_LEARNING_COURSE\n",
-                        "current: PAGE_LEARNING_STEP_CONTENTS\n", "current: PAGE_THEORY\n", "current: PAGE_CODING_MISSION\n",
+                        "current: PAGE_LEARNING_STEP_CONTENTS\n", "current: PAGE_THEORY\n", "text_message \"You watched the whole video!\"",
+                        "current: PAGE_CODING_MISSION\n",
                         "txt_inputPrefab(Clone) \"Hello, Kivo!", "current: PAGE_CODING_SIMULATION\n",
                         "/?isStep=true&projectId=1111&practiceId=111&userId=1001", "current: PAGE_LEARNING_COURSE_DONE\n",
                         "txt_title \"Mission complete!\"", "current: PAGE_CODING_MISSION\n",
                         "current: PAGE_LEARNING_STEP_CONTENTS\n", "current: PAGE_LEARNING_COURSE\n", "txt_name \"Ann\"",
                         "current: PAGE_CERTIFICATION\n", "\"Certificate saved.\""});
   ExpectInOrder(r.out, {"GET /user/courses/1/chapters/progress 200\n", "GET /user/chapters/11/practices 200\n",
-                        "GET /arduino/blink.ino 200\n", "DELETE /arduino 200\n",
+                        "GET /en/theory/led_blink.mp4 200\n", "GET /arduino/blink.ino 200\n", "DELETE /arduino 200\n",
                         "POST /user/practices/111/arduino-basic-missions/1111/complete 201\n",
                         "GET /user/chapters/11/practices 200\n", "GET /user/courses/1/chapters/progress 200\n"});
   EXPECT_EQ(r.out.find("Loading failed"), std::string::npos) << r.out;
