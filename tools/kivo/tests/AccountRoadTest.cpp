@@ -1,7 +1,8 @@
 // The account roads on the learner fixture, each from a fresh data folder through taps: the sign-up
 // with its address check and nickname into the lobby, the guest whose marker token shows as it is,
-// and the signed-in learner's account page: the nickname, leaving class room 7 and joining class 17
-// by its code. What the road stores is found again by a second run on the same data folder.
+// the signed-in learner's account page: the nickname, leaving class room 7 and joining class 17 by its
+// code; and the settings' two sound switches and language. What the road stores is found again by a
+// second run on the same data folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,24 @@ TEST(AccountRoad, TheLearnerRenamesItselfLeavesItsClassRoomAndJoinsAnotherByItsC
                         "current: PAGE_MY_PAGE\n", "text_className \"Maker class 17\"", "PATCH /user/users 200\n",
                         "PUT /user/users/department/7/out 200\n", "GET /user/departments/AB12CD/validate 200\n",
                         "PUT /user/users/department/17/in 200\n", "GET /user/users 200\n"});
+}
+
+TEST(AccountRoad, TheSettingsSwitchBothSoundsOffAndChangeTheLanguageWhichTheNextRunKeeps) {
+  TempDir data;
+  auto r = RunRoad("wait 3\ntap btn_touchToStart\nwait 5\ntap btn_integratedMenu\nwait 1\ntap menu_home_Setting\nwait 1\n"
+               "screens\ntap toggle_backgroundSound\ntap toggle_effectSound\ntap btn_changeLanguage\nwait 1\nscreens\n"
+               "dump Popup_SelectLanguage/Window/button_english\ntap Popup_SelectLanguage/Window/button_spanish\nwait 3\n"
+               "screens\ndump Page_Setting\nsounds\npref LanguageCode\n",
+               data, " --pref UserToken=learner-token");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+  ExpectInOrder(r.out, {"current: PAGE_SETTING\n", "popups: POPUP_SELECT_LANGUAGE\n", "button_english [Button disabled]",
+                        "current: PAGE_SETTING\npopups:\n", "toggle_backgroundSound [Toggle off]",
+                        "toggle_effectSound [Toggle off]", "SFXPlayer volume 0.8 mute on", "BGMPlayer volume 0.3 mute on",
+                        "LanguageCode = \"Spanish\"\n", "GET /user/users 200\n"});
+
+  auto again = RunRoad("wait 3\nsounds\npref LanguageCode\n", data);
+  ExpectInOrder(again.out, {"SFXPlayer volume 0.8 mute on", "BGMPlayer volume 0.3 mute on", "LanguageCode = \"Spanish\"\n"});
 }
 
 }  // namespace
