@@ -11,6 +11,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::vector<std::string> secrets;
+  std::vector<std::string> publicValues;
   std::vector<LogCapture*> captures;
   bool consoleEnabled = true;
   std::shared_ptr<spdlog::logger> console;
@@ -79,16 +80,35 @@ void Log::Exception(const std::exception& e, std::string_view context) {
   Write(LogLevel::ERROR, text);
 }
 
+// A public value, alone or as the credential of a scheme ("Bearer anonymous").
+static bool IsPublicLocked(const LogState& state, std::string_view value) {
+  for (const std::string& known : state.publicValues) {
+    if (value == known) return true;
+    if (value.size() > known.size() && value.ends_with(known) && value[value.size() - known.size() - 1] == ' ')
+      return true;
+  }
+  return false;
+}
+
 void Log::RegisterSecret(std::string value) {
   if (value.empty()) return;
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  if (IsPublicLocked(state, value)) return;
   if (std::find(state.secrets.begin(), state.secrets.end(), value) == state.secrets.end()) {
     state.secrets.push_back(std::move(value));
     // Longer secrets first, so one that contains another is masked whole.
     std::sort(state.secrets.begin(), state.secrets.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   }
+}
+
+void Log::RegisterPublic(std::string value) {
+  if (value.empty()) return;
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.publicValues.push_back(value);
+  std::erase_if(state.secrets, [&](const std::string& secret) { return IsPublicLocked(state, secret); });
 }
 
 void Log::ClearSecrets() {
