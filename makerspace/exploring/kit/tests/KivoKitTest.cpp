@@ -87,6 +87,8 @@ TEST_F(KivoKit, OpeningLoadsTheCourseAndOneChaptersRequestWithTheBearer) {
   StartOnLobby();
   Page_KivoKit* page = Open();
   ASSERT_TRUE(page);
+  // The server thread may record the request a moment after the page has handled its reply.
+  Deliver([this] { return ChapterRequests() > 0; });
   ASSERT_EQ(ChapterRequests(), 1);
   const auto request = server.Requests(CHAPTERS_2)[0];
   EXPECT_EQ(engine::net::FindHeader(request.headers, "Authorization"),
