@@ -32,10 +32,10 @@ engine::Task<> Model_AppTitle::IsEmailExist(std::string email, OnFailure onFailu
   engine::Task<Json> sending = request.GetAsync(std::string(EMAIL_EXISTS_PATH) + email);
   Json reply = co_await sending;
   auto success = reply.find("success");
-  if (success == reply.end() || !success->is_boolean())
-    onFailure("message_signInFailed");
-  else if (success->get<bool>())
+  if (success != reply.end() && success->is_boolean() && success->get<bool>())
     onSuccess();
+  else if (request.StatusCode == 0)
+    onFailure("message_signIn_network_unstable");  // no reply at all: the address may well be free
   else
     onFailure("message_signUp_email_already_inuse");
 }

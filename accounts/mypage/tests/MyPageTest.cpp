@@ -57,6 +57,7 @@ class MyPage : public AccountsTest {
   }
   Popup_TwoBtnDefault* Confirmation() { return TopPopup<Popup_TwoBtnDefault>(); }
   void Leave() {
+    Tap("Tabs/toggle_myClass");  // the class panel shows under its tab
     Tap("gameObj_myClass/gameObj_class/btn_exitClass");
     ASSERT_TRUE(RunUntil([this] { return Confirmation() != nullptr; }, 120));
     Tap(SECOND_BUTTON);
@@ -79,6 +80,8 @@ TEST_F(MyPage, AGuestSeesTheGuestProfileAndIsSentToSignInWithoutAnyGuestBearer) 
   EXPECT_FALSE(Shown(page->btn_signOut));
   EXPECT_FALSE(Shown(page->toggle_account));
   EXPECT_TRUE(Shown(page->gameObj_noClass));
+
+  Tap("Tabs/toggle_myClass");  // the class panel shows under its tab
 
   Tap("gameObj_myClass/gameObj_noClass/btn_classCode");
   ASSERT_TRUE(RunUntil([] { return !OpensOf(FRAME_KEY::PAGE_APP_TITLE).empty(); }, 120));
