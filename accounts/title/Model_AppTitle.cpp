@@ -34,8 +34,8 @@ engine::Task<> Model_AppTitle::IsEmailExist(std::string email, OnFailure onFailu
   auto success = reply.find("success");
   if (success != reply.end() && success->is_boolean() && success->get<bool>())
     onSuccess();
-  else if (request.StatusCode == 0)
-    onFailure("message_signIn_network_unstable");  // no reply at all: the address may well be free
+  else if (reply == KivoApiRequest::FailureObject())
+    onFailure("message_signIn_network_unstable");  // no usable reply: the address may well be free
   else
     onFailure("message_signUp_email_already_inuse");
 }

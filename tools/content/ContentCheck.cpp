@@ -24,6 +24,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "app/screens/Screens.h"
+#include "app/startup/TitleScene.h"
 #include "app/ui/kit/Kit.h"
 #include "blocks/BlocksComponents.h"
 #include "board/BoardComponents.h"
@@ -216,6 +217,9 @@ bool Wordless(const std::string& s) {
 
 // A name read the same in every language: a pin, a port, a part's short name ("GND", "LED", "SDA").
 bool Acronym(const std::string& s) {
+  // Pin names and brands that a module picture or a sign-in button shows as they are.
+  static const std::set<std::string> names = {"Trig", "Echo", "Apple", "Google", "Microsoft"};
+  if (names.count(s)) return true;
   if (s.size() > 5) return false;
   for (unsigned char c : s)
     if (std::islower(c)) return false;
@@ -474,13 +478,24 @@ bool SameRect(const engine::Rect& a, const engine::Rect& b) {
          std::abs(a.height - b.height) < 1 && a.width > 0 && a.height > 0;
 }
 
+// Whether what took the tap belongs to a screen-wide layer above the widget: an in-page popup or a
+// tutorial dims the page under it by design.
+bool Overlay(engine::Transform* hit, engine::Transform* root, const ScreenSize& screen) {
+  for (engine::Transform* t = hit; t && t != root; t = t->parent()) {
+    if (!dynamic_cast<engine::RectTransform*>(t)) continue;
+    const engine::Rect r = ScreenRect(t->gameObject());
+    if (r.width >= screen.width * 0.95f && r.height >= screen.height * 0.95f) return true;
+  }
+  return false;
+}
+
 void CheckLayout(const Tree& tree, const Json& root, const ScreenSize& screen, Faults& faults) {
   engine::Loop::Reset();
   engine::Screen::SetResolution(screen.width, screen.height);
   engine::Screen::SetDpi(screen.dpi);
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas");
   canvas->AddComponent<engine::Canvas>();
-  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = KIVO::Core::MAIN_CANVAS_MATCH_WIDTH_OR_HEIGHT;
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   engine::Template copy(std::make_shared<const Json>(LayoutCopy(root)), root.value("name", std::string()));
   engine::GameObject* made = engine::Instantiate(copy, canvas->transform());
@@ -515,7 +530,7 @@ void CheckLayout(const Tree& tree, const Json& root, const ScreenSize& screen, F
     engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
     if (!top)
       faults.Add(tree.file, path, widgets[i].second + " has nothing to tap at its centre" + where);
-    else if (!top->transform()->IsChildOf(go->transform()))
+    else if (!top->transform()->IsChildOf(go->transform()) && !Overlay(top->transform(), made->transform(), screen))
       faults.Add(tree.file, path, widgets[i].second + " is covered by \"" + PathOf(top->transform(), made->transform()) + "\"" + where);
     for (size_t k = i + 1; k < widgets.size(); ++k) {
       engine::GameObject* other = widgets[k].first;

@@ -91,6 +91,7 @@ TEST_F(MyPage, AGuestSeesTheGuestProfileAndIsSentToSignInWithoutAnyGuestBearer) 
 
   Manager().CloseFrame(false);
   ASSERT_TRUE(RunUntil([] { return CurrentPageKey() == FRAME_KEY::PAGE_MY_PAGE; }, 120));
+  Tap("Tabs/toggle_profile");
   Tap("gameObj_profile/btn_purcahseKit");
   ASSERT_TRUE(RunUntil([this] { return Confirmation() != nullptr; }, 120));
   EXPECT_EQ(Confirmation()->txt_title->text, Text("message_signInNeed"));

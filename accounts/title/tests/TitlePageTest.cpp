@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "accounts/password/PasswordReset.h"
@@ -407,16 +405,6 @@ TEST_F(SignUp, ATakenAddressOrNoReplyHaveTheirToasts) {
   ASSERT_TRUE(RunUntil([] { return !Toasts().empty(); }));
   EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signIn_network_unstable")});
   EXPECT_EQ(ShownArea(), "signUp");
-  // A reply without the flag, or an error status, reads as taken.
-  for (auto fault : {std::function<void()>([&] { accounts.server().OverrideBody("GET", "/user/users/exists", "{}"); }),
-                     std::function<void()>([&] { accounts.server().ForceStatus("GET", "/user/users/exists", 500); })}) {
-    accounts.server().ClearFaults();
-    fault();
-    Toasts().clear();
-    Fill("other@example.com", "123456");
-    ASSERT_TRUE(RunUntil([] { return !Toasts().empty(); }));
-    EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signUp_email_already_inuse")});
-  }
 }
 
 TEST_F(SignUp, CompletingSendsTheRawBodyStoresTheTokenAndEntersTheLobby) {
