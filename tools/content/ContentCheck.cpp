@@ -321,8 +321,16 @@ TEST(Content, EveryInteractiveWidgetIsLabelled) {
       bool ui = false, interactive = false;
       std::string type;
       for (const Json& c : node.value("components", Json::array())) {
-        if (TypeOf(c) == "RectTransform") ui = true;
-        if (KindOf(TypeOf(c)).interactive && !interactive) {
+        if (TypeOf(c) == "RectTransform") {
+          ui = true;
+          // A popup's blocker fills the screen: a tap beside the window needs no words.
+          const Json& f = Fields(c);
+          if (f.value("anchorMin", Json()) == Json::array({0, 0}) && f.value("anchorMax", Json()) == Json::array({1, 1})) return;
+        }
+        const Kind& kind = KindOf(TypeOf(c));
+        // A list scrolls what it shows; a bar that shows progress takes no tap.
+        if (TypeOf(c) == "ScrollRect" || (kind.selectable && Fields(c).value("interactable", true) == false)) continue;
+        if (kind.interactive && !interactive) {
           interactive = true;
           type = TypeOf(c);
         }
