@@ -220,10 +220,15 @@ bool Acronym(const std::string& s) {
   // Pin names and brands that a module picture or a sign-in button shows as they are.
   static const std::set<std::string> names = {"Trig", "Echo", "Apple", "Google", "Microsoft"};
   if (names.count(s)) return true;
-  if (s.size() > 5) return false;
-  for (unsigned char c : s)
-    if (std::islower(c)) return false;
-  return true;
+  // Each word of at most five letters and none small ("RGB LED").
+  std::istringstream words(s);
+  bool any = false;
+  for (std::string word; words >> word; any = true) {
+    if (word.size() > 5) return false;
+    for (unsigned char c : word)
+      if (std::islower(c)) return false;
+  }
+  return any;
 }
 
 // "file object" lines: texts that code always fills before the screen shows.
