@@ -1,31 +1,8 @@
-// Every board component, for a program that instantiates board templates: including this header
-// registers each type under its template name ("Simulation.Led"), also those whose object file a static
-// link would otherwise drop. New board components add their header here.
+// Registers every board component of the library, so that the templates a program loads find them.
 #pragma once
 
-#include "board/core/Arduino.h"
-#include "board/core/Pins.h"
-#include "board/modules/led/Led.h"
-#include "board/modules/led/RgbLed.h"
-#include "board/inputs/modules/DhtSensor.h"
-#include "board/inputs/modules/JoystickModule.h"
-#include "board/inputs/modules/SensorModules.h"
-#include "board/inputs/modules/UltrasonicSensor.h"
-#include "board/inputs/serial/Bluetooth.h"
-#include "board/inputs/serial/BluetoothSource.h"
-#include "board/inputs/setup/InputTouchRouting.h"
-#include "board/inputs/sources/ButtonSource.h"
-#include "board/inputs/sources/DragTargetSources.h"
-#include "board/inputs/sources/ImageRotater.h"
-#include "board/inputs/sources/InputSource.h"
-#include "board/inputs/sources/Joystick.h"
-#include "board/inputs/sources/RotarySources.h"
-#include "board/inputs/sources/SliderSources.h"
-#include "board/inputs/sources/SoilMoistureSource.h"
-#include "board/modules/buzzer/PiezoBuzzer.h"
-#include "board/modules/lcd/Lcd.h"
-#include "board/modules/matrix/DotMatrix.h"
-#include "board/modules/motors/Motors.h"
-#include "board/modules/neopixel/NeoPixel.h"
-#include "board/robot/Shields.h"
-#include "board/robot/SimulationBot.h"
+namespace KIVO {
+
+void RegisterBoardComponents();
+
+}  // namespace KIVO

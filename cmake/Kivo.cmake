@@ -35,6 +35,50 @@ else()
   set(KIVO_LIBRARY_KIND STATIC)
 endif()
 
+# The test build compiles its units in batches (unity builds): each batch parses the shared headers and
+# emits their inline code once instead of once per unit. A unit that does not build inside a batch is
+# listed in cmake/UnityExclusions.cmake and compiles alone.
+include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
+set(KIVO_UNITY_BATCH 8)
+# Test programs' own units compile without optimisation: they are most of the test build's compile time,
+# and what they run is mostly the libraries' code, which keeps the build type's level.
+set(KIVO_TEST_OPTIMIZE "$<$<CONFIG:Debug>:-O0>")
+
+# The test build also precompiles the standard library, fmt, spdlog, nlohmann-json (and GoogleTest for the
+# test programs) once: one header for the libraries (position-independent, like them) and one for the
+# test programs, each reused by every target of its kind.
+set(KIVO_FAST_DEBUG FALSE)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT KIVO_FUZZ AND NOT KIVO_NO_UNITY)
+  set(KIVO_FAST_DEBUG TRUE)
+endif()
+if(KIVO_FAST_DEBUG)
+  add_library(kivo_pch_library OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Pch.cpp)
+  set_target_properties(kivo_pch_library PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(kivo_pch_library PRIVATE fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json)
+  target_include_directories(kivo_pch_library PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(kivo_pch_library PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Library.h)
+  add_library(kivo_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Pch.cpp)
+  target_link_libraries(kivo_pch_test PRIVATE fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json GTest::gmock GTest::gtest)
+  target_include_directories(kivo_pch_test PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(kivo_pch_test PRIVATE -O0)
+  target_compile_definitions(kivo_pch_test PRIVATE KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_precompile_headers(kivo_pch_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Test.h)
+endif()
+
+# kind: library or test.
+function(kivo_unity target kind)
+  if(KIVO_FAST_DEBUG)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIVO_UNITY_BATCH})
+    # Inside a batch every unit reads as an included file, so g++ would flag each coroutine frame or
+    # lambda of a unit's own anonymous types as a header's type of internal linkage.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_precompile_headers(${target} REUSE_FROM kivo_pch_${kind})
+  endif()
+endfunction()
+foreach(file IN LISTS KIVO_UNITY_EXCLUDED)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
+
 # A library of sources, or an interface library where there are none (header-only folders).
 function(kivo_add_target target sources deps)
   if(sources)
@@ -42,6 +86,11 @@ function(kivo_add_target target sources deps)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${deps})
     target_compile_options(${target} PRIVATE ${KIVO_WARNINGS})
+    kivo_unity(${target} library)
+    # A shared library states every library it uses: an undefined symbol fails its own link.
+    if(KIVO_LIBRARY_KIND STREQUAL "SHARED")
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -101,8 +150,9 @@ function(kivo_library dir prefix)
     file(GLOB test_sources CONFIGURE_DEPENDS ${tdir}/*.cpp)
     add_executable(${exe} ${test_sources})
     target_link_libraries(${exe} PRIVATE ${target} ${test_support} GTest::gmock GTest::gtest_main)
-    target_compile_options(${exe} PRIVATE ${KIVO_WARNINGS})
+    target_compile_options(${exe} PRIVATE ${KIVO_WARNINGS} ${KIVO_TEST_OPTIMIZE})
     target_compile_definitions(${exe} PRIVATE KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    kivo_unity(${exe} test)
     add_test(NAME ${test_name} COMMAND ${exe})
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 300
       ENVIRONMENT "KIVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")

@@ -102,7 +102,7 @@ std::string Controller_EmergencyNotice::GetRemoteURL() {
   const std::string base = network->Urls ? network->Urls->blockEditorUrl() : "";
   std::shared_ptr<const AppConfig> config = AppConfig::Current();
   const std::string lang = engine::Localization::currentLanguage() == "Korean" ? "ko" : "en";
-  return base + "/?lang=" + lang + "&id=" + engine::net::EscapeQueryComponent(config->emergencyEditorProjectId) +
+  return engine::net::JoinUrl(base, "?lang=") + lang + "&id=" + engine::net::EscapeQueryComponent(config->emergencyEditorProjectId) +
          "&ownerId=" + engine::net::EscapeQueryComponent(config->emergencyEditorOwnerId) + "&isShared=False";
 }
 

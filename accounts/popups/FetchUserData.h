@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "accounts/AccountsEnum.h"
 #include "app/common/Enum.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Frame.h"

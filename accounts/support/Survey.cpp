@@ -145,7 +145,7 @@ void Controller_Survey::OnClickSubmit() {
   if (model) model->SubmitFeedback(surveyId, Trimmed(response), isLike).Forget();
   std::function<void()> callback = onSubmit;
   UIManager::Instance()->CloseAllPopups();
-  if (callback) engine::Loop::Guard(callback, "the survey's action after submitting");
+  if (callback) engine::Guard(callback, "the survey's action after submitting");
 }
 
 void Controller_Survey::OnClickClose() { UIManager::Instance()->CloseAllPopups(); }

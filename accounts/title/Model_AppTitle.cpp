@@ -9,6 +9,7 @@
 #include "app/network/AppConfig.h"
 #include "app/network/api/KivoApiRequest.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
 
@@ -23,14 +24,32 @@ engine::Task<Model_AppTitle::Json> Model_AppTitle::SignInWithEmailAsync(std::str
   co_return reply;
 }
 
+namespace {
+
+// The typed address as a query value: every piece between the "@"s escaped, so that no "&", "#" or space
+// of the typing changes the query and a "+" is not read as a space; the "@"s stay as they are.
+std::string EmailQueryValue(const std::string& email) {
+  std::string value;
+  size_t start = 0;
+  for (size_t at = email.find('@'); at != std::string::npos; at = email.find('@', start)) {
+    value += engine::net::EscapeQueryComponent(std::string_view(email).substr(start, at - start)) + "@";
+    start = at + 1;
+  }
+  return value + engine::net::EscapeQueryComponent(std::string_view(email).substr(start));
+}
+
+}  // namespace
+
 engine::Task<> Model_AppTitle::IsEmailExist(std::string email, OnFailure onFailure, std::function<void()> onSuccess) {
-  if (!IsSignUpEmailFormat(email)) {
+  // The existence query goes out whatever the format; the format decides first when the reply is in.
+  const bool wellFormed = IsSignUpEmailFormat(email);
+  KivoApiRequest request;
+  engine::Task<Json> sending = request.GetAsync(std::string(EMAIL_EXISTS_PATH) + EmailQueryValue(email));
+  Json reply = co_await sending;
+  if (!wellFormed) {
     onFailure("message_signUp_invalid_emailFormat");
     co_return;
   }
-  KivoApiRequest request;
-  engine::Task<Json> sending = request.GetAsync(std::string(EMAIL_EXISTS_PATH) + email);
-  Json reply = co_await sending;
   auto success = reply.find("success");
   if (success != reply.end() && success->is_boolean() && success->get<bool>())
     onSuccess();
@@ -80,7 +99,8 @@ engine::Task<Model_AppTitle::Json> Model_AppTitle::IsClassCodeValidAsync(std::st
 
 bool Model_AppTitle::IsSignUpEmailFormat(const std::string& email) {
   static const std::regex pattern(SIGN_UP_EMAIL_PATTERN);
-  return std::regex_match(email, pattern);
+  // The length check first also keeps the matcher's recursion short.
+  return email.size() <= MAX_EMAIL_LENGTH && std::regex_match(email, pattern);
 }
 
 std::string Model_AppTitle::TrimmedClassCode(const std::string& typed) {
@@ -149,7 +169,7 @@ engine::Task<std::optional<std::string>> Model_AppTitle::GetAccessTokenAsync(eng
   std::optional<std::string> accessToken;
   try {
     engine::net::HttpResponse response = co_await sending;
-    Json reply = Json::parse(response.text, nullptr, false);
+    Json reply = engine::ParseJson<Json>(response.text, false);
     if (response.result == engine::net::HttpResult::FINISHED && response.IsSuccessStatus() && reply.is_object() &&
         reply.contains("access_token") && reply["access_token"].is_string() &&
         !reply["access_token"].get<std::string>().empty())

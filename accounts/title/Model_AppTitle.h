@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/framework/Model.h"
 #include "platform/cloud/GoogleSignIn.h"
@@ -26,8 +26,13 @@ class Model_AppTitle : public Model {
   static constexpr const char* SIGN_IN_PATH = "/user/users/auth/login";
   static constexpr const char* EMAIL_EXISTS_PATH = "/user/users/exists?email=";
   static constexpr const char* SIGN_UP_PATH = "/user/users";
-  // Letters and digits, "@", one label of letters and digits, one dot and a last label.
-  static constexpr const char* SIGN_UP_EMAIL_PATTERN = "^([0-9a-zA-Z]+)@([0-9a-zA-Z]+)(\\.[0-9a-zA-Z]+)$";
+  // A dot-atom local part (letters, digits, "-", "_", "+", single dots between), "@", and a domain of two or
+  // more labels (letters and digits, "-" inside a label). No space, no empty label.
+  static constexpr const char* SIGN_UP_EMAIL_PATTERN =
+      "^[0-9a-zA-Z_+-]+(\\.[0-9a-zA-Z_+-]+)*@[0-9a-zA-Z]([0-9a-zA-Z-]*[0-9a-zA-Z])?"
+      "(\\.[0-9a-zA-Z]([0-9a-zA-Z-]*[0-9a-zA-Z])?)+$";
+  // The longest address a mail server takes; a longer one is not in the format.
+  static constexpr size_t MAX_EMAIL_LENGTH = 254;
 
   static constexpr const char* GOOGLE_SIGN_IN_PATH = "/user/users/auth/google?access_token=";
   static constexpr const char* GOOGLE_TOKEN_PATH = "/token";

@@ -20,11 +20,11 @@ namespace {
 constexpr std::string_view kCloneSuffix = "(Clone)";
 
 void Call(const std::function<void()>& action, const char* context) {
-  if (action) engine::Loop::Guard(action, context);
+  if (action) engine::Guard(action, context);
 }
 
 void CallOpen(Frame* frame, const engine::Args& objects) {
-  if (frame->OnOpen) engine::Loop::Guard([&] { frame->OnOpen(objects); }, "screen OnOpen");
+  if (frame->OnOpen) engine::Guard([&] { frame->OnOpen(objects); }, "screen OnOpen");
 }
 
 std::string WithoutCloneSuffix(std::string name) {
@@ -241,7 +241,7 @@ engine::Task<UIManager::FrameRef> UIManager::CreateInstance(FRAME_KEY key) {
     co_return FrameRef();
   }
   bool bound = false;
-  engine::Loop::Guard([&] { self->InitializeFrame(frame); bound = true; }, "binding a screen");
+  engine::Guard([&] { self->InitializeFrame(frame); bound = true; }, "binding a screen");
   if (!bound) {
     engine::Object::Destroy(object.Get());
     co_return FrameRef();

@@ -1,12 +1,8 @@
-// The app library's screens and template components, registered wherever this header is included:
-// start-up includes it, and so does the kivo shell, so that `open`, `scene` and the learner's road
-// reach every screen. A screen family added here adds its controller's header (which registers view,
-// controller and model).
+// Registers every app library screen and template component of the library, so that the templates a program loads find them.
 #pragma once
 
-#include "app/screens/appstart/Controller_AppStart.h"  // the app-start page
-#include "app/screens/download/DownloadPopups.h"       // the two download prompts
-#include "app/screens/learning/LearningMain.h"         // the learning hub and the side menu
-#include "app/screens/lobby/Controller_LobbyStart.h"   // the lobby
+namespace KIVO {
 
-#include "app/popups/Popups.h"  // the common popups: alerts, toast, loading, two-button, progress, media select
+void RegisterAppComponents();
+
+}  // namespace KIVO

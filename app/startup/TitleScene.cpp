@@ -1,7 +1,6 @@
 #include "app/startup/TitleScene.h"
 
-#include "app/screens/Screens.h"  // registers the screens' components
-#include "app/ui/kit/Kit.h"  // registers the design system's components
+#include "app/screens/Screens.h"
 #include "app/startup/AppInitializer.h"
 #include "app/startup/TitleSceneConfig.h"
 #include "platform/camera/Camera.h"
@@ -11,6 +10,7 @@
 namespace KIVO::Core {
 
 void BuildTitleScene(engine::Scene&) {
+  RegisterAppComponents();
   engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
   cameraObject->tag = "MainCamera";
   auto* camera = cameraObject->AddComponent<engine::Camera>();

@@ -112,9 +112,13 @@ const Entry* Find(std::string_view value) {
 
 bool NodeFactory::IsListed(std::string_view value) { return Find(value) != nullptr; }
 
+bool NodeFactory::IsEvent(std::string_view value) {
+  return value == "event_whenarduinoturnedon" || value == "event_arduinoloop";
+}
+
 std::shared_ptr<Node> NodeFactory::CreateNode(const std::string& value) {
   OperatingEnvironment* environment = operatingEnvironment.Get();
-  if (value == "event_whenarduinoturnedon" || value == "event_arduinoloop") {
+  if (IsEvent(value)) {
     std::shared_ptr<ArduinoRootNode> root = environment ? environment->Root() : nullptr;
     if (!root) {
       engine::Log::Warning("Block \"" + value + "\" has no root to belong to");

@@ -27,6 +27,8 @@ class NodeFactory {
 
   // Whether the table lists the name.
   static bool IsListed(std::string_view value);
+  // The two event types, which name the root's sections rather than nodes of their own.
+  static bool IsEvent(std::string_view value);
 
  private:
   engine::Ref<OperatingEnvironment> operatingEnvironment;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "blocks/board/Arduino.h"
@@ -47,6 +48,11 @@ class OperatingEnvironment : public engine::Behaviour {
   void TimerReset();
   // Seconds counted while the timer runs; 0 while it is stopped.
   float GetTimerTime() const { return isTimerStart ? elapsedTime : 0; }
+
+  // When the wait a node is in ends, in scaled microseconds; none while no wait is pending. A host that
+  // runs frames as fast as they go may leap over the frames of a stopped run's last wait.
+  std::optional<int64_t> PendingWaitEnd() const { return pendingWaitEnd_; }
+  void SetPendingWaitEnd(std::optional<int64_t> endMicros) { pendingWaitEnd_ = endMicros; }
 
   // No root, or no top-level block of it had anything read into it.
   bool IsEmptyCode() const;
@@ -92,6 +98,7 @@ class OperatingEnvironment : public engine::Behaviour {
   std::map<std::string, std::string> variableTypes;
   bool isTimerStart = false;
   float elapsedTime = 0;
+  std::optional<int64_t> pendingWaitEnd_;
 };
 KIVO_COMPONENT(OperatingEnvironment);
 

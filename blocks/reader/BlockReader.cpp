@@ -199,6 +199,12 @@ std::optional<BlockReader::Open> BlockReader::Enter(Node& current, const pugi::x
   const std::string name = ComparedName(element);
   if (name == "block") {
     const std::optional<std::string> type = TypeOf(element);
+    // An event block stands for a section of the root: anywhere but the top level it would become a
+    // child of itself (or of its own section).
+    if (type && NodeFactory::IsEvent(*type) && &current != rootNode_.get()) {
+      engine::Log::Warning("Block \"" + *type + "\" inside another block is left out of the program");
+      return std::nullopt;
+    }
     std::shared_ptr<Node> node = type ? _nodeFactory->CreateNode(*type) : nullptr;
     if (!node) return std::nullopt;
     return Into(current, node, element, "block", *type);

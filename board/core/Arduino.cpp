@@ -153,7 +153,7 @@ void Arduino::Stop(bool isfirst) {
   // A module wired to several pins is reset once per pin.
   std::vector<const IModule*> reset;
   auto resetModule = [&reset](IModule* module) {
-    engine::Loop::Guard([module] { module->Reset(); }, "module reset");
+    engine::Guard([module] { module->Reset(); }, "module reset");
     reset.push_back(module);
   };
   for (auto& [pin, wired] : digitalModules_)
@@ -168,7 +168,7 @@ void Arduino::Stop(bool isfirst) {
 void Arduino::ResetRemainingModules(std::vector<const IModule*>& reset) {
   auto resetOnce = [&reset](IModule* module) {
     if (!module || std::ranges::find(reset, module) != reset.end()) return;
-    engine::Loop::Guard([module] { module->Reset(); }, "module reset");
+    engine::Guard([module] { module->Reset(); }, "module reset");
     reset.push_back(module);
   };
   resetOnce(defaultLed.Get());

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/core/Modules.h"
 #include "board/modules/led/Led.h"
 #include "platform/core/events/Event.h"

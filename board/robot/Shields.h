@@ -4,7 +4,7 @@
 // in a MotorData; a speed goes to the wheel commanded last. Their state survives runs.
 #pragma once
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/core/Modules.h"
 #include "board/robot/SimulationBot.h"
 #include "platform/core/objects/Behaviour.h"

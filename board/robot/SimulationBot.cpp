@@ -96,12 +96,11 @@ double SimulationBot::StepAngle(double dt) {
   const double s = stackedAngle + angle;
   if (!std::isfinite(s) || !std::isfinite(cap)) return 0;
   stackedAngle = static_cast<float>(s);
-  const double e = std::abs(s) - std::abs(cap);
-  if (e >= 0) {
+  // The step that meets the cap turns exactly the rest up to it, whichever way the robot turns; with no
+  // delay running (a cap of 0) that gives back what the last delay stacked.
+  if (std::abs(s) >= std::abs(cap)) {
     stackedAngle = static_cast<float>(cap);
-    angle = e == 0 ? 0 : angle - (s - cap);
-  } else if (e > -angle) {
-    angle = angle + (s - cap);
+    angle -= s - cap;
   }
   return angle;
 }

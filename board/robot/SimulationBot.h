@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/core/Arduino.h"
 #include "platform/core/events/Event.h"
 #include "platform/core/math/Vector.h"

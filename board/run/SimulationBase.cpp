@@ -34,6 +34,7 @@ struct RunState {
   // "loop()" is parsed once per run; every pass evaluates the same program.
   std::shared_ptr<Program> loopProgram;
   bool sketchParsed = false;
+  bool loggedError = false;
   // Each run starts with no repeats held back.
   RepeatLimitedLog log;
 
@@ -50,7 +51,10 @@ State& GetState() {
   return *state;
 }
 
-void LogError(RunState& run, const std::string& text) { run.log.Write(engine::LogLevel::ERROR, text); }
+void LogError(RunState& run, const std::string& text) {
+  run.loggedError = true;
+  run.log.Write(engine::LogLevel::ERROR, text);
+}
 
 // Parses the text with the run's tokenizer and linker; none (its errors logged) when it does not parse.
 std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
@@ -122,6 +126,11 @@ Simulation::Arduino* SimulationBase::arduino() { return GetState().arduino.Get()
 bool SimulationBase::SketchParsed() {
   const auto& run = GetState().run;
   return run && run->sketchParsed;
+}
+
+bool SimulationBase::LoggedError() {
+  const auto& run = GetState().run;
+  return run && run->loggedError;
 }
 
 bool SimulationBase::IsRunning() {

@@ -42,6 +42,9 @@ class SimulationBase {
   // Whether the current run's sketch text parsed (false also before any run); known as soon as Run
   // has been called, since the sketch is parsed before anything waits.
   static bool SketchParsed();
+  // Whether the current run has logged an error of its sketch (a parse error, an evaluation error or a
+  // failing library call); false before any run.
+  static bool LoggedError();
   // Whether a run has started and not been paused.
   static bool IsRunning();
 };

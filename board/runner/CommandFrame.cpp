@@ -15,6 +15,8 @@ namespace Simulation {
 
 namespace {
 
+constexpr int64_t LEAP_FIXED_STEPS = 256;
+
 // The parser logs an expected-token error itself before the run loop logs it with the others.
 bool IsParserLine(const std::string& text) { return text.rfind("expected next token to be ", 0) == 0; }
 
@@ -65,6 +67,7 @@ std::string CommandFrame::Real(double value) {
 
 void CommandFrame::FlushLog() {
   const std::vector<engine::LogCapture::Line> lines = capture_.Lines();
+  if (lines.empty()) return;  // the frames that log nothing write and flush nothing
   capture_.Clear();
   if (IsFinished()) return;
   for (size_t k = 0; k < lines.size(); ++k) {
@@ -86,7 +89,7 @@ void CommandFrame::ApplyDue(double frameEndMs) {
   const double nextEnd = frameEndMs + options_.frameMs;
   while (nextScheduled_ < scheduled_.size() && !IsFinished() && scheduled_[nextScheduled_].atMs < nextEnd) {
     std::function<void()> action = std::move(scheduled_[nextScheduled_++].action);
-    engine::Loop::Guard(action, "run action");
+    engine::Guard(action, "run action");
     FlushLog();
   }
 }
@@ -96,10 +99,30 @@ bool CommandFrame::TimeIsUp() {
   if (!atTimeout_) return true;
   if (!timeoutCalled_) {
     timeoutCalled_ = true;
-    engine::Loop::Guard(atTimeout_, "run time-out");
+    engine::Guard(atTimeout_, "run time-out");
     FlushLog();
   }
   return false;
+}
+
+void CommandFrame::LeapBefore(double endMs) {
+  if (options_.realtime || IsFinished()) return;
+  const int64_t frameMicros = std::max<int64_t>(1, std::llround(options_.frameMs * 1000));
+  const double now = ExactMs(), frame = static_cast<double>(frameMicros) / 1000.0;
+  // Frames of this leap: the frame that reaches endMs stays an ordinary one.
+  double frames = std::ceil((endMs - now) / frame) - 1;
+  if (nextScheduled_ < scheduled_.size()) frames = std::min(frames, std::floor((scheduled_[nextScheduled_].atMs - now) / frame));
+  if (options_.timeoutMs) frames = std::min(frames, std::floor((*options_.timeoutMs - now) / frame));
+  if (!(frames >= 2)) return;
+  // Its fixed steps go LEAP_FIXED_STEPS at a time, so the leap costs little; being whole multiples of
+  // the usual step they keep its phase, and what is left of them runs in the next frame.
+  const int64_t fixedMicros = engine::Time::fixedDeltaTimeMicros();
+  engine::Time::SetFixedDeltaTime(static_cast<float>(static_cast<double>(fixedMicros * LEAP_FIXED_STEPS) / 1e6));
+  if (engine::Time::fixedDeltaTimeMicros() != fixedMicros * LEAP_FIXED_STEPS)
+    engine::Time::SetFixedDeltaTime(static_cast<float>(static_cast<double>(fixedMicros) / 1e6));
+  engine::Loop::TickMicros(static_cast<int64_t>(std::min(frames, 1e15 / frame)) * frameMicros);
+  engine::Time::SetFixedDeltaTime(static_cast<float>(static_cast<double>(fixedMicros) / 1e6));
+  FlushLog();
 }
 
 std::optional<int> CommandFrame::Run() {

@@ -44,6 +44,10 @@ class CommandFrame {
   // to here, and nothing logged later.
   void Finish(int exitCode);
   bool IsFinished() const { return exitCode_.has_value(); }
+  // On the virtual clock, between frames: runs the frames up to the last one that ends before endMs as
+  // one long frame, for a run in which nothing happens until then (a stopped program's last wait). It
+  // stops short of the next action and of the time-out, so those come after the frame they always did.
+  void LeapBefore(double endMs);
 
   // Runs frames until Finish or the time-out; the exit status, none at the time-out.
   std::optional<int> Run();

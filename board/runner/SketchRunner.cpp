@@ -17,6 +17,21 @@
 #include "platform/core/math/Quaternion.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
+#include "board/robot/Shields.h"
+#include "board/inputs/serial/Bluetooth.h"
+#include "board/inputs/serial/BluetoothSource.h"
+#include "board/inputs/sources/ButtonSource.h"
+#include "board/core/Pins.h"
+#include "board/modules/matrix/DotMatrix.h"
+#include "board/inputs/modules/InputModule.h"
+#include "board/inputs/sources/RotarySources.h"
+#include "board/modules/lcd/Lcd.h"
+#include "board/modules/neopixel/NeoPixel.h"
+#include "board/modules/buzzer/PiezoBuzzer.h"
+#include "board/modules/led/RgbLed.h"
+#include "board/modules/motors/Motors.h"
+#include "board/robot/SimulationBot.h"
+#include "board/inputs/sources/SliderSources.h"
 
 namespace Simulation {
 
@@ -335,15 +350,16 @@ struct SketchRunner::Tracer {
       if (auto* nine = dynamic_cast<NineOneShield*>(shield)) bot = nine->bot.Get();
       if (bot) {
         engine::Ref<SimulationBot> ref(bot);
-        stepHandler = engine::Loop::AddPhaseHandler(engine::FramePhase::FIXED_STEP, engine::phase_order::PHYSICS + 50, [this, ref] {
+        auto describe = [](const SimulationBot& robot) {
+          const engine::Vector3 p = robot.position();
+          return fmt::format("robot x={} y={} heading={} left={} right={}", CommandFrame::Real(p.x), CommandFrame::Real(p.y),
+                             CommandFrame::Real(robot.heading()), robot.left, robot.right);
+        };
+        // The pose before any step, unreported: the first step that moves the robot is traced.
+        lastRobot = std::make_tuple(describe(*bot));
+        stepHandler = engine::Loop::AddPhaseHandler(engine::FramePhase::FIXED_STEP, engine::phase_order::PHYSICS + 50, [this, ref, describe] {
           if (!ref) return;
-          const engine::Vector3 p = ref->position();
-          std::string line = fmt::format("robot x={} y={} heading={} left={} right={}", CommandFrame::Real(p.x),
-                                         CommandFrame::Real(p.y), CommandFrame::Real(ref->heading()), ref->left, ref->right);
-          if (!lastRobot) {
-            lastRobot = std::make_tuple(line);
-            return;
-          }
+          std::string line = describe(*ref.Get());
           if (std::get<0>(*lastRobot) == line) return;
           lastRobot = std::make_tuple(line);
           Emit(line);
@@ -367,6 +383,7 @@ void SketchRunner::Trace(const std::string& event) const {
 }
 
 bool SketchRunner::LoadBoard(const std::string& templateFile, std::string& error) {
+  KIVO::RegisterBoardComponents();
   std::shared_ptr<engine::Template> model;
   if (templateFile.empty()) {
     model = std::static_pointer_cast<engine::Template>(
@@ -386,6 +403,9 @@ bool SketchRunner::LoadBoard(const std::string& templateFile, std::string& error
                               ": the template's root carries no Simulation.Arduino", false;
   engine::Transform* panels = engine::GameObject::Create("InputPanels")->transform();
   panels_ = SetUpBoard(board_, panels, [](Arduino* board) { StartSimulation::SimulationBase::InitArduino(board); });
+  // The board's components start now, as on a screen that shows the board before its run: the first
+  // frame's physics step already drives a robot that the sketch's setup sets going.
+  engine::Loop::Tick(0);
   HookSerial();
   if (output_.trace) {
     tracer_ = std::make_unique<Tracer>(*this);

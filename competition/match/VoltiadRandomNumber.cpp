@@ -7,6 +7,7 @@
 
 #include "competition/common/CompetitionIds.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/core/values/Random.h"
 #include "platform/device/prefs/Prefs.h"
 
@@ -67,7 +68,7 @@ std::string VoltiadRandomNumberByLevel::ToJson() const {
 
 VoltiadRandomNumberByLevel VoltiadRandomNumberByLevel::FromJson(const std::string& text) {
   VoltiadRandomNumberByLevel store;
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = engine::ParseJson<Json>(text, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     engine::Log::Warning("The stored map numbers are unreadable; they start again empty");
     return store;

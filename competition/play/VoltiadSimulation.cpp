@@ -209,7 +209,7 @@ void Controller_VoltiadSimulation::OnClose() {
 std::string Controller_VoltiadSimulation::GetRemoteURL() {
   KIVO::NetworkManager* network = KIVO::NetworkManager::Instance();
   const std::string base = network->Urls ? network->Urls->blockEditorUrl() : "";
-  return base + "/?lang=" + engine::Localization::currentLanguageCode() + "&competition=fc1";
+  return engine::net::JoinUrl(base, "?lang=") + engine::Localization::currentLanguageCode() + "&competition=fc1";
 }
 
 std::string Controller_VoltiadSimulation::GetLocalizedTitle(const std::string& type) { return MatchTitleKey(type); }

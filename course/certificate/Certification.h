@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/common/Enum.h"
+#include "course/CourseEnum.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Frame.h"
 #include "app/framework/Model.h"

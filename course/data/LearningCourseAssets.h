@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
+#include "course/CourseEnum.h"
 #include "circuits/lesson/players/CircuitAssemble.h"
 #include "course/data/LearningCourseEnums.h"
 #include "platform/assets/AssetTypes.h"

@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/text/JsonDepth.h"
+
 namespace LearningCourse::Common {
 
 namespace {
@@ -163,7 +165,7 @@ LearningStepContentApiData ContentOf(const Json& object) {
 
 template <class Read>
 auto Parse(const std::string& text, Read read) -> std::optional<decltype(read(std::declval<const Json&>()))> {
-  Json doc = Json::parse(text, nullptr, false);
+  Json doc = engine::ParseJson<Json>(text, false);
   if (doc.is_discarded()) return std::nullopt;
   try {
     return read(doc);

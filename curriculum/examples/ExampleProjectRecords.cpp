@@ -1,12 +1,13 @@
 #include "curriculum/examples/ExampleProjectRecords.h"
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace Curriculum {
 
 std::optional<ExampleProjectContent> ExampleProjectContent::FromJson(std::string_view text) {
   try {
-    return nlohmann::json::parse(text).get<ExampleProjectContent>();
+    return engine::ParseJson<nlohmann::json>(text).get<ExampleProjectContent>();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Not an example project: ") + e.what());
     return std::nullopt;

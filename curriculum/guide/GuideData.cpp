@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/text/JsonDepth.h"
+
 namespace Curriculum {
 
 void to_json(nlohmann::json& j, const CurriculumProblem& problem) {
@@ -47,7 +49,7 @@ void from_json(const nlohmann::json& j, CurriculumQuestion& question) {
 }
 
 std::vector<CurriculumGuideData> ParseGuideData(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text);
+  const nlohmann::json doc = engine::ParseJson<nlohmann::json>(text);
   if (!doc.is_object() || !doc.contains("CurriculumGuideData") || !doc["CurriculumGuideData"].is_array())
     throw std::runtime_error("The guide data has no \"CurriculumGuideData\" array");
   return doc["CurriculumGuideData"].get<std::vector<CurriculumGuideData>>();

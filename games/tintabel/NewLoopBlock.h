@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 #include "games/tintabel/NewBlock.h"
 #include "platform/core/math/Vector.h"
 #include "platform/core/objects/ComponentRegistry.h"

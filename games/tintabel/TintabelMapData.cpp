@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/text/JsonDepth.h"
+
 namespace KIVO {
 
 const std::vector<TintabelChapter>& TintabelChapters() {
@@ -26,7 +28,7 @@ std::string ClearStateKey(int32_t level) { return "ClearState" + std::to_string(
 std::string ClearStateKey(std::string_view chapter) { return "ClearState" + std::string(chapter); }
 
 std::vector<TintabelMapData> ParseTintabelMapDatas(std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text);
+  nlohmann::json doc = engine::ParseJson<nlohmann::json>(text);
   std::vector<TintabelMapData> records;
   for (const nlohmann::json& entry : doc.at("TintabelMapData")) {
     TintabelMapData record;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 
 namespace KIVO {
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/text/JsonDepth.h"
+
 namespace KIVO {
 namespace {
 
@@ -56,7 +58,7 @@ std::optional<AlgorithmTravelUserData> AlgorithmTravelUserData::FromJson(const s
     if (error) *error = why;
     return std::nullopt;
   };
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json j = engine::ParseJson<nlohmann::json>(text, false);
   if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
   AlgorithmTravelUserData record;
   if (j.contains("userId")) {

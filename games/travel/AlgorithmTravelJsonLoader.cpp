@@ -10,6 +10,7 @@
 #include "app/util/Util_Convert.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace KIVO {
 namespace {
@@ -83,7 +84,7 @@ engine::Task<std::shared_ptr<Json>> AlgorithmTravelJsonLoader::LoadArray(std::st
       ResourceManager::Instance()->LoadAssetAsync<engine::TextAsset>(address, true);
   std::shared_ptr<engine::TextAsset> asset = co_await loading;
   if (!asset) Fail("\"" + address + "\" could not be loaded");
-  Json doc = Json::parse(asset->text, nullptr, false);
+  Json doc = engine::ParseJson<Json>(asset->text, false);
   if (doc.is_discarded() || !doc.is_object()) Fail("\"" + address + "\" is not a JSON object");
   if (!doc.contains(key) || !doc[key].is_array()) Fail("\"" + address + "\" has no array \"" + key + "\"");
   co_return std::make_shared<Json>(std::move(doc[key]));

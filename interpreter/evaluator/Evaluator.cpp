@@ -8,6 +8,7 @@
 #include "interpreter/values/DefaultValues.h"
 #include "interpreter/values/Message.h"
 #include "interpreter/values/NumberFormat.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/tasks/Waits.h"
 
 namespace CppInterpreter {
@@ -151,6 +152,23 @@ void Evaluator::StopEvaluate() {
 
 engine::Task<Object> Evaluator::Evaluate(const Node* node, std::shared_ptr<Environment> scope) {
   if (IsCancelled() || !node) co_return NULL_;
+  if (node->Kind() == NodeKind::PROGRAM) {
+    // A program is lowered one top-level statement at a time, so that the lowered code of a large
+    // sketch never lives all at once (a function keeps the code of its own statement).
+    Object result;
+    for (const StatementPtr& statement : static_cast<const Program&>(*node).statements) {
+      if (IsCancelled()) co_return NULL_;
+      LoweredCode lowered = Lower(statement.get());
+      if (lowered.root->maySuspend) {
+        result = co_await RunStep(*lowered.root, scope);
+      } else {
+        result = Run(*lowered.root, scope);
+      }
+      if (result.IsReturnValue()) co_return result.Unwrapped();
+      if (result.IsError()) co_return result;
+    }
+    co_return result;
+  }
   LoweredCode lowered = Lower(node);
   const Code& root = *lowered.root;
   if (!root.maySuspend) co_return Run(root, scope);
@@ -882,6 +900,16 @@ Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
 }
 
 Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
+  if (const int frame = engine::Time::frameCount(); frame != sliceFrame_) {
+    sliceFrame_ = frame;
+    callsInSlice_ = 0;
+  }
+  if (++callsInSlice_ > CALLS_PER_FRAME) {
+    co_await engine::WaitFor(1.0);
+    sliceFrame_ = engine::Time::frameCount();
+    callsInSlice_ = 1;
+    if (IsCancelled()) co_return NULL_;
+  }
   const Function& function = value.AsFunction();
   Scope env = function.Env();
   if (!env) co_return Fail(u"function scope has ended");

@@ -41,6 +41,10 @@ class Evaluator {
   static constexpr int32_t MAX_NATIVE_DEPTH = 2048;
   // Code units a String may hold; a longer + or += result is the Error "string too long".
   static constexpr size_t MAX_STRING_LENGTH = 65536;
+  // Sketch calls that one frame may run: the next call first gives the frame back, as a loop pass
+  // does, so recursion that never reaches a loop still lets time, pause and Stop act. Sized to about
+  // a frame's time in Release; a sketch whose loop passes come sooner is timed as ever.
+  static constexpr int32_t CALLS_PER_FRAME = 10000;
 
   Evaluator();
   Evaluator(const Evaluator&) = delete;
@@ -151,6 +155,9 @@ class Evaluator {
   ConvertibleParser convertibleParser;
   std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
   int32_t callDepth_ = 0;
+  // Sketch calls begun in frame sliceFrame_ (see CALLS_PER_FRAME).
+  int32_t callsInSlice_ = 0;
+  int sliceFrame_ = -1;
 };
 
 }  // namespace CppInterpreter

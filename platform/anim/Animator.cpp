@@ -22,7 +22,7 @@ std::vector<Ref<Animator>>& Animators() {
       double dt = static_cast<double>(Time::deltaTimeMicros()) * 1e-6;
       for (auto& ref : live) {
         Animator* a = ref.Get();
-        if (a && a->isActiveAndEnabled()) Loop::Guard([&] { a->Advance(dt); }, "animator");
+        if (a && a->isActiveAndEnabled()) Guard([&] { a->Advance(dt); }, "animator");
       }
       std::erase_if(Animators(), [](const Ref<Animator>& r) { return !r; });
     });

@@ -33,7 +33,7 @@ void AssetOperation::Report(int64_t downloaded, int64_t total) {
 
 void AssetOperation::OnCompleted(std::function<void()> fn) {
   if (IsDone()) {
-    Loop::Guard(fn, "asset operation completed");
+    Guard(fn, "asset operation completed");
     return;
   }
   completed_.push_back(std::move(fn));
@@ -47,7 +47,7 @@ void AssetOperation::Release() {
 void AssetOperation::Finish() {
   auto callbacks = std::move(completed_);
   completed_.clear();
-  for (auto& fn : callbacks) Loop::Guard(fn, "asset operation completed");
+  for (auto& fn : callbacks) Guard(fn, "asset operation completed");
 }
 
 }  // namespace engine::detail

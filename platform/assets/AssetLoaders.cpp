@@ -9,6 +9,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/files/PathInside.h"
 #include "platform/core/math/Color.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/device/audio/Audio.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/device/render/Material.h"
@@ -25,7 +26,7 @@ std::map<std::string, AssetLoaders::Kind, std::less<>>& Kinds() {
 }
 
 Json ParseJson(const AssetFile& file) {
-  Json doc = Json::parse(file.bytes, nullptr, false);
+  Json doc = engine::ParseJson<Json>(file.bytes, false);
   if (doc.is_discarded()) throw std::runtime_error("Asset file is not valid JSON: " + file.path.string());
   return doc;
 }

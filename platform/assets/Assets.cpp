@@ -80,7 +80,11 @@ std::shared_ptr<ContentSource> CurrentSource() {
   return s.catalogueSource;
 }
 
-std::optional<fs::path> CachedPath(const CatalogueEntry& e) { return JoinInside(Assets::cacheDirectory(), e.file); }
+// A link in the cache folder is refused like a name that leaves it.
+std::optional<fs::path> CachedPath(const CatalogueEntry& e) {
+  if (!StaysInside(e.file) || PassesALink(Assets::cacheDirectory(), e.file)) return std::nullopt;
+  return JoinInside(Assets::cacheDirectory(), e.file);
+}
 
 bool IsPresent(const CatalogueEntry& e) {
   if (!e.remote) return true;

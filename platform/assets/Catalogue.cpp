@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::string_view StripAddressExtension(std::string_view address) {
 }
 
 std::optional<Catalogue> Catalogue::Parse(std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson<nlohmann::json>(text, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) return std::nullopt;
   Catalogue catalogue;
   if (doc.contains("contentUrl")) {

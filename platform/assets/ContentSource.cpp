@@ -42,9 +42,9 @@ struct DirectoryContentSource::State {
     int64_t limit = job.failAt >= 0 ? std::min(job.failAt, size) : size;
     int64_t step = bytesPerFrame > 0 ? bytesPerFrame : size;
     job.sent = std::min(limit, job.sent + step);
-    if (job.progress) Loop::Guard([&] { job.progress(job.sent); }, "content download progress");
+    if (job.progress) Guard([&] { job.progress(job.sent); }, "content download progress");
     if (!job.error.empty() && job.sent >= limit) {
-      Loop::Guard([&] { job.done(job.error); }, "content download");
+      Guard([&] { job.done(job.error); }, "content download");
       return false;
     }
     if (job.sent < size) return true;
@@ -52,7 +52,7 @@ struct DirectoryContentSource::State {
     out.write(job.bytes.data(), static_cast<std::streamsize>(job.bytes.size()));
     out.close();
     std::string error = out ? std::string() : "Cannot write " + job.destination.string();
-    Loop::Guard([&] { job.done(error); }, "content download");
+    Guard([&] { job.done(error); }, "content download");
     return false;
   }
 };

@@ -86,7 +86,7 @@ void StepScan(LEState& state) {
     if (!board->isOn() || !Advertises(*board, state.scanServices) || state.known.contains(board->address)) continue;
     state.known.insert(board->address);
     auto onResult = state.onScanResult;
-    if (onResult) Loop::Guard([&] { onResult(board->address, board->name); }, "LE scan result");
+    if (onResult) Guard([&] { onResult(board->address, board->name); }, "LE scan result");
   }
 }
 
@@ -101,13 +101,13 @@ void StepConnections(LEState& state) {
       // The peer ended the link: the central reports it instead of staying silently connected.
       auto onDisconnect = it->second.onDisconnect;
       state.connections.erase(it);
-      if (onDisconnect) Loop::Guard([&] { onDisconnect(address); }, "LE disconnect");
+      if (onDisconnect) Guard([&] { onDisconnect(address); }, "LE disconnect");
       continue;
     }
     if (it->second.subscriptions.empty()) continue;
     auto subscriptions = it->second.subscriptions;
     for (const auto& line : board->TakeDueLines())
-      for (const auto& s : subscriptions) Loop::Guard([&] { s.onNotify(address, s.characteristic, line); }, "LE notify");
+      for (const auto& s : subscriptions) Guard([&] { s.onNotify(address, s.characteristic, line); }, "LE notify");
   }
 }
 
@@ -120,7 +120,7 @@ void StepPendingConnects(LEState& state) {
   for (auto& p : due) {
     auto it = state.connections.find(p.address);
     if (it == state.connections.end() || it->second.generation != p.generation) continue;
-    Loop::Guard([&] { p.answer(); }, "LE connect");
+    Guard([&] { p.answer(); }, "LE connect");
   }
 }
 

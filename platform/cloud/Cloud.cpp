@@ -98,7 +98,7 @@ void RunDue() {
     }
   }
   state.due.swap(waiting);
-  for (auto& fn : ready) Loop::Guard(fn, "cloud completion");
+  for (auto& fn : ready) Guard(fn, "cloud completion");
 }
 
 const char* SCHEMA =
@@ -108,17 +108,33 @@ const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS analytics(seq INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
     " params TEXT NOT NULL);";
 
+// Another run on the same data folder may hold the store for a moment: a statement waits up to this
+// long for it, and a transaction that still finds it busy is tried again.
+constexpr int BUSY_TIMEOUT_MS = 10000;
+constexpr int BUSY_ATTEMPTS = 3;
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
 bool OpenDatabase(const std::string& name) {
   RuntimeState& state = State();
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+      SQLITE_OK) {
     Log::Error("Cannot open the cloud store " + name + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
     sqlite3_close(db);
     return false;
   }
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   char* error = nullptr;
   std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + SCHEMA;
-  if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < BUSY_ATTEMPTS; ++attempt) {
+    sqlite3_free(error);
+    error = nullptr;
+    rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &error);
+    if (!IsBusy(rc)) break;
+  }
+  if (rc != SQLITE_OK) {
     Log::Error("Cannot prepare the cloud store " + name + ": " + (error ? error : ""));
     sqlite3_free(error);
     sqlite3_close(db);
@@ -147,6 +163,11 @@ void Exec(const std::string& sql, const std::vector<std::string>& params) {
     sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
                       SQLITE_TRANSIENT);
   int rc = sqlite3_step(stmt);
+  // A transaction's first statement may still find the store busy after the time-out: once more.
+  for (int attempt = 1; IsBusy(rc) && attempt < BUSY_ATTEMPTS && sqlite3_get_autocommit(db); ++attempt) {
+    sqlite3_reset(stmt);
+    rc = sqlite3_step(stmt);
+  }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE && rc != SQLITE_ROW)
     throw CloudError(CloudErrorCode::UNAVAILABLE, std::string("Cloud store: ") + sqlite3_errmsg(db));
@@ -156,11 +177,12 @@ void InTransaction(const std::function<void()>& fn) {
   Exec("BEGIN IMMEDIATE");
   try {
     fn();
+    Exec("COMMIT");
   } catch (...) {
-    Exec("ROLLBACK");
+    // Nothing of a failed transaction stays, and the store is ready for the next one.
+    if (!sqlite3_get_autocommit(Store())) sqlite3_exec(Store(), "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-  Exec("COMMIT");
 }
 
 Outcome Decide(CloudOperation op, const std::string& path) {
@@ -217,7 +239,8 @@ bool Cloud::OpenStore(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   // The store holds the learner's data: readable by this user only.
-  int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
+  // A link in its place is refused, not followed out of the data folder.
+  int fd = ::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     Log::Error("Cannot open the cloud store " + file.string());
     return false;

@@ -19,7 +19,7 @@ CloudError InvalidPath(const std::string& path) {
 }
 
 void End(const MediaStore::OnEnd& onEnd, const std::optional<CloudError>& error) {
-  if (onEnd) Loop::Guard([&] { onEnd(error); }, "media store end");
+  if (onEnd) Guard([&] { onEnd(error); }, "media store end");
 }
 
 // Moves bytes to target over frames, reporting progress each frame, then renames into place.
@@ -53,7 +53,7 @@ Task<> RunUpload(std::string bytes, std::string path, MediaStore::Progress progr
     out.write(bytes.data() + written, static_cast<std::streamsize>(n));
     written += n;
     float p = bytes.empty() ? 1.0f : static_cast<float>(written) / static_cast<float>(bytes.size());
-    if (progress) Loop::Guard([&] { progress(p); }, "media store progress");
+    if (progress) Guard([&] { progress(p); }, "media store progress");
   } while (written < bytes.size());
   out.close();
   std::filesystem::rename(partial, *target, ec);
@@ -79,6 +79,7 @@ std::filesystem::path MediaStore::root() { return std::filesystem::path(Applicat
 // until it is complete).
 std::optional<std::filesystem::path> MediaStore::Resolve(const std::string& path) {
   if (path.ends_with(".part") || path.find(".part/") != std::string::npos) return std::nullopt;
+  if (!StaysInside(path) || PassesALink(root(), path)) return std::nullopt;
   return JoinInside(root(), path);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cloud/CloudRuntime.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/TaskCompletionSource.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace engine::cloud {
 namespace {
@@ -18,7 +19,7 @@ nlohmann::json ReadTree() {
   nlohmann::json tree = nlohmann::json::object();
   if (sqlite3_step(stmt) == SQLITE_ROW) {
     std::string text(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
-    tree = nlohmann::json::parse(text, nullptr, false);
+    tree = engine::ParseJson<nlohmann::json>(text, false);
   }
   sqlite3_finalize(stmt);
   return tree;
@@ -111,12 +112,17 @@ RealtimeDatabase* RealtimeDatabase::DefaultInstance() {
 }
 
 bool RealtimeDatabase::LoadFixture(const std::string& jsonText) {
-  nlohmann::json tree = nlohmann::json::parse(jsonText, nullptr, false);
+  nlohmann::json tree = engine::ParseJson<nlohmann::json>(jsonText, false);
   if (tree.is_discarded() || !tree.is_object()) {
     Log::Error("Realtime database fixture is not a JSON object");
     return false;
   }
-  detail::InTransaction([&] { detail::Exec("INSERT OR REPLACE INTO realtime(k, tree) VALUES(1, ?1)", {tree.dump()}); });
+  try {
+    detail::InTransaction([&] { detail::Exec("INSERT OR REPLACE INTO realtime(k, tree) VALUES(1, ?1)", {tree.dump()}); });
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Realtime database fixture not stored: ") + e.what());
+    return false;
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/cloud/CloudError.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace engine::cloud {
 
@@ -144,7 +145,7 @@ Value FromJson(const nlohmann::json& j) {
 std::string EncodeStored(const ValueMap& fields) { return Encode(Value(fields)).dump(); }
 
 ValueMap DecodeStored(const std::string& text) {
-  Value v = Decode(nlohmann::json::parse(text));
+  Value v = Decode(engine::ParseJson<nlohmann::json>(text));
   return std::get<ValueMap>(v.data);
 }
 

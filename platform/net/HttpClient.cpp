@@ -522,7 +522,7 @@ void ClientState::Complete(RequestId id, HttpResponse response, bool fromAbort) 
   if (it->second.aborted && !fromAbort) return;
   HttpClient::Completion done = std::move(it->second.done);
   pending.erase(it);
-  Loop::Guard([&] { done(std::move(response)); }, "HTTP completion");
+  Guard([&] { done(std::move(response)); }, "HTTP completion");
 }
 
 void PostFailure(RequestId id, HttpResult result, std::string error) {

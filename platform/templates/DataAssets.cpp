@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/assets/AssetLoaders.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/templates/JsonFields.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ bool DataAssetRegistry::IsRegistered(std::string_view name) { return Factories()
 std::shared_ptr<void> DataAssetRegistry::Load(std::string_view name, std::string_view json) {
   auto it = Factories().find(name);
   if (it == Factories().end()) throw std::runtime_error("Unknown data asset type " + std::string(name));
-  detail::Json doc = detail::Json::parse(json, nullptr, false);
+  detail::Json doc = engine::ParseJson<detail::Json>(json, false);
   if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("Data asset is not a JSON object");
   auto [asset, fields] = it->second();
   detail::ReadContext ctx;

@@ -141,11 +141,11 @@ GameObject* BuildTree(const Json& root, const Template* source, Transform* paren
   for (auto& [t, fields] : build.poses) ApplyPose(t, *fields);
   for (const Pending& p : build.pending) {
     detail::JsonFieldReader reader(*p.fields, build.ctx);
-    Loop::Guard([&] { FieldsRegistry::Visit(*p.component, reader); }, "template fields");
+    Guard([&] { FieldsRegistry::Visit(*p.component, reader); }, "template fields");
     auto* serializable = dynamic_cast<Serializable*>(p.component);
     if (!serializable) continue;
-    Loop::Guard([&] { serializable->Fields(reader); }, "template fields");
-    Loop::Guard([&] { serializable->OnAfterDeserialize(); }, "template fields");
+    Guard([&] { serializable->Fields(reader); }, "template fields");
+    Guard([&] { serializable->OnAfterDeserialize(); }, "template fields");
   }
   if (place) place(go->transform());
   const Json& active = Member(root, "active");

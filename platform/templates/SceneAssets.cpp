@@ -12,12 +12,13 @@
 #include "platform/core/objects/Ref.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/templates/Instantiate.h"
 
 namespace engine {
 
 std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view text, std::string fallbackName) {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json doc = engine::ParseJson<nlohmann::ordered_json>(text, false);
   if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("not a scene");
   auto scene = std::make_shared<SceneAsset>();
   scene->name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : fallbackName;
@@ -77,7 +78,7 @@ void SwapInDeferredStep(std::function<void()> swap) {
     Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS - 100, [] {
       auto due = std::move(*pending);
       pending->clear();
-      for (auto& fn : due) Loop::Guard(fn, "scene load");
+      for (auto& fn : due) Guard(fn, "scene load");
     });
   });
   pending->push_back(std::move(swap));
@@ -121,7 +122,7 @@ AssetHandle<SceneAsset> Assets::LoadSceneAsync(std::string_view address, LoadSce
     auto scene = std::static_pointer_cast<SceneAsset>(load->result);
     op->percentComplete = 0.9f;
     SwapInDeferredStep([op, scene] {
-      Loop::Guard([&] { scene->Open(); }, "scene load");
+      Guard([&] { scene->Open(); }, "scene load");
       op->Succeed(scene);
     });
   });

@@ -5,11 +5,12 @@
 
 #include "platform/assets/AssetLoaders.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace engine {
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string name) {
-  auto root = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text, nullptr, false));
+  auto root = std::make_shared<nlohmann::ordered_json>(engine::ParseJson<nlohmann::ordered_json>(text, false));
   if (root->is_discarded() || !root->is_object()) {
     Log::Error("Template is not a JSON object: " + (name.empty() ? std::string("(unnamed)") : name));
     return nullptr;

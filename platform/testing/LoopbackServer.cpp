@@ -72,6 +72,12 @@ Reply ServeFile(const std::filesystem::path& dir, const std::string& relative) {
 
 }  // namespace
 
+bool HasHeader(const ReceivedRequest& request, std::string_view name) {
+  for (const net::HttpHeader& header : request.headers)
+    if (header.name.size() == name.size() && strncasecmp(header.name.c_str(), name.data(), name.size()) == 0) return true;
+  return false;
+}
+
 std::string LoopbackServer::HashSecret(const std::string& value) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;

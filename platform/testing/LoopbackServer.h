@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ReceivedRequest {
   std::string body;   // empty for a multipart form: see parts
   std::vector<ReceivedPart> parts;
 };
+
+// Whether the request carried a header called name (any case). The server's parser drops a header
+// whose value is empty, so such a header reads as absent here.
+bool HasHeader(const ReceivedRequest& request, std::string_view name);
 
 struct Reply {
   int status = 200;

@@ -39,7 +39,7 @@ void UpdateAll() {
     // Made earlier in this very frame: the frame's time passed before it existed.
     if (tw->createdFrame == Time::frameCount()) dt = 0;
     tw->createdFrame = -1;
-    Loop::Guard([&] { tw->Goto(tw->elapsed + dt); }, "tween update");
+    Guard([&] { tw->Goto(tw->elapsed + dt); }, "tween update");
   }
   std::erase_if(reg.tweens, [](const auto& tw) { return !tw->active || tw->nested; });
 }
@@ -87,7 +87,7 @@ void TweenCore::Start() {
   }
   if (!startFired) {
     startFired = true;
-    if (onStart) Loop::Guard(onStart, "tween OnStart");
+    if (onStart) Guard(onStart, "tween OnStart");
   }
 }
 
@@ -109,7 +109,7 @@ void TweenCore::Place(int64_t t, bool backward) {
   if (finished && !backward) {
     complete = true;
     active = nested;  // a nested tween stays alive for its sequence's later loops
-    if (onComplete) Loop::Guard(onComplete, "tween OnComplete");
+    if (onComplete) Guard(onComplete, "tween OnComplete");
     EndCompletion();
   }
 }
@@ -246,7 +246,7 @@ class SequenceCore : public TweenCore {
       if (!item.tween) {
         if (!backward && !item.fired && s >= item.at) {
           item.fired = true;
-          if (item.callback) Loop::Guard(item.callback, "sequence callback");
+          if (item.callback) Guard(item.callback, "sequence callback");
         }
         continue;
       }

@@ -46,7 +46,7 @@ void NativePlugin::Dispatch(const NativeCall& call) {
   auto it = State().classes.find(call.className);
   if (it == State().classes.end()) return;
   std::shared_ptr<NativeClass> implementation = it->second;
-  Loop::Guard([&] { implementation->OnCall(call); }, "native call");
+  Guard([&] { implementation->OnCall(call); }, "native call");
 }
 
 void NativePlugin::Answer(const std::string& objectName, const std::string& method, const std::string& text) {

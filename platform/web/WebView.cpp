@@ -30,7 +30,7 @@ bool WebView::AskShouldClose() {
   bool mayClose = true;
   for (const auto& handler : handlers) {
     bool allowed = true;
-    Loop::Guard([&] { allowed = handler(this); }, "web view should-close handler");
+    Guard([&] { allowed = handler(this); }, "web view should-close handler");
     mayClose = mayClose && allowed;
   }
   return mayClose;

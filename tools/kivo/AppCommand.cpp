@@ -3,7 +3,8 @@
 // unless --realtime asks for the real one; on the virtual clock a frame waits a bounded real time
 // while HTTP exchanges are out, so a reply from the in-process server is never outrun. Preferences,
 // the cloud store and the gallery live in the user data folder (or --data-dir), as on a phone.
-// --server DIR serves a fixture folder as every server of the run. The README lists the commands;
+// --server DIR serves a fixture folder as every server of the run (by default the bundled learner
+// fixture, none for no server). The README lists the commands;
 // a bad command or path prints an error and the shell goes on.
 #include <sys/stat.h>
 
@@ -41,6 +42,7 @@
 #include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
+#include "board/BoardComponents.h"
 #include "makerspace/MakerSpaceScreens.h"
 #include "platform/assets/Assets.h"
 #include "platform/bluetooth/SimulatedBoard.h"
@@ -55,8 +57,10 @@
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/device/audio/Audio.h"
+#include "platform/device/media/DeviceCamera.h"
 #include "platform/device/media/Gallery.h"
 #include "platform/device/prefs/Prefs.h"
+#include "platform/device/video/VideoPlayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/usb/NativePlugin.h"
@@ -82,7 +86,7 @@ constexpr const char* COMMANDS =
     "frames N, wait SECONDS, tap PATH, type PATH TEXT, submit PATH, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
     "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
     "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], "
-    "usb [print TEXT | plug | unplug], "
+    "usb [print TEXT | plug | unplug], media [pick FILE | cancel], "
     "bt [add NAME ADDRESS | pick ADDRESS | send ADDRESS TEXT | off ADDRESS | drop ADDRESS], quit";
 
 // Preference keys whose values are secrets: never printed, never in the log.
@@ -146,6 +150,36 @@ std::optional<std::vector<std::string>> SplitArguments(const std::string& text) 
   return words;
 }
 
+// The board on the USB port as the shell shows it: each upload reads the files it is handed, reports
+// its progress by bytes and its result (printed by `usb`); a file that is missing or empty fails the
+// upload, as a real flash would. Everything else is the plain stand-in.
+class ShellUsbBoard : public engine::usb::UsbPluginFake {
+ public:
+  std::vector<std::string> uploadLines;
+
+  void OnCall(const engine::usb::NativeCall& call) override {
+    if (call.method != "UploadArduino" && call.method != "UploadEsp8266" && call.method != "UploadEsp32")
+      return UsbPluginFake::OnCall(call);
+    uintmax_t bytes = 0;
+    for (const engine::usb::NativeArg& arg : call.args) {
+      const auto* path = std::get_if<std::string>(&arg);
+      if (!path) continue;
+      std::error_code ec;
+      const uintmax_t size = fs::file_size(*path, ec);
+      if (ec || size == 0) {
+        uploadLines.push_back("usb upload: " + call.method + " has no file at " +
+                              nlohmann::json(*path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        uploadLines.push_back("usb upload: result_failed");
+        return engine::usb::NativePlugin::Answer(UPLOAD_OBJECT, UPLOAD_METHOD, "result_failed");
+      }
+      bytes += size;
+    }
+    uploadLines.push_back("usb upload: " + call.method + " " + std::to_string(bytes) + " bytes: 25%, 50%, 75%, 100%");
+    uploadLines.push_back("usb upload: result_success");
+    UsbPluginFake::OnCall(call);
+  }
+};
+
 class AppShell {
  public:
   AppShell(bool realtime, std::ostream& device) : realtime_(realtime), device_(device) {}
@@ -182,7 +216,11 @@ class AppShell {
     });
     KIVO::Core::StartApp();
     // The USB port of the device: a board that answers the upload and serial plugin's calls.
-    usb_ = engine::usb::UsbPluginFake::Install(KIVO::ArduinoSketchUploader::ANDROID_JAVA_CLASS);
+    usb_ = std::make_shared<ShellUsbBoard>();
+    engine::usb::NativePlugin::Install(KIVO::ArduinoSketchUploader::ANDROID_JAVA_CLASS, usb_);
+    // The camera and the photo library wait for the learner's answer (`media`).
+    engine::DeviceCamera::Script().SetHolding(true);
+    engine::Gallery::Script().SetHolding(true);
     RunFrames(1);
     Flush();
   }
@@ -225,6 +263,7 @@ class AppShell {
     if (command == "web") return Web(rest);
     if (command == "usb") return Usb(rest);
     if (command == "bt") return Bt(rest);
+    if (command == "media") return Media(rest);
     // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
     Error("unknown command " + Quoted(command) + " (" + COMMANDS + ")");
   }
@@ -234,7 +273,23 @@ class AppShell {
     device_ << engine::Log::Redact(out_.str()) << std::flush;
     out_.str("");
   }
-  void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
+  // An error repeats what was typed (a path, an argument): its control bytes are escaped, so a stray
+  // escape sequence is shown, not run by the terminal.
+  void Error(const std::string& message) { out_ << "error: " << Escaped(message) << "\n"; }
+  static std::string Escaped(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+      if (c >= 0x20 && c != 0x7f) {
+        shown += char(c);
+        continue;
+      }
+      static constexpr char HEX[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += HEX[c >> 4];
+      shown += HEX[c & 15];
+    }
+    return shown;
+  }
   static std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
@@ -248,10 +303,11 @@ class AppShell {
         uint64_t seen = engine::net::HttpClient::WorkerDeliveries();
         engine::Loop::Tick(FRAME_SECONDS);
         if (engine::net::HttpClient::PendingCount() > 0) engine::net::HttpClient::WaitForWorker(seen, HTTP_WAIT_MS);
-        continue;
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(FRAME_SECONDS * 1e6)));
+        engine::Loop::TickFromClock();
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(FRAME_SECONDS * 1e6)));
-      engine::Loop::TickFromClock();
+      if (nextMedia_) AnswerPicker();
     }
   }
 
@@ -331,7 +387,12 @@ class AppShell {
     if (address.empty()) return Error("scene takes a scene address");
     auto handle = engine::Assets::LoadSceneAsync(address);
     if (!RunUntil([&] { return handle.IsDone(); })) return Error("scene " + address + " has not arrived yet");
-    if (handle.Status() != engine::AsyncOperationStatus::FAILED) return;
+    if (handle.Status() != engine::AsyncOperationStatus::FAILED) {
+      // The screens' canvas outlives scene loads and draws over the scene: the current page is switched
+      // off under it, as a covered page is, or its buttons (the lobby's menu) take the scene's touches.
+      if (KIVO::Frame* page = KIVO::UIManager::Instance()->CurrentPage()) page->SetCanvasEnabled(false);
+      return;
+    }
     try {
       std::rethrow_exception(handle.Exception());
     } catch (const std::exception& e) {
@@ -424,7 +485,7 @@ class AppShell {
   void PrintPref(const std::string& key) {
     std::optional<engine::PrefType> type = engine::Prefs::Store().TypeOf(key);
     if (!type) {
-      out_ << key << ": none\n";
+      out_ << Escaped(key) << ": none\n";
       return;
     }
     std::string shown;
@@ -443,7 +504,7 @@ class AppShell {
         break;
       }
     }
-    out_ << key << " = " << shown << "\n";
+    out_ << Escaped(key) << " = " << shown << "\n";
   }
 
   // The page side of the newest web view. Cookies are not printed: they carry sign-in tokens.
@@ -513,6 +574,8 @@ class AppShell {
       out_ << "\n";
     }
     usbSeen_ = calls.size();
+    for (const std::string& line : usb_->uploadLines) out_ << line << "\n";
+    usb_->uploadLines.clear();
     out_ << "usb: board " << (usb_->boardConnected ? "plugged" : "unplugged") << ", port "
          << (usb_->portOpen ? "open" : "closed") << " at " << usb_->baudRate << " baud\n";
   }
@@ -560,6 +623,78 @@ class AppShell {
     board->SendNow(text);
   }
 
+  // The learner at the camera and the photo library: `pick FILE` answers the waiting picker (or else
+  // the next one) with a PNG or JPEG picture or an MP4 video from the caller's folder, `cancel`
+  // dismisses it; bare `media` prints the waiting request.
+  void Media(const std::string& arg) {
+    size_t space = arg.find(' ');
+    std::string action = arg.substr(0, space), file = space == std::string::npos ? "" : arg.substr(space + 1);
+    if (action.empty()) {
+      const engine::MediaCall* call = PendingPicker();
+      out_ << "media request: " << (call ? Describe(*call) : "none") << (nextMedia_ ? ", an answer waits for it" : "")
+           << "\n";
+      return;
+    }
+    if (action == "cancel") {
+      if (!file.empty()) return Error("media cancel takes nothing");
+      nextMedia_ = engine::MediaReply::Cancel();
+    } else if (action == "pick") {
+      if (file.size() >= 2 && file.front() == '"' && file.back() == '"')
+        if (std::optional<engine::Box> unquoted = ParseValue(file)) file = unquoted->Get<std::string>().value_or(file);
+      if (file.empty()) return Error("media pick takes a file");
+      std::error_code ec;
+      fs::path path = fs::absolute(file, ec);
+      std::string problem = ec ? "cannot be found" : MediaProblem(path);
+      if (!problem.empty()) return Error("media pick: " + Quoted(file) + " " + problem);
+      nextMedia_ = engine::MediaReply::Path(path.string());
+    } else {
+      return Error("media takes pick FILE or cancel");
+    }
+    const bool waiting = PendingPicker() != nullptr;
+    AnswerPicker();
+    if (!waiting) out_ << "media: the next picker gets the answer\n";
+  }
+
+  static const engine::MediaCall* PendingPicker() {
+    if (const engine::MediaCall* call = engine::DeviceCamera::Script().Pending()) return call;
+    return engine::Gallery::Script().Pending();
+  }
+
+  static std::string Describe(const engine::MediaCall& call) {
+    std::string text = call.operation;
+    if (call.operation == "GetMixedMedia") {
+      const bool images = call.mediaTypes & static_cast<int>(engine::MediaType::IMAGE);
+      const bool videos = call.mediaTypes & static_cast<int>(engine::MediaType::VIDEO);
+      text += images && videos ? " pictures or videos" : images ? " pictures" : videos ? " videos" : "";
+      if (!call.title.empty()) text += " " + Quoted(call.title);
+    }
+    return text;
+  }
+
+  // Empty when the file is a PNG or JPEG picture or an MP4 video by its first bytes.
+  static std::string MediaProblem(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "is not a file";
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    in.read(head, sizeof head);
+    if (!in && in.gcount() == 0) return "cannot be read";
+    const std::string bytes(head, static_cast<size_t>(in.gcount()));
+    if (bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0) return "";
+    if (bytes.size() >= 8 && bytes.compare(4, 4, "ftyp") == 0) return "";
+    return "is not a PNG or JPEG picture or an MP4 video";
+  }
+
+  void AnswerPicker() {
+    engine::MediaScript& script =
+        engine::DeviceCamera::Script().Pending() ? engine::DeviceCamera::Script() : engine::Gallery::Script();
+    if (!nextMedia_ || !script.Pending()) return;
+    const std::string operation = script.Pending()->operation;
+    const bool picked = nextMedia_->kind == engine::MediaReply::Kind::PATH;
+    if (script.Resolve(*nextMedia_)) out_ << "media: " << operation << (picked ? " answered" : " cancelled") << "\n";
+    nextMedia_.reset();
+  }
+
   void PrintLog() {
     for (const auto& line : log_.Lines()) {
       const char* level = line.level == engine::LogLevel::ERROR ? "error" : line.level == engine::LogLevel::WARNING ? "warning" : "info";
@@ -573,8 +708,9 @@ class AppShell {
   std::ostringstream out_;
   engine::LogCapture log_;
   FixtureServer* server_ = nullptr;
-  std::shared_ptr<engine::usb::UsbPluginFake> usb_;
+  std::shared_ptr<ShellUsbBoard> usb_;
   size_t usbSeen_ = 0;
+  std::optional<engine::MediaReply> nextMedia_;  // `media` said before its picker opened
   bool quit_ = false;
 };
 
@@ -661,8 +797,10 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
       std::cerr << "error: --data-dir " << given << " is not a folder\n";
       return false;
     }
-    if (::mkdir(dir.c_str(), 0700) != 0) {
-      std::cerr << "error: --data-dir " << given << " cannot be created: " << std::strerror(errno) << "\n";
+    // Another run on the same folder may have made it a moment ago: then it is used as it is.
+    const int made = ::mkdir(dir.c_str(), 0700) == 0 ? 0 : errno;
+    if (made != 0 && !(made == EEXIST && fs::is_directory(dir, ec))) {
+      std::cerr << "error: --data-dir " << given << " cannot be created: " << std::strerror(made) << "\n";
       return false;
     }
     return true;
@@ -675,7 +813,66 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
   return true;
 }
 
+// Every library's components, so that any screen or scene the shell opens finds them.
+void RegisterAllComponents() {
+  engine::RegisterEngineComponents();
+  KIVO::RegisterAppComponents();
+  KIVO::RegisterBoardComponents();
+  KIVO::RegisterBlocksComponents();
+  KIVO::RegisterCircuitsComponents();
+  KIVO::RegisterGamesComponents();
+  KIVO::RegisterDeviceComponents();
+  KIVO::RegisterAccountsComponents();
+  KIVO::RegisterCourseComponents();
+  KIVO::RegisterCurriculumComponents();
+  KIVO::RegisterCompetitionComponents();
+  KIVO::RegisterMakerSpaceComponents();
+}
+
+// The length of an MP4 video from its movie header ("mvhd"); none for anything else.
+std::optional<double> Mp4Seconds(const std::string& bytes) {
+  if (bytes.size() < 8 || bytes.compare(4, 4, "ftyp") != 0) return std::nullopt;
+  const size_t box = bytes.find("mvhd");
+  if (box == std::string::npos) return std::nullopt;
+  auto number = [&](size_t at, int size) -> std::optional<uint64_t> {
+    if (at + size > bytes.size()) return std::nullopt;
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  const size_t content = box + 4;
+  if (content >= bytes.size()) return std::nullopt;
+  const bool wide = bytes[content] == 1;
+  std::optional<uint64_t> scale = number(content + (wide ? 20 : 12), 4);
+  std::optional<uint64_t> duration = number(content + (wide ? 24 : 16), wide ? 8 : 4);
+  if (!scale || !duration || *scale == 0) return std::nullopt;
+  return static_cast<double>(*duration) / static_cast<double>(*scale);
+}
+
+std::optional<engine::VideoClipInfo> VideoFromServer(const FixtureServer& server, const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return std::nullopt;
+  const size_t slash = url.find('/', scheme + 3);
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string path = url.substr(slash, url.find_first_of("?#", slash) - slash);
+  std::optional<std::string> bytes = server.Fetch(path);
+  std::optional<double> seconds = bytes ? Mp4Seconds(*bytes) : std::nullopt;
+  if (!seconds) return std::nullopt;
+  engine::VideoClipInfo clip;
+  clip.length = *seconds;
+  return clip;
+}
+
+// The fixture folder that --server names: "none" for no server; without the option the learner
+// fixture that ships beside the app's assets, so a first run reaches a working app.
+std::string ServerFolder(const std::string& option) {
+  if (option == "none") return "";
+  if (!option.empty()) return option;
+  return (fs::path(KIVO_DEFAULT_ASSETS).parent_path() / "tools" / "kivo" / "fixtures" / "learner").string();
+}
+
 int RunApp(const AppOptions& options) {
+  RegisterAllComponents();
   std::vector<PrefArg> prefs;
   if (!ReadPrefArgs(options.prefs, "--pref", engine::Box::Kind::STRING, prefs) ||
       !ReadPrefArgs(options.prefInts, "--pref-int", engine::Box::Kind::INT, prefs) ||
@@ -696,10 +893,13 @@ int RunApp(const AppOptions& options) {
       return 2;
     }
   }
+  // The guest's marker token is shown to everyone; every other token stays masked.
+  engine::Log::RegisterPublic(std::string(KIVO::Const::ANONYMOUS));
+  const std::string serverDir = ServerFolder(options.server);
   std::unique_ptr<FixtureServer> server;
-  if (!options.server.empty()) {
+  if (!serverDir.empty()) {
     std::string problem;
-    server = FixtureServer::Load(options.server, problem);
+    server = FixtureServer::Load(serverDir, problem);
     if (!server) {
       std::cerr << "error: --server " << problem << "\n";
       return 2;
@@ -734,8 +934,12 @@ int RunApp(const AppOptions& options) {
     KIVO::Path::SetServerBaseUrl(server->baseUrl());
     engine::Assets::SetContentSource(std::make_shared<engine::HttpContentSource>(server->baseUrl()));
     if (!server->realtime().empty()) engine::cloud::RealtimeDatabase::LoadFixture(server->realtime());
+    // The player fetches a video it does not know from the fixture, by the URL's path, whatever its
+    // host: the fixture stands in for the video server too.
+    FixtureServer* fixture = server.get();
+    engine::VideoPlayer::SetClipSource([fixture](const std::string& url) { return VideoFromServer(*fixture, url); });
     shell.UseServer(server.get());
-    engine::Log::Info("The content server " + server->baseUrl() + " serves " + options.server);
+    engine::Log::Info("The content server " + server->baseUrl() + " serves " + serverDir);
   }
   if (screen) {
     engine::Screen::SetResolution(screen->width, screen->height);
@@ -767,7 +971,8 @@ void AddAppCommand(CLI::App& app, CommandResult& result) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmd->add_option("--server", options->server,
-                  "Serve this fixture folder (routes.json, files/, realtime.json) as every server of the run");
+                  "Serve this fixture folder (routes.json, files/, realtime.json) as every server of the run "
+                  "(default: the bundled learner fixture; none: no server)");
   cmd->add_option("--screen", options->screen, "The device screen as WIDTHxHEIGHT@DPI (default 1920x1080@160)");
   cmd->callback([&result, options] { result.exitCode = RunApp(*options); });
 }

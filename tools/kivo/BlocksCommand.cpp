@@ -1,8 +1,8 @@
 // kivo blocks PROGRAM: runs a block program on the block board, headless, on the virtual clock, and
 // prints the board's module views, the variables and the timer at the end. The run starts at
 // simulated time 0 with the host's sequence and ends when the root completes (by itself, by a `stop`
-// action or after --timeout). Exit 0 when the run ended, 1 when the document cannot be read or the
-// run failed, 2 for bad arguments or an unreadable file or board.
+// action or after --timeout). Exit 0 when the run ended, 1 when the document cannot be read, 2 for bad
+// arguments or an unreadable file or board, 3 when a node failed the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "blocks/program/BlockProgram.h"
 #include "platform/Components.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
@@ -29,12 +30,23 @@
 #include "platform/ui/graphics/Graphic.h"
 #include "tools/kivo/Commands.h"
 #include "tools/kivo/FrameOptions.h"
+#include "blocks/board/modules/Buttons.h"
+#include "blocks/board/modules/LED.h"
+#include "blocks/board/modules/RGBLED.h"
+
+#include "blocks/board/modules/Motors.h"
+#include "blocks/board/modules/ArduinoLight.h"
+#include "blocks/board/modules/Buzzer.h"
+#include "blocks/board/modules/ServoMotor.h"
 
 namespace kivo {
 namespace {
 
 using namespace KIVO;
 using Simulation::CommandFrame;
+
+// A run in which a node failed: it did not end well, though it ended.
+constexpr int EXIT_NODE_FAILED = 3;
 
 // The state's reals; non-finite ones in the words of the block evaluator.
 std::string Real(double value) {
@@ -224,6 +236,8 @@ class BlocksRun {
       : options_(options), frame_({options.frame.frameMs, options.frame.timeoutMs, false, true}, std::cerr) {}
 
   int Run() {
+    engine::RegisterEngineComponents();
+    KIVO::RegisterBlocksComponents();
     if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
     const std::vector<ScheduledAction> actions = ReadActions();
@@ -253,18 +267,27 @@ class BlocksRun {
         Apply(action.action, program);
         endWithProgram();
       });
+    // At the time-out the program is stopped and has one frame to wind down; whatever is still pending
+    // then (a long wait) does not hold the run.
+    bool timedOut = false;
     frame_.OnTimeout([&] {
       program.Stop();
       endWithProgram();
+      timedOut = true;
     });
     frame_.AfterFrame([&] {
       TraceMatrixBrightness();
       endWithProgram();
+      if (timedOut) frame_.Finish(0);
+      // A stopped program does nothing more until its wait is over: those frames go by at once.
+      if (program.IsRunning() && !environment_->IsOperating())
+        if (const std::optional<int64_t> end = environment_->PendingWaitEnd())
+          frame_.LeapBefore(double(*end - engine::Time::timeMicros()) / 1000.0 + CommandFrame::ExactMs());
     });
     (void)frame_.Run();
     Trace("end");
     PrintFinalState();
-    return program.outcome() == BlockProgram::Outcome::FAILED ? 1 : 0;
+    return program.outcome() == BlockProgram::Outcome::FAILED ? EXIT_NODE_FAILED : 0;
   }
 
  private:

@@ -2,13 +2,16 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "tools/kivo/FixtureServer.h"
 
+#include <httplib.h>
 #include <strings.h>
 
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/testing/LoopbackServer.h"
 
@@ -56,7 +59,7 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
     error = "cannot read " + routesFile.string();
     return nullptr;
   }
-  nlohmann::json routes = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json routes = engine::ParseJson<nlohmann::json>(text, false);
   if (!routes.is_array()) {
     error = routesFile.string() + " is not a JSON array of routes";
     return nullptr;
@@ -110,7 +113,7 @@ std::unique_ptr<FixtureServer> FixtureServer::Load(const fs::path& dir, std::str
   const fs::path realtimeFile = dir / "realtime.json";
   if (fs::exists(realtimeFile)) {
     if (!ReadText(realtimeFile, server->realtime_) ||
-        !nlohmann::json::parse(server->realtime_, nullptr, false).is_object()) {
+        !engine::ParseJson<nlohmann::json>(server->realtime_, false).is_object()) {
       error = realtimeFile.string() + " is not a JSON object";
       return nullptr;
     }
@@ -131,7 +134,7 @@ bool FixtureServer::Start() {
         std::lock_guard lock(mutex_);
         answered_.insert(request.method + " " + request.path);
       }
-      return Reply{answering->status, answering->body, "application/json", {}};
+      return Reply{answering->status, WithBaseUrl(answering->body), "application/json", {}};
     });
   }
   if (!files_.empty()) server_->ServeDirectory("", files_);
@@ -139,6 +142,26 @@ bool FixtureServer::Start() {
 }
 
 std::string FixtureServer::baseUrl() const { return server_ ? server_->baseUrl() : std::string(); }
+
+std::optional<std::string> FixtureServer::Fetch(const std::string& path) const {
+  if (!server_ || path.empty() || path[0] != '/') return std::nullopt;
+  const std::string base = baseUrl();
+  httplib::Client client(base);
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  httplib::Result reply = client.Get(path);
+  if (!reply || reply->status != 200) return std::nullopt;
+  return reply->body;
+}
+
+// A reply body names the server's own address (its port is chosen at start) by the placeholder.
+std::string FixtureServer::WithBaseUrl(std::string body) const {
+  const std::string url = baseUrl();
+  for (size_t at = body.find(BASE_URL_PLACEHOLDER); at != std::string::npos;
+       at = body.find(BASE_URL_PLACEHOLDER, at + url.size()))
+    body.replace(at, std::strlen(BASE_URL_PLACEHOLDER), url);
+  return body;
+}
 
 std::vector<std::string> FixtureServer::bearers() const {
   std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <regex>
 #include <string>
@@ -26,7 +27,8 @@ class FixtureServer {
   // {"method", "path" (a regular expression over the whole path), "bearer" (optional), "status"
   // (default 200), "body" (a text as it is, any other JSON value as its JSON text), "after"
   // (optional: "METHOD PATH" of a request that must have been answered with a 2xx status before this
-  // route answers, so a road can see what it changed)}. Routes of one method and path may differ by
+  // route answers, so a road can see what it changed)}. "{{baseUrl}}" in a body reads as the server's
+  // base URL (no trailing "/"). Routes of one method and path may differ by
   // bearer; the first whose bearer the request carries answers.
   static std::unique_ptr<FixtureServer> Load(const std::filesystem::path& dir, std::string& error);
   ~FixtureServer();
@@ -38,6 +40,9 @@ class FixtureServer {
   const std::string& realtime() const { return realtime_; }
   // Every bearer that a route asks for: the shell masks them in what it prints.
   std::vector<std::string> bearers() const;
+  // A GET of path on the server itself, as a device's player fetches a file: the body of a 200 reply,
+  // none otherwise. Recorded like every request.
+  std::optional<std::string> Fetch(const std::string& path) const;
   // The requests received since the last call, one a line as "METHOD PATH STATUS".
   std::vector<std::string> TakeRequests();
 
@@ -51,7 +56,9 @@ class FixtureServer {
     std::string body;
     std::string after;  // empty: always
   };
+  static constexpr const char* BASE_URL_PLACEHOLDER = "{{baseUrl}}";
   FixtureServer() = default;
+  std::string WithBaseUrl(std::string body) const;
   static bool Authorized(const Route& route, const engine::testing::ReceivedRequest& request);
   const Route* RouteFor(const engine::testing::ReceivedRequest& request) const;
   int StatusOf(const engine::testing::ReceivedRequest& request) const;

@@ -19,10 +19,10 @@ struct FrameOptions {
   bool trace = false;
 };
 
-// Adds --timeout (whole milliseconds only when wholeTimeout), --frame-ms, --trace and --at.
-void AddFrameOptions(CLI::App& command, FrameOptions& options, const std::string& atHelp, bool wholeTimeout = false);
+// Adds --timeout (whole milliseconds, 0 to 10^12), --frame-ms (above 0, at most 1000), --trace and --at.
+void AddFrameOptions(CLI::App& command, FrameOptions& options, const std::string& atHelp);
 
-// The MS of an --at: a finite time of 0 or more; false for anything else.
+// The MS of an --at: a finite time from 0 to 10^12; false for anything else.
 bool ReadActionMs(const std::string& text, double& ms);
 
 }  // namespace kivo

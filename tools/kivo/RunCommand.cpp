@@ -1,8 +1,8 @@
 // kivo run SKETCH: runs a sketch on a virtual board (the test board unless --board names a template),
 // its serial output on standard output, the developer log (and with --trace the board events) on
 // standard error. Exit status: 0 at the time-out or when --expect-text appears, 1 when --fail-text
-// appears or the sketch does not parse, 42 at the time-out with an --expect-text not seen, 2 for a
-// file that cannot be read or a bad option.
+// appears or the sketch does not parse, 3 at the time-out of a run that logged a sketch error, 42 at
+// the time-out with an --expect-text not seen, 2 for a file that cannot be read or a bad option.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +24,7 @@ namespace kivo {
 
 namespace {
 
+constexpr int EXIT_SKETCH_ERROR = 3;
 constexpr int EXIT_TEXT_NOT_SEEN = 42;
 
 struct RunOptions {
@@ -174,7 +175,11 @@ int RunSketch(CLI::App& cmd, const RunOptions& options) {
   }
   const std::optional<int> finished = frame.Run();
   std::cout << std::flush;
-  int exitCode = finished ? *finished : (options.expectText.empty() ? 0 : EXIT_TEXT_NOT_SEEN);
+  // A sketch that failed in its passes has not run well, even if it never stopped.
+  int exitCode = finished ? *finished
+                 : StartSimulation::SimulationBase::LoggedError() ? EXIT_SKETCH_ERROR
+                 : options.expectText.empty()                     ? 0
+                                                                  : EXIT_TEXT_NOT_SEEN;
   if (options.interactive) std::_Exit(exitCode);  // the reader thread may still wait on input
   StartSimulation::SimulationBase::Pause();
   return exitCode;
@@ -194,8 +199,7 @@ void AddRunCommand(CLI::App& app, CommandResult& result) {
   cmd->add_flag("--realtime", options->realtime, "Pace the frames on the real clock");
   AddFrameOptions(*cmd, options->frame,
                   "At MS simulated ms apply ACTION: press PIN, release PIN, knob PIN DEGREES, "
-                  "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)",
-                  /*wholeTimeout=*/true);
+                  "slider PIN VALUE [SOURCE], type TEXT, pause (repeatable)");
   cmd->callback([&result, options, cmd] { result.exitCode = RunSketch(*cmd, *options); });
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
 
@@ -27,7 +28,11 @@ bool ReadSketch(const std::string& path, std::u16string& code, std::string& prob
     problem = "cannot read the file";
     return false;
   }
-  code = CppInterpreter::ToUtf16(std::move(content).str());
+  std::string bytes = std::move(content).str();
+  // Some editors save UTF-8 with a byte-order mark; it is no part of the sketch.
+  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  if (std::string_view(bytes).substr(0, BOM.size()) == BOM) bytes.erase(0, BOM.size());
+  code = CppInterpreter::ToUtf16(std::move(bytes));
   return true;
 }
 

@@ -56,7 +56,7 @@ TEST_F(ClassCode, ALowerCaseCodeIsShownUpperCaseAndValidatedWithoutAToken) {
   EXPECT_FALSE(page->gmo_loader->activeSelf());
   ASSERT_EQ(Validations().size(), 1u);
   EXPECT_EQ(Validations()[0].path, "/user/departments/AB12CD/validate");
-  EXPECT_EQ(engine::net::FindHeader(Validations()[0].headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(Validations()[0], "Authorization"));  // absent, not empty
   EXPECT_TRUE(Toasts().empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(ClassCode, StartJoinsAfterASecondStoresTokenAndMinistryAndEntersTheLobby)
   ASSERT_TRUE(RunUntil([] { return !OpensOf(FRAME_KEY::PAGE_LOBBY_START).empty(); }));
   ASSERT_EQ(Joins().size(), 1u) << "two taps, one join";
   EXPECT_EQ(Joins()[0].body, R"({"name":"Kim","departmentId":17})");
-  EXPECT_EQ(engine::net::FindHeader(Joins()[0].headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(Joins()[0], "Authorization"));  // absent, not empty
   EXPECT_EQ(engine::Prefs::GetString("UserToken"), "class-token-1");
   EXPECT_EQ(UserManager::Instance()->UserToken, "class-token-1");
   EXPECT_EQ(UserManager::Instance()->CurrentUser().ministry, FakeAccountServer::CLASS_MINISTRY);

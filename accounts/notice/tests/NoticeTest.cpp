@@ -5,6 +5,7 @@
 #include "accounts/testing/AccountsTestSupport.h"
 #include "app/cloud/FirebaseManager.h"
 #include "app/network/AppConfig.h"
+#include "app/network/NetworkManager.h"
 #include "app/ui/palette/KIVOColor.h"
 #include "app/webview/WebViewManager.h"
 #include "platform/cloud/Cloud.h"
@@ -260,6 +261,16 @@ TEST_F(EmergencyNotice, EditorQueryValuesAreEncoded) {
   engine::Localization::SetCurrentLanguage("Korean");
   EXPECT_EQ(Controller_EmergencyNotice::GetRemoteURL(),
             "https://editor.kivo.test/?lang=ko&id=a%26b%3Dc&ownerId=o%20w&isShared=False");
+}
+
+TEST_F(EmergencyNotice, TheEditorAddressJoinsABaseWithATrailingSlash) {
+  auto config = std::make_shared<AppConfig>(*AppConfig::Current());
+  config->emergencyEditorProjectId = "p";
+  config->emergencyEditorOwnerId = "o";
+  AppConfig::SetCurrent(config);
+  engine::Localization::SetCurrentLanguage("English");
+  NetworkManager::Instance()->Urls->devBlockEditorUrl = "https://editor.kivo.test/";
+  EXPECT_EQ(Controller_EmergencyNotice::GetRemoteURL(), "https://editor.kivo.test/?lang=en&id=p&ownerId=o&isShared=False");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(PasswordReset, SendPostsHostAndAddressWithoutTokenAnd201ClosesWithSuccess
   ASSERT_EQ(Resets().size(), 1u);
   EXPECT_EQ(Resets()[0].body, "host=" + engine::net::EscapeURL("https://project.kivo.test") + "&email=" +
                                   engine::net::EscapeURL(FakeAccountServer::UNVERIFIED));
-  EXPECT_EQ(engine::net::FindHeader(Resets()[0].headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(Resets()[0], "Authorization"));  // absent, not empty
 }
 
 TEST_F(PasswordReset, AnUnknownUserOrNoReplyKeepsThePopupWithItsToast) {

@@ -9,7 +9,11 @@
 #include "accounts/popups/FetchUserData.h"
 #include "accounts/testing/AccountsTestSupport.h"
 #include "app/common/qUENSeASTEReGGS.h"
-#include "app/screens/Screens.h"  // the shipped lobby of the last test
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/user/UserManager.h"
 #include "platform/core/values/Random.h"
 #include "platform/device/prefs/Prefs.h"

@@ -5,7 +5,11 @@
 #include "accounts/password/PasswordReset.h"
 #include "accounts/testing/AccountsTestSupport.h"
 #include "accounts/title/Controller_AppTitle.h"
-#include "app/screens/Screens.h"  // the shipped lobby and overlay of the last test
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/user/UserManager.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/device/prefs/Prefs.h"
@@ -228,7 +232,7 @@ TEST_F(TitlePage, AVerifiedSignInStoresTheTokenAndEntersTheLobby) {
 
   std::vector<engine::testing::ReceivedRequest> logins = accounts.Requests("/user/users/auth/login");
   ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(engine::net::FindHeader(logins[0].headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(logins[0], "Authorization"));  // absent, not empty
   EXPECT_EQ(logins[0].body.rfind("email=verified%40kivo.test&password=", 0), 0u) << logins[0].body;
   EXPECT_EQ(accounts.DecryptedPasswords(), std::vector<std::string>{FakeAccountServer::PASSWORD});
   std::string cipher = engine::net::UnEscapeURL(logins[0].body.substr(logins[0].body.find("password=") + 9));
@@ -362,17 +366,60 @@ class SignUp : public TitlePage {
   }
 };
 
-TEST_F(SignUp, AnAddressFailingThePatternSendsNothing) {
+TEST(SignUpEmailFormat, TakesTheCommonFormAndRefusesWhatIsNoAddress) {
+  for (const char* email : {"kim@example.com", "first.last@example.com", "first_last+kivo@mail.example.co.kr",
+                            "a-b@my-school.ac.kr", "a@b.c.d", "under_score@x.io", "A1@B2.C3"})
+    EXPECT_TRUE(Model_AppTitle::IsSignUpEmailFormat(email)) << email;
+  const std::string longLabel(300, 'a');
+  for (const std::string& email :
+       {std::string("a@"), std::string("@b.c"), std::string("a b@c.d"), std::string("a@b"), std::string("ab.c"),
+        std::string("a@@b.c"), std::string(".a@b.c"), std::string("a.@b.c"), std::string("a..b@c.d"),
+        std::string("a@b..c"), std::string("a@.b.c"), std::string("a@b.c."), std::string("a@-b.c"),
+        std::string("a@b-.c"), std::string("a@b.c "), std::string(""), longLabel + "@b.c", "a@" + longLabel + ".c"})
+    EXPECT_FALSE(Model_AppTitle::IsSignUpEmailFormat(email)) << email;
+}
+
+TEST_F(SignUp, CommonAddressesAreCheckedAndOpenTheNicknameStep) {
   ASSERT_TRUE(Open());
-  for (const char* email : {"first.last@example.com", "a@b.c.d", "under_score@x.io", "a@b"}) {
-    SCOPED_TRACE(email);
+  struct Case {
+    const char* email;
+    const char* query;  // the "+" escaped, so that it is not read as a space
+  };
+  for (const Case& c : {Case{"first.last@example.com", "email=first.last@example.com"},
+                        Case{"first_last+kivo@mail.example.co.kr", "email=first_last%2Bkivo@mail.example.co.kr"}}) {
+    SCOPED_TRACE(c.email);
+    const size_t sent = accounts.Requests("/user/users/exists").size();
     Toasts().clear();
-    Fill(email, "123456");
-    Settle();
-    EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signUp_invalid_emailFormat")});
+    Fill(c.email, "123456");
+    ASSERT_TRUE(RunUntil([this] { return ShownArea() == "nickname"; }));
+    EXPECT_TRUE(Toasts().empty());
+    ASSERT_EQ(accounts.Requests("/user/users/exists").size(), sent + 1);
+    EXPECT_EQ(accounts.Requests("/user/users/exists").back().query, c.query);
+    Tap("btn_back");
+    EXPECT_EQ(ShownArea(), "signUp");
   }
-  EXPECT_TRUE(accounts.Requests().empty());
-  EXPECT_EQ(ShownArea(), "signUp");
+}
+
+// The existence query goes out in any case; the format decides once it is answered, even when the
+// reply calls the address free.
+TEST_F(SignUp, AnAddressFailingThePatternIsRefusedOnceItsQueryIsAnswered) {
+  ASSERT_TRUE(Open());
+  struct Case {
+    const char* email;
+    const char* query;  // escaped, so that the typing cannot change the query
+  };
+  for (const Case& c : {Case{"a@", "email=a@"}, Case{"@b.c", "email=@b.c"}, Case{"a b@c.d", "email=a%20b@c.d"},
+                        Case{"a@b", "email=a@b"}, Case{"x@y.z&email=other@e.com", "email=x@y.z%26email%3Dother@e.com"}}) {
+    SCOPED_TRACE(c.email);
+    const size_t sent = accounts.Requests("/user/users/exists").size();
+    Toasts().clear();
+    Fill(c.email, "123456");
+    ASSERT_TRUE(RunUntil([] { return !Toasts().empty(); }));
+    EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signUp_invalid_emailFormat")});
+    ASSERT_EQ(accounts.Requests("/user/users/exists").size(), sent + 1);
+    EXPECT_EQ(accounts.Requests("/user/users/exists").back().query, c.query);
+    EXPECT_EQ(ShownArea(), "signUp");
+  }
 }
 
 TEST_F(SignUp, AFreeAddressOpensTheNicknameStepWhoseBackReturnsToSignUp) {
@@ -426,7 +473,7 @@ TEST_F(SignUp, CompletingSendsTheRawBodyStoresTheTokenAndEntersTheLobby) {
   EXPECT_EQ(signUps[0].body, R"({"email":"kim@example.com","name":"Kim","password":")" + cipher +
                                  R"(","social":false,"thumbnail":"","authProvider":""})");
   EXPECT_EQ(FakeAccountServer::DecryptPassword(cipher), "123456");
-  EXPECT_EQ(engine::net::FindHeader(signUps[0].headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(signUps[0], "Authorization"));  // absent, not empty
   EXPECT_EQ(engine::Prefs::GetString("UserToken").rfind("signup-token-", 0), 0u);
 }
 

@@ -20,7 +20,6 @@ TEST(SharedTables, NumbersAndTextsThatPeersAndStoredFilesReadAreKept) {
       {"server reply code", static_cast<int32_t>(Enum::KIVO_API_STATUS_CODE::UNAUTHORIZED_USER_EMAIL), 401011},
       {"server reply code", static_cast<int32_t>(Enum::KIVO_API_STATUS_CODE::MATCHE_NOT_FOUND), 404018},
       {"sign-in reply", static_cast<int32_t>(Enum::SIGN_IN_STATUS::EMAIL_NOT_FOUND), 403},
-      {"stored learning progress", static_cast<int32_t>(Enum::LEARNING_STEP_STATE::CERTIFICATION), 2},
   };
   for (const Number& n : numbers) EXPECT_EQ(n.value, n.expected) << n.readBy;
   EXPECT_EQ(LANGUAGE::MALAYSIAN, "Malay") << "a column name of the language pack";

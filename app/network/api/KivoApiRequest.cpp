@@ -9,6 +9,7 @@
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/Combinators.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/device/image/Texture2D.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlEncoding.h"
@@ -227,7 +228,7 @@ Json KivoApiRequest::ReadReply(const HttpResponse& response) const {
         engine::Log::Warning(fmt::format(
             "Request finished Successfully, but the server sent an error. Status Code: {0}-{1} Message: {2}",
             response.status, response.reason, response.text));
-      Json reply = Json::parse(response.text, nullptr, false);
+      Json reply = engine::ParseJson<Json>(response.text, false);
       if (reply.is_discarded() || !reply.is_object()) {
         engine::Log::Error("The server's reply is not a JSON object (status " + std::to_string(response.status) + ").");
         return FailureObject();

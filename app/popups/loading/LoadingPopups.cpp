@@ -20,7 +20,7 @@ namespace KIVO {
 namespace {
 
 void Run(const std::function<void()>& action, const char* context) {
-  if (action) engine::Loop::Guard(action, context);
+  if (action) engine::Guard(action, context);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ engine::Task<> Controller_LobbyStart::CompleteFetch() {
     UtilMethod::ShowToast(UtilMethod::GetLocalizedText("message_fail_fetch_user_data") +
                               "(" + std::to_string(static_cast<int>(status)) + ")",
                           TOAST_CODE::ERROR);
-  if (self->completeTask) engine::Loop::Guard(self->completeTask, "the lobby's completion action");
+  if (self->completeTask) engine::Guard(self->completeTask, "the lobby's completion action");
   AnalyticsManager::Instance()->SetUserId();
 }
 

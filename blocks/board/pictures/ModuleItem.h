@@ -2,7 +2,7 @@
 // name) and its state's look. A click raises OnClickModuleItem with the button's sibling index.
 #pragma once
 
-#include "app/common/Enum.h"
+#include "blocks/BlocksEnum.h"
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/ui/kit/text/Typography.h"
 #include "platform/core/events/Event.h"

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace KIVO {
 
@@ -15,7 +16,7 @@ std::string TextMember(const nlohmann::json& record, const char* key) {
 }  // namespace
 
 std::vector<PartData> ParsePartDatas(std::string_view json) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson<nlohmann::json>(json, false);
   if (!doc.is_object() || !doc.contains("partDatas") || !doc["partDatas"].is_array()) {
     engine::Log::Error("Part data is not an object with a \"partDatas\" list");
     return {};

@@ -5,6 +5,7 @@
 
 #include "blocks/board/BlockText.h"
 #include "blocks/nodes/OperatingEnvironment.h"
+#include "platform/core/loop/Time.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/tasks/Waits.h"
 
@@ -90,7 +91,12 @@ engine::Task<BlockValue> DelayNode::GetValue() {
   const float milliseconds = BlockText::ToFloat(seconds) * 1000.0f;
   // Tested before the conversion: a saturated negative or infinite length would otherwise wait.
   if (!std::isfinite(milliseconds) || milliseconds < 0) co_return std::nullopt;
-  co_await engine::Delay(engine::Mathf::SaturatingToInt(std::trunc(milliseconds)));
+  const int ms = engine::Mathf::SaturatingToInt(std::trunc(milliseconds));
+  // One timer, kept in this frame: nothing to allocate or tick for a long wait.
+  if (OperatingEnvironment* environment = operatingEnvironment())
+    environment->SetPendingWaitEnd(engine::Time::timeMicros() + int64_t(ms) * 1000);
+  co_await engine::WaitFor(ms);
+  if (OperatingEnvironment* environment = operatingEnvironment()) environment->SetPendingWaitEnd(std::nullopt);
   co_return std::nullopt;
 }
 

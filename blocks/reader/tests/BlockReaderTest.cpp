@@ -84,6 +84,31 @@ TEST_F(BlockReaderTest, TwoSetUpBlocksFillOneSectionInDocumentOrder) {
   FramesUntil(run);
 }
 
+TEST_F(BlockReaderTest, AnEventBlockInsideAnotherBlockIsLeftOutAndLogged) {
+  // Nested in its own kind, the set-up section would become its own child and run for ever.
+  const std::string nested[] = {
+      Block("event_whenarduinoturnedon", Statement(Block("event_whenarduinoturnedon", Statement(Declare("int", "a"))))),
+      Block("event_arduinoloop", Statement(Block("event_whenarduinoturnedon"))),
+      Block("control_forever", Statement(Block("event_arduinoloop"))),
+      Chain({Declare("int", "b"), Block("event_arduinoloop")}),
+  };
+  for (const std::string& body : nested) {
+    log.Clear();
+    auto run = Start(Document(body));
+    EXPECT_TRUE(log.Contains("inside another block")) << body;
+    auto root = environment->Root();
+    for (const Node* section : {static_cast<Node*>(root->ardunioTurnOn.get()), static_cast<Node*>(root->arduinoLoop.get())})
+      for (const auto& child : section->childs) {
+        EXPECT_NE(child.get(), section) << body;
+        for (const auto& grandchild : child->childs) EXPECT_NE(grandchild.get(), section) << body;
+      }
+    EXPECT_EQ(Variable("a"), "<undeclared>");
+    environment->SetIsOperating(false);
+    FramesUntil(run);
+    EXPECT_FALSE(run.IsFaulted()) << body;
+  }
+}
+
 TEST_F(BlockReaderTest, TheHamburgerListingUnrollsFixedRepeatsAndAppendsDuplicateKeys) {
   const std::string a = Block("A", Field("1")), b = Block("B");
   auto repeat = [&](const std::string& count) {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/common/Enum.h"
+#include "blocks/BlocksEnum.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"

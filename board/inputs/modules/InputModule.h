@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/core/Modules.h"
 #include "board/inputs/sources/InputSource.h"
 #include "platform/core/objects/Behaviour.h"

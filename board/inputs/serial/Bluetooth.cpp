@@ -19,7 +19,7 @@ int Bluetooth::DigitalRead() { throw BoardFailure::Unsupported("DigitalRead", *t
 
 void Bluetooth::DigitalWrite(int) { throw BoardFailure::Unsupported("DigitalWrite", *this); }
 
-char Bluetooth::GetChar() {
+char16_t Bluetooth::GetChar() {
   if (!source_) throw BoardFailure::Unsupported("GetChar", *this);
   return source_->GetChar();
 }

@@ -26,7 +26,7 @@ class Bluetooth : public InputModule, public virtual IDigitalModule {
 
   bool IsAvailable() const { return source_ && source_->IsAvailable(); }
   // Fails when nothing is queued, as without a terminal.
-  char GetChar();
+  char16_t GetChar();
   void Print(const std::string& output);
   void Println(const std::string& output);
   void Write(const std::string& output);

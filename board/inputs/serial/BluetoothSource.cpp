@@ -5,6 +5,7 @@
 #include "board/core/BoardFailure.h"
 #include "platform/ui/events/Input.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/text/Unicode.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Methods.h"
@@ -45,13 +46,14 @@ void BluetoothSource::OnSubmit(engine::InputField* field) {
   if (!field) return;
   const std::string text = field->text();
   Write(PREFIX + text);
-  inputQueue_.insert(inputQueue_.end(), text.begin(), text.end());
+  const std::u16string characters = engine::text::ToUtf16(text);
+  inputQueue_.insert(inputQueue_.end(), characters.begin(), characters.end());
   field->SetText("");
 }
 
-char BluetoothSource::GetChar() {
+char16_t BluetoothSource::GetChar() {
   if (inputQueue_.empty()) throw BoardFailure("GetChar", std::nullopt, KIND, "no character is queued");
-  const char c = inputQueue_.front();
+  const char16_t c = inputQueue_.front();
   inputQueue_.pop_front();
   return c;
 }
@@ -126,8 +128,11 @@ void BluetoothSource::Hide(engine::Text* line) {
   terminalTxtPool_.emplace_back(line);
 }
 
+// One scroll at a time: a new print replaces the running one, which eases on from wherever the view
+// is, so a sketch printing every pass keeps a single tween alive instead of one per print.
 void BluetoothSource::ScrollToBottom() {
-  if (scrollRect_content) engine::tween::VerticalNormalizedPos(scrollRect_content.Get(), 0, SCROLL_SECONDS);
+  scroll_.Kill();
+  if (scrollRect_content) scroll_ = engine::tween::VerticalNormalizedPos(scrollRect_content.Get(), 0, SCROLL_SECONDS);
 }
 
 std::vector<std::string> BluetoothSource::ShownLines() const {

@@ -11,6 +11,7 @@
 
 #include "board/inputs/sources/InputSource.h"
 #include "platform/core/objects/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/text/Text.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/InputField.h"
@@ -47,8 +48,9 @@ class BluetoothSource : public InputSource {
   void StartWithDefaultValue() override;
 
   bool IsAvailable() const { return !inputQueue_.empty(); }
-  // The oldest queued character; fails when none is queued.
-  char GetChar();
+  // The oldest queued character; fails when none is queued. Characters are the sketch language's UTF-16
+  // code units, so typed text outside the BMP queues as a surrogate pair.
+  char16_t GetChar();
   // A new line of its own with exactly the text.
   void Write(const std::string& output);
   // Appended to the current output line.
@@ -61,7 +63,7 @@ class BluetoothSource : public InputSource {
 
   // Read-back: the texts of the lines on show, oldest first.
   std::vector<std::string> ShownLines() const;
-  const std::deque<char>& inputQueue() const { return inputQueue_; }
+  const std::deque<char16_t>& inputQueue() const { return inputQueue_; }
 
   // Enter released in this frame submits the main field.
   void Update() override;
@@ -73,10 +75,11 @@ class BluetoothSource : public InputSource {
   void Hide(engine::Text* line);
   void ScrollToBottom();
 
-  std::deque<char> inputQueue_;
+  std::deque<char16_t> inputQueue_;
   std::vector<engine::Ref<engine::Text>> terminalTxtPool_;
   std::deque<engine::Ref<engine::Text>> terminalTxtUsing_;  // oldest first
   engine::Ref<engine::Text> printTxt_;
+  engine::Tween scroll_;  // the running scroll to the bottom
 };
 SIMULATION_COMPONENT(BluetoothSource);
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/inputs/sources/ButtonSource.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/Ref.h"

@@ -116,10 +116,7 @@ Object MakeSerial(const std::shared_ptr<ArduinoLibrary::Instance>& instance) {
                ObjectType::BOOLEAN_OBJ);
   env->Declare(u"read",
                AtOnce(
-                   [weak](const Arguments&) {
-                     const char c = Link(weak, "read").GetChar();
-                     return Object(Char{static_cast<char16_t>(static_cast<unsigned char>(c))});
-                   },
+                   [weak](const Arguments&) { return Object(Char{Link(weak, "read").GetChar()}); },
                    {{}}),
                ObjectType::CHAR_OBJ);
   // print and println: the value's Inspect text on the terminal, println ending the line.

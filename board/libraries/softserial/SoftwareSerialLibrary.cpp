@@ -48,7 +48,7 @@ Object MakeSoftwareSerial(const std::shared_ptr<Instance>& instance) {
                        [instance](const Arguments&) {
                          Simulation::Bluetooth* module = Bound(*instance);
                          if (!module) return Object(Null{});
-                         return Object(Char{static_cast<char16_t>(static_cast<unsigned char>(module->GetChar()))});
+                         return Object(Char{module->GetChar()});
                        },
                        {{}})},
       {u"write", AtOnce("SoftwareSerial.write",

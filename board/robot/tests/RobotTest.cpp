@@ -119,16 +119,40 @@ TEST_F(Robots, MovementFollowsTheHeadingAndTheMapsVelocity) {
 }
 
 TEST_F(Robots, SpinInPlaceIsCappedByTheRunningDelay) {
-  Wheels(200, -200);
-  board->delayedTime = 1000;
-  const std::vector<float> turns = Steps(50);
-  for (int i = 0; i < 48; ++i) EXPECT_NEAR(turns[i], 7.2f, 1e-3) << i;
-  for (float turn : turns) EXPECT_LE(turn, 7.2f + 1e-3);
-  // As the cap rule is written, the step that meets the cap of 360 turns 0, so one step short.
-  EXPECT_NEAR(Sum(turns), 352.8f, 1e-2);
-  EXPECT_NEAR(Sum(Steps(10)), 0, 1e-3) << "the cap is reached";
-  EXPECT_NEAR(bot->position().magnitude(), 0, 1e-4) << "wheels against each other do not advance";
-  EXPECT_TRUE(bot->IsMoving());
+  for (int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    Wheels(200 * sign, -200 * sign);
+    bot->stackedAngle = 0;
+    board->delayedTime = 1000;
+    const std::vector<float> turns = Steps(50);
+    // Every step turns 7.2 degrees, the last one meeting the cap: the full turn of 360.
+    for (int i = 0; i < 50; ++i) EXPECT_NEAR(turns[i], 7.2f * sign, 1e-3) << i;
+    EXPECT_NEAR(Sum(turns), 360.0f * sign, 1e-2);
+    EXPECT_NEAR(Sum(Steps(10)), 0, 1e-3) << "the cap is reached";
+    EXPECT_NEAR(bot->position().magnitude(), 0, 1e-4) << "wheels against each other do not advance";
+    EXPECT_TRUE(bot->IsMoving());
+  }
+}
+
+// One wheel at 250 and the other released through a delay(400): 4.5 degrees a step up to the cap of 90,
+// to the left for the right wheel and to the right for the left one.
+TEST_F(Robots, ACapIsMetExactlyInBothDirections) {
+  struct Case {
+    int right, left;
+    float total;
+  };
+  for (const Case& c : {Case{250, 0, 90}, Case{0, 250, -90}, Case{-250, 0, -90}, Case{0, -250, 90}}) {
+    SCOPED_TRACE(::testing::Message() << c.right << " " << c.left);
+    bot->transform()->SetEulerAngles({0, 0, 0});
+    bot->stackedAngle = 0;
+    Wheels(c.right, c.left);
+    board->delayedTime = 400;
+    const float start = bot->heading();
+    const std::vector<float> turns = Steps(30);
+    for (int i = 0; i < 20; ++i) EXPECT_NEAR(turns[i], c.total / 20, 1e-3) << i;
+    EXPECT_NEAR(Sum(turns), c.total, 1e-2);
+    EXPECT_NEAR(Turn(start, bot->heading()), c.total, 1e-2);
+  }
 }
 
 TEST_F(Robots, ARightWheelFasterTurnsTowardsTheLeft) {
@@ -158,24 +182,32 @@ TEST_F(Robots, UnequalWheelsPivotOnTheSlowerOne) {
 }
 
 TEST_F(Robots, WhenTheDelayEndsTheStackedTurnIsGivenBack) {
-  Wheels(255, 0);
-  board->delayedTime = 500;
-  Steps(10);  // 45.9 degrees stacked
-  EXPECT_NEAR(bot->stackedAngle, 45.9f, 1e-3);
-  board->delayedTime = 0;
-  EXPECT_NEAR(Steps(1)[0], -45.9f, 1e-3);
-  EXPECT_NEAR(Sum(Steps(5)), 0, 1e-4) << "then no more turning";
+  for (int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    bot->stackedAngle = 0;
+    Wheels(sign > 0 ? 255 : 0, sign > 0 ? 0 : 255);
+    board->delayedTime = 500;
+    Steps(10);  // 45.9 degrees stacked
+    EXPECT_NEAR(bot->stackedAngle, 45.9f * sign, 1e-3);
+    board->delayedTime = 0;
+    EXPECT_NEAR(Steps(1)[0], -45.9f * sign, 1e-3);
+    EXPECT_NEAR(Sum(Steps(5)), 0, 1e-4) << "then no more turning";
+  }
 }
 
-TEST_F(Robots, TheCapLetsTheStepsRunOutAsAccumulated) {
+TEST_F(Robots, TheStepThatMeetsTheCapTurnsTheRestUpToIt) {
   engine::Time::SetFixedDeltaTime(0.03f);
   bot->rotationVelocity = 0.5f;
-  Wheels(200, 0);  // 3 degrees a step, a cap of 10 over a delay of 100 ms
-  board->delayedTime = 100;
-  const std::vector<float> turns = Steps(6);
-  const std::vector<float> expected{3, 3, 2, 1, 0, 0};
-  for (size_t i = 0; i < turns.size(); ++i) EXPECT_NEAR(turns[i], expected[i], 1e-3) << i;
-  EXPECT_NEAR(Sum(turns), 9, 1e-3);
+  for (int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    bot->stackedAngle = 0;
+    Wheels(sign > 0 ? 200 : 0, sign > 0 ? 0 : 200);  // 3 degrees a step, a cap of 10 over a delay of 100 ms
+    board->delayedTime = 100;
+    const std::vector<float> turns = Steps(6);
+    const std::vector<float> expected{3, 3, 3, 1, 0, 0};
+    for (size_t i = 0; i < turns.size(); ++i) EXPECT_NEAR(turns[i], expected[i] * sign, 1e-3) << i;
+    EXPECT_NEAR(Sum(turns), 10 * sign, 1e-3);
+  }
   engine::Time::SetFixedDeltaTime(STEP);
 }
 

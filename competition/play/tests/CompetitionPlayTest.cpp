@@ -19,13 +19,31 @@
 #include "app/popups/PopupCommon.h"
 #include "app/popups/twobutton/TwoButtonPopups.h"
 #include "app/resources/ResourceManager.h"
-#include "app/screens/Screens.h"
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "app/user/UserManager.h"
 #include "app/util/UtilMethod.h"
 #include "app/webview/WebViewManager.h"
 #include "board/run/SimulationBase.h"
-#include "competition/CompetitionScreens.h"
+#include "competition/api/CompetitionModels.h"
+#include "competition/certificate/VoltiadCertification.h"
+#include "competition/hub/VoltiadHub.h"
+#include "competition/hub/VoltiadMatchCard.h"
+#include "competition/map/FC1Map.h"
+#include "competition/map/TaskCard.h"
+#include "competition/map/VoltiadControllers.h"
+#include "competition/map/VoltiadMatchAssets.h"
+#include "competition/map/VoltiadTaskBase.h"
+#include "competition/match/VoltiadMatchPage.h"
+#include "competition/play/VoltiadSimulation.h"
+#include "competition/play/VoltiadSimulationHelp.h"
+#include "competition/ranking/VoltiadRankingBoard.h"
+#include "competition/registration/VoltiadUserInfo.h"
+#include "competition/widgets/VoltiadWidgets.h"
 #include "competition/testing/FakeCompetitionServer.h"
 #include "platform/core/objects/Scene.h"
 #include "platform/device/i18n/Localization.h"
@@ -188,6 +206,16 @@ class CompetitionPlay : public ScreenWorld {
   FakeCompetitionServer server;
   std::string previousBase;
 };
+
+// The editor address puts one "/" before its query whatever the configured base ends with.
+TEST_F(CompetitionPlay, TheEditorAddressJoinsABaseWithOrWithoutItsSlash) {
+  engine::Localization::SetCurrentLanguage("Korean");
+  for (const std::string& base : {std::string(EDITOR), std::string(EDITOR) + "/"}) {
+    SCOPED_TRACE(base);
+    KIVO::NetworkManager::Instance()->Urls->devBlockEditorUrl = base;
+    EXPECT_EQ(Controller_VoltiadSimulation::GetRemoteURL(), std::string(EDITOR) + "/?lang=ko&competition=fc1");
+  }
+}
 
 TEST_F(CompetitionPlay, TheEditorLoadsInTheLanguageAndTheOverlayWaitsForIt) {
   engine::Localization::SetCurrentLanguage("Korean");

@@ -13,7 +13,7 @@
 namespace LearningCourse::Common {
 namespace {
 
-using KIVO::Enum;
+namespace Enum = KIVO::Enum;
 
 class CourseAssets : public ::testing::Test {
  protected:
@@ -159,6 +159,11 @@ TEST(GuestCacheText, ATextThatIsNoJsonOrNotOfTheRecordsShapeReadsAsNone) {
   EXPECT_FALSE(ContentFromCacheText("[]"));
   EXPECT_FALSE(StepsFromCacheText(R"([{"id":1,"order":1,"isCompleteContents":["yes"],"isCompleteExampleContents":[]}])"));
   EXPECT_FALSE(PracticesFromCacheText(R"([{"id":1,"contentType":1,"title":"","difficulty":1,"missions":[]}])"));
+}
+
+// Stored progress keeps its number when the table is edited.
+TEST(CourseTables, StoredLearningProgressNumbersAreKept) {
+  EXPECT_EQ(static_cast<int32_t>(Enum::LEARNING_STEP_STATE::CERTIFICATION), 2);
 }
 
 }  // namespace

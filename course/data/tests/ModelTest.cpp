@@ -8,7 +8,11 @@
 #include "app/network/NetworkManager.h"
 #include "app/network/UrlList.h"
 #include "app/popups/toast/Toast.h"
-#include "app/screens/Screens.h"  // the toast registers in this program
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "app/user/UserManager.h"
 #include "app/util/UtilMethod.h"

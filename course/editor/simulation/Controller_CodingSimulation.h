@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/ads/AdMob.h"
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Model.h"
 #include "board/inputs/sources/InputSource.h"

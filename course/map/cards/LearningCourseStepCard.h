@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/Enum.h"
+#include "course/CourseEnum.h"
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/ui/kit/text/Typography.h"
 #include "course/data/LearningCourseAssets.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "board/core/BoardEnum.h"
 #include "board/inputs/sources/InputSource.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"

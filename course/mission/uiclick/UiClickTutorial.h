@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "course/CourseEnum.h"
 #include "app/ui/kit/text/Typography.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"

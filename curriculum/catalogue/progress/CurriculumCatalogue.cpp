@@ -12,6 +12,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/log/Log.h"
 #include "platform/core/tasks/Combinators.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace Curriculum {
 
@@ -85,7 +86,7 @@ std::optional<std::vector<bool>> BoolArrayOf(const engine::cloud::Value& value) 
 }  // namespace
 
 std::vector<CurriculumData> ParseCatalogue(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text);
+  const nlohmann::json doc = engine::ParseJson<nlohmann::json>(text);
   if (!doc.is_object() || !doc.contains("CurriculumData") || !doc["CurriculumData"].is_array())
     throw std::runtime_error("The curriculum catalogue has no \"CurriculumData\" array");
   Wrapper<CurriculumData> wrapper;
@@ -154,7 +155,7 @@ engine::Task<int> CountUnitPages(std::string unitKey) {
         KIVO::ResourceManager::Instance()->LoadAssetAsync<engine::TextAsset>(UNIT_DATA_PREFIX + unitKey);
     std::shared_ptr<engine::TextAsset> asset = co_await load;
     if (!asset) throw std::runtime_error("not a text asset");
-    const nlohmann::json doc = nlohmann::json::parse(asset->text);
+    const nlohmann::json doc = engine::ParseJson<nlohmann::json>(asset->text);
     if (!doc.is_object() || !doc.contains("CurriculumTemplateData") || !doc["CurriculumTemplateData"].is_array())
       throw std::runtime_error("no \"CurriculumTemplateData\" array");
     co_return static_cast<int>(doc["CurriculumTemplateData"].size());

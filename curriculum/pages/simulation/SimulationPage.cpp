@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/common/Enum.h"
+#include "blocks/BlocksEnum.h"
 #include "app/framework/UIManager.h"
 #include "app/resources/ResourceManager.h"
 #include "app/util/BindClick.h"

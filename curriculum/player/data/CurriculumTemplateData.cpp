@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/log/Log.h"
+#include "platform/core/text/JsonDepth.h"
 
 namespace Curriculum {
 namespace {
@@ -168,7 +169,7 @@ std::shared_ptr<CurriculumTemplateData> TemplateDataFactory::CreateTemplateData(
 
 std::vector<std::shared_ptr<CurriculumTemplateData>> ReadUnitData(std::string_view text,
                                                                   const ITemplateDataFactory& factory) {
-  json file = json::parse(text, nullptr, false);
+  json file = engine::ParseJson<json>(text, false);
   if (file.is_discarded() || !file.is_object() || !file.contains("CurriculumTemplateData") ||
       !file["CurriculumTemplateData"].is_array()) {
     engine::Log::Error("The unit data is no object with a \"CurriculumTemplateData\" array");

@@ -8,7 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/AudioManager.h"
-#include "app/screens/Screens.h"
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "games/hub/Controller_CodingGameWorld.h"
 #include "games/hub/Page_CodingGameWorld.h"

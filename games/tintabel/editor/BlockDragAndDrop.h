@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/util/Timer.h"
 #include "platform/core/math/Vector.h"

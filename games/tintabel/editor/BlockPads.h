@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 #include "app/ui/kit/button/CustomButton.h"
 #include "games/tintabel/TintabelCanvas.h"
 #include "platform/core/objects/Behaviour.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Frame.h"
 #include "games/tintabel/editor/BlockDragAndDrop.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/common/Enum.h"
+#include "games/GamesEnum.h"
 #include "app/framework/Frame.h"
 #include "app/ui/kit/button/CustomButton.h"
 #include "app/ui/kit/text/Typography.h"

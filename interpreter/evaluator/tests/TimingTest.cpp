@@ -71,6 +71,34 @@ TEST_F(Timing, TimeScaleZeroFreezesALoop) {
   EXPECT_FALSE(task.IsCompleted());
 }
 
+TEST_F(Timing, RecursionWithoutALoopGivesTheFrameBackAfterAFramesWorthOfCalls) {
+  constexpr int N = Evaluator::CALLS_PER_FRAME;
+  Run("int calls = 0; void g(int n) { calls = calls + 1; if (n > 0) { g(n - 1); g(n - 1); } }");
+  engine::Task<Object> task = Start("g(16); calls;");  // 131,071 calls
+  EXPECT_FALSE(task.IsCompleted());
+  EXPECT_EQ(Global(u"calls"), "INT_OBJ " + std::to_string(N));
+  engine::Loop::Tick(FRAME);
+  EXPECT_EQ(Global(u"calls"), "INT_OBJ " + std::to_string(2 * N));
+  const int frames = (131071 + N - 1) / N;  // the frames in which its calls begin
+  for (int frame = 2; frame < frames - 1; ++frame) engine::Loop::Tick(FRAME);
+  EXPECT_FALSE(task.IsCompleted());
+  engine::Loop::Tick(FRAME);
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_EQ(Describe(task.Result()), "INT_OBJ 131071");
+
+  // Stop and a frozen clock act on it as on a loop.
+  engine::Loop::Tick(FRAME);
+  engine::Task<Object> endless = Start("g(40);");
+  engine::Time::SetTimeScale(0);
+  for (int frame = 0; frame < 5; ++frame) engine::Loop::Tick(FRAME);
+  EXPECT_EQ(Global(u"calls"), "INT_OBJ " + std::to_string(131071 + N));
+  engine::Time::SetTimeScale(1);
+  engine::Loop::Tick(FRAME);
+  evaluator.StopEvaluate();
+  engine::Loop::Tick(FRAME);
+  EXPECT_TRUE(endless.IsCompleted());
+}
+
 TEST_F(Timing, StopEndsARunningLoopAtItsNextPass) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("while (true) { n = n + 1; } n = 100;");

@@ -11,6 +11,7 @@
 #include "platform/core/log/Log.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/objects/GameObject.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/canvas/Layout.h"
@@ -20,7 +21,7 @@ namespace KIVO {
 // ---- catalogue ----
 
 std::optional<std::vector<MakerSpacePartData>> Model_3DPartsView::ParsePartData(const std::string& text, std::string& error) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json root = engine::ParseJson<nlohmann::json>(text, false);
   if (root.is_discarded()) {
     error = "not JSON";
     return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/Enum.h"
+#include "makerspace/MakerSpaceEnum.h"
 #include "app/framework/Controller.h"
 #include "app/framework/Frame.h"
 #include "app/framework/Model.h"

@@ -9,6 +9,7 @@
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/tasks/Waits.h"
+#include "platform/core/text/JsonDepth.h"
 #include "platform/core/values/Random.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/templates/Instantiate.h"
@@ -150,7 +151,7 @@ void RockSissorsPaperDrawingLoader::Fields(engine::FieldVisitor& v) {
 std::vector<std::vector<float>> RockSissorsPaperDrawingLoader::ParseStrokes(const std::string& key) {
   const std::string text = engine::Prefs::GetString(key);
   if (text.empty()) return {};
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json parsed = engine::ParseJson<nlohmann::json>(text, false);
   std::vector<std::vector<float>> strokes;
   bool shaped = parsed.is_array();
   for (const nlohmann::json& stroke : shaped ? parsed : nlohmann::json::array()) {

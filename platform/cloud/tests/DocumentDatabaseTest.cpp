@@ -1,6 +1,10 @@
 #include "platform/cloud/DocumentDatabase.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "platform/cloud/CloudRuntime.h"
 #include "platform/cloud/tests/CloudTestSupport.h"
@@ -107,6 +111,67 @@ TEST_F(DocumentDatabaseTest, DataSurvivesReopeningTheStoreAndTheFileIsPrivate) {
   struct stat info {};
   ASSERT_EQ(::stat((dir / "cloud.db").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(DocumentDatabaseTest, TwoProcessesOpeningAndWritingAtOnceLoseNoWrite) {
+  // Two runs on one fresh data folder: both open the store at the same moment and write without pause.
+  constexpr int WRITES = 300;
+  const std::filesystem::path shared = dir / "shared" / "cloud.db";
+  Cloud::CloseStore();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  auto writer = [&](const std::string& prefix) {
+    char go = 0;
+    if (::read(ready[0], &go, 1) != 1) return 2;
+    if (!Cloud::OpenStore(shared)) return 3;
+    try {
+      for (int i = 0; i < WRITES; ++i)
+        detail::InTransaction([&] {
+          detail::Exec("INSERT INTO documents(collection, id, body) VALUES(?1, ?2, ?3)",
+                       {"notes", prefix + std::to_string(i), EncodeStored(ValueMap{})});
+        });
+    } catch (const CloudError&) {
+      return 4;
+    }
+    Cloud::CloseStore();
+    return 0;
+  };
+  std::vector<pid_t> children;
+  for (const char* prefix : {"a", "b"}) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(writer(prefix));
+    children.push_back(child);
+  }
+  ASSERT_EQ(::write(ready[1], "gg", 2), 2);
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(Cloud::OpenStore(shared));
+  EXPECT_EQ(Cloud::documents().size(), 2u * WRITES);
+}
+
+TEST_F(DocumentDatabaseTest, ALinkInThePlaceOfTheStoreIsRefusedAndNotFollowed) {
+  Cloud::CloseStore();
+  const std::filesystem::path target = dir / "elsewhere.db", link = dir / "linked" / "cloud.db";
+  std::filesystem::create_directories(link.parent_path());
+  { std::ofstream(target).flush(); }
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  std::filesystem::create_symlink(target, link);
+  EXPECT_FALSE(Cloud::OpenStore(link));
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640) << "the target's mode is left as it was";
+  // A dangling link makes no store where it points.
+  const std::filesystem::path dangling = dir / "dangling" / "cloud.db";
+  std::filesystem::create_directories(dangling.parent_path());
+  std::filesystem::create_symlink(dir / "nowhere.db", dangling);
+  EXPECT_FALSE(Cloud::OpenStore(dangling));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.db"));
 }
 
 TEST_F(DocumentDatabaseTest, CompletionIsNeverSynchronousAndInvalidPathsFail) {

@@ -90,6 +90,24 @@ TEST_F(MediaStoreTest, PathsThatCouldLeaveTheFolderFail) {
   EXPECT_FALSE(std::filesystem::exists(dir / "escape.jpg"));
 }
 
+TEST_F(MediaStoreTest, ALinkedMediaFolderOrSubfolderIsRefused) {
+  const std::filesystem::path outside = dir / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(dir / "media");
+  std::filesystem::create_symlink(outside, dir / "media" / "notes");
+  Run inner;
+  MediaStore::UploadPhoto(SmallJpeg(), "notes/a.jpg", nullptr, End(inner));
+  ASSERT_TRUE(Loop::RunUntil([&] { return inner.ended; }, 3));
+  ASSERT_TRUE(inner.error.has_value());
+  std::filesystem::remove_all(dir / "media");
+  std::filesystem::create_symlink(outside, dir / "media");
+  Run whole;
+  MediaStore::UploadPhoto(SmallJpeg(), "b.jpg", nullptr, End(whole));
+  ASSERT_TRUE(Loop::RunUntil([&] { return whole.ended; }, 3));
+  ASSERT_TRUE(whole.error.has_value());
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing written through a link";
+}
+
 TEST_F(MediaStoreTest, InjectedFailureKeepsTheOldFile) {
   Run first;
   MediaStore::UploadPhoto({1, 2, 3}, "notes/a.bin", nullptr, End(first));

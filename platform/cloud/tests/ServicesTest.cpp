@@ -1,7 +1,9 @@
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/Auth.h"
+#include "platform/cloud/CloudRuntime.h"
 #include "platform/cloud/RealtimeDatabase.h"
 #include "platform/cloud/tests/CloudTestSupport.h"
+#include "platform/core/log/Log.h"
 
 namespace engine::cloud {
 namespace {
@@ -30,6 +32,17 @@ TEST_F(ServicesTest, RealtimeChildrenPutIntegerKeysFirstInNumericOrder) {
   EXPECT_FALSE(Finish(RealtimeDatabase::DefaultInstance()->GetReference("notice-ko").GetValueAsync()).Result().Exists);
   EXPECT_TRUE(Finish(RealtimeDatabase::DefaultInstance()->GetReference("a//b").GetValueAsync()).IsFaulted());
   EXPECT_FALSE(RealtimeDatabase::LoadFixture("[1, 2]"));
+}
+
+TEST_F(ServicesTest, AFixtureTheStoreCannotTakeFailsTheLoadWithOneErrorAndNoThrow) {
+  LogCapture log;
+  const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_FALSE(RealtimeDatabase::LoadFixture(deep)) << "nested past the bound";
+  detail::Exec("DROP TABLE realtime");
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = RealtimeDatabase::LoadFixture(R"({"notice-en": {"time": 5}})"));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(log.Texts().size(), 2u);
 }
 
 TEST_F(ServicesTest, RootReferenceIsNoneWhileUnavailable) {

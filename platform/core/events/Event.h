@@ -3,7 +3,7 @@
 // and survive RemoveAllListeners, since they belong to the template; code listeners follow, each in
 // the order added, and can be removed one by one (by the id AddListener returns) or all at once.
 // A listener removed while the event is being raised does not run; one added meanwhile waits for the
-// next Invoke. Each runs inside Loop::Guard, so a throwing listener is logged and the rest still run.
+// next Invoke. Each runs inside Guard, so a throwing listener is logged and the rest still run.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/Guard.h"
 
 namespace engine {
 
@@ -56,7 +56,7 @@ class Event {
   void Invoke(A... args) const {
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {
-      if (e->alive) Loop::Guard([&] { e->fn(args...); }, "event listener");
+      if (e->alive) Guard([&] { e->fn(args...); }, "event listener");
     }
   }
 

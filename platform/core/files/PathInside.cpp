@@ -19,4 +19,17 @@ std::optional<std::filesystem::path> JoinInside(const std::filesystem::path& fol
   return folder / relative;
 }
 
+bool PassesALink(const std::filesystem::path& folder, std::string_view relative) {
+  std::error_code ec;
+  std::filesystem::path at = folder;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return true;
+  for (const std::filesystem::path& part : std::filesystem::path(relative)) {
+    at /= part;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(at, ec);
+    if (std::filesystem::is_symlink(status)) return true;
+    if (!std::filesystem::exists(status)) return false;
+  }
+  return false;
+}
+
 }  // namespace engine

@@ -16,4 +16,8 @@ bool StaysInside(std::string_view relative);
 // folder / relative, or none when relative does not stay inside.
 std::optional<std::filesystem::path> JoinInside(const std::filesystem::path& folder, std::string_view relative);
 
+// Whether the folder, or anything that already exists of relative below it, is a symbolic link: the
+// learner's data folder keeps its files in itself, so a link there is refused rather than followed.
+bool PassesALink(const std::filesystem::path& folder, std::string_view relative = {});
+
 }  // namespace engine

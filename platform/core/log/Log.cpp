@@ -11,6 +11,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::vector<std::string> secrets;
+  std::vector<std::string> publicValues;
   std::vector<LogCapture*> captures;
   bool consoleEnabled = true;
   std::shared_ptr<spdlog::logger> console;
@@ -37,10 +38,24 @@ std::string RedactLocked(const LogState& state, std::string_view text) {
   return out;
 }
 
+// A line past 4 KiB keeps its head (cut before a UTF-8 sequence) and says how long it was, so a
+// huge reply or error body cannot flood a sink. Cut after redaction: no piece of a secret is left.
+constexpr size_t MAX_LINE_BYTES = 4096;
+
+void Cap(std::string& line) {
+  if (line.size() <= MAX_LINE_BYTES) return;
+  const size_t length = line.size();
+  size_t cut = MAX_LINE_BYTES;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  line.resize(cut);
+  line += "… (" + std::to_string(length) + " bytes)";
+}
+
 void Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   std::string line = RedactLocked(state, text);
+  Cap(line);
   for (LogCapture* capture : state.captures) capture->Record(level, line);
   if (!state.consoleEnabled) return;
   switch (level) {
@@ -65,16 +80,35 @@ void Log::Exception(const std::exception& e, std::string_view context) {
   Write(LogLevel::ERROR, text);
 }
 
+// A public value, alone or as the credential of a scheme ("Bearer anonymous").
+static bool IsPublicLocked(const LogState& state, std::string_view value) {
+  for (const std::string& known : state.publicValues) {
+    if (value == known) return true;
+    if (value.size() > known.size() && value.ends_with(known) && value[value.size() - known.size() - 1] == ' ')
+      return true;
+  }
+  return false;
+}
+
 void Log::RegisterSecret(std::string value) {
   if (value.empty()) return;
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  if (IsPublicLocked(state, value)) return;
   if (std::find(state.secrets.begin(), state.secrets.end(), value) == state.secrets.end()) {
     state.secrets.push_back(std::move(value));
     // Longer secrets first, so one that contains another is masked whole.
     std::sort(state.secrets.begin(), state.secrets.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   }
+}
+
+void Log::RegisterPublic(std::string value) {
+  if (value.empty()) return;
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.publicValues.push_back(value);
+  std::erase_if(state.secrets, [&](const std::string& secret) { return IsPublicLocked(state, secret); });
 }
 
 void Log::ClearSecrets() {

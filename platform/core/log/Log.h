@@ -23,6 +23,9 @@ class Log {
 
   // A value that must never reach a sink in the clear (tokens, passwords).
   static void RegisterSecret(std::string value);
+  // A value that looks like a credential but is shown to everyone (a guest's marker token): it is
+  // never masked, alone or after a scheme word ("Bearer VALUE").
+  static void RegisterPublic(std::string value);
   static void ClearSecrets();
 
   // Masks every registered secret in text; used by every sink.

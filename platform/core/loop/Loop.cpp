@@ -107,7 +107,7 @@ void RunHandlers(PhaseHandlers& phase) {
   // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
   for (size_t i = 0; i < phase.handlers.size(); ++i) {
     if (phase.handlers[i].removed) continue;
-    Loop::Guard(phase.handlers[i].handler, "frame phase");
+    Guard(phase.handlers[i].handler, "frame phase");
   }
   phase.running = false;
   for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
@@ -133,7 +133,7 @@ void DrainPosted(LoopState& state) {
     work.swap(state.posted);
     state.hasPosted.store(false, std::memory_order_relaxed);
   }
-  for (auto& fn : work) Loop::Guard(fn, "posted work");
+  for (auto& fn : work) Guard(fn, "posted work");
 }
 
 // Real time is read live: a real clock moves within a frame too.
@@ -313,7 +313,7 @@ void Loop::Reset() {
   SetClock(nullptr);
 }
 
-void Loop::Guard(const std::function<void()>& fn, const char* context) {
+void Guard(const std::function<void()>& fn, const char* context) {
   try {
     fn();
   } catch (const std::exception& e) {

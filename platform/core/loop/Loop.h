@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/loop/Guard.h"
+
 namespace engine {
 
 // The phases of one frame, in the order they run.
@@ -64,9 +66,6 @@ class Loop {
   // restores the clocks. Tests reset between cases.
   static void AddResetHook(std::function<void()> hook);
   static void Reset();
-
-  // Runs a callback, logging what it throws so the frame goes on.
-  static void Guard(const std::function<void()>& fn, const char* context);
 
  private:
   static void RunFrame(int64_t dtMicros);

@@ -45,13 +45,14 @@ class Behaviour : public Component {
   // Receives SendMessage(objectName, method, text) addressed to this component's object.
   void RegisterMessageHandler(std::string method, std::function<void(const std::string&)> handler);
 
-  // Hooks.
+  // Hooks. Update, FixedUpdate and LateUpdate left as they are here mark the behaviour, so that
+  // phase stops visiting it; an override never needs to call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { emptyUpdate_ = this; }
+  virtual void FixedUpdate() { emptyFixedUpdate_ = this; }
+  virtual void LateUpdate() { emptyLateUpdate_ = this; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -85,6 +86,10 @@ class Behaviour : public Component {
   bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messageHandlers_;
+  // The last behaviour whose empty Update / FixedUpdate / LateUpdate ran.
+  static inline const Behaviour* emptyUpdate_ = nullptr;
+  static inline const Behaviour* emptyFixedUpdate_ = nullptr;
+  static inline const Behaviour* emptyLateUpdate_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // The lookups below forward to the object and are defined in GameObject.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <typeinfo>
@@ -46,11 +47,23 @@ bool IsExactType(const Component* c) {
   return c && typeid(*c) == typeid(T);
 }
 
-// Type test used by the lookups: polymorphic, so a derived type counts.
+// Type test used by the lookups: polymorphic, so a derived type counts. The answer is remembered per
+// dynamic type (its type_info's address, with the answer in the low bit), so the lookups a frame
+// repeats cost no cast.
 using ComponentTest = bool (*)(const Component*);
 template <class T>
 bool IsComponentOf(const Component* c) {
-  return dynamic_cast<const T*>(c) != nullptr;
+  if (!c) return false;
+  static std::atomic<uintptr_t> answers[8];
+  // Bound first: g++ 12 takes the address of typeid(*c) written in one expression as the static type's.
+  const std::type_info& info = typeid(*c);
+  const auto type = reinterpret_cast<uintptr_t>(&info);
+  std::atomic<uintptr_t>& slot = answers[(type >> 4) & 7];
+  const uintptr_t known = slot.load(std::memory_order_relaxed);
+  if ((known & ~uintptr_t{1}) == type) return (known & 1) != 0;
+  const bool is = dynamic_cast<const T*>(c) != nullptr;
+  slot.store(type | (is ? 1 : 0), std::memory_order_relaxed);
+  return is;
 }
 
 }  // namespace engine

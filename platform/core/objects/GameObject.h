@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/objects/Component.h"
@@ -41,21 +42,21 @@ class GameObject final : public Object {
   Component* AddComponent(std::string_view typeName);
   Component* Attach(std::unique_ptr<Component> component);
 
-  template <class T> T* GetComponent() const { return dynamic_cast<T*>(FindComponent(&IsComponentOf<T>)); }
+  template <class T> T* GetComponent() const { return Found<T>(FindComponent(&IsComponentOf<T>)); }
   template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
   template <class T> std::vector<T*> GetComponents() const {
     return Cast<T>(CollectComponents(&IsComponentOf<T>));
   }
   // Depth-first pre-order, this object first; inactive objects are skipped unless includeInactive.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-    return dynamic_cast<T*>(FindInChildren(&IsComponentOf<T>, includeInactive));
+    return Found<T>(FindInChildren(&IsComponentOf<T>, includeInactive));
   }
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     return Cast<T>(CollectInChildren(&IsComponentOf<T>, includeInactive));
   }
   // This object, then its ancestors.
   template <class T> T* GetComponentInParent(bool includeInactive = false) const {
-    return dynamic_cast<T*>(FindInParent(&IsComponentOf<T>, includeInactive));
+    return Found<T>(FindInParent(&IsComponentOf<T>, includeInactive));
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -65,7 +66,7 @@ class GameObject final : public Object {
   static GameObject* FindWithTag(std::string_view tag);
   template <class T> static T* FindObjectOfType(bool includeInactive = false) {
     std::vector<Component*> all = CollectAll(&IsComponentOf<T>, includeInactive, true);
-    return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+    return all.empty() ? nullptr : Found<T>(all.front());
   }
   template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Cast<T>(CollectAll(&IsComponentOf<T>, includeInactive, false));
@@ -88,10 +89,18 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
 
+  // A component the lookup's test already matched to T: a component type needs no second check.
+  template <class T> static T* Found(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   template <class T> static std::vector<T*> Cast(const std::vector<Component*>& found) {
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) out.push_back(Found<T>(c));
     return out;
   }
 

@@ -34,13 +34,18 @@ void ObjectAccess::EnsureInstalled() {
   w.scenes.push_back(std::make_unique<Scene>());
   w.scenes.back()->name_ = "Main";
 
-  Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_UPDATE,
-                        [] { RunBehaviours(&Behaviour::FixedUpdate, "FixedUpdate"); });
+  Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_UPDATE, [] {
+    RunBehaviours(GetWorld().fixedUpdates, &Behaviour::FixedUpdate, Behaviour::emptyFixedUpdate_, "FixedUpdate");
+  });
   Loop::AddPhaseHandler(FramePhase::START, 0, [] { RunStartPhase(); });
-  Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [] { RunBehaviours(&Behaviour::Update, "Update"); });
+  Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [] {
+    RunBehaviours(GetWorld().updates, &Behaviour::Update, Behaviour::emptyUpdate_, "Update");
+  });
   Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS, [] { RunScheduledCalls(); });
   Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::ROUTINES, [] { RoutineScheduler::ResumeDue(); });
-  Loop::AddPhaseHandler(FramePhase::LATE_UPDATE, 0, [] { RunBehaviours(&Behaviour::LateUpdate, "LateUpdate"); });
+  Loop::AddPhaseHandler(FramePhase::LATE_UPDATE, 0, [] {
+    RunBehaviours(GetWorld().lateUpdates, &Behaviour::LateUpdate, Behaviour::emptyLateUpdate_, "LateUpdate");
+  });
   Loop::AddPhaseHandler(FramePhase::END_OF_FRAME, 0, [] { RoutineScheduler::ResumeEndOfFrame(); });
   Loop::AddPhaseHandler(FramePhase::DESTROY, 0, [] { RunDestroyPhase(); });
   Loop::AddResetHook([] {
@@ -74,8 +79,51 @@ Behaviour* ObjectAccess::AsBehaviour(Component* c) { return dynamic_cast<Behavio
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-void ObjectAccess::Register(Behaviour* b) {
-  GetWorld().behaviours.push_back({b->creationIndex_, b});
+void ObjectAccess::Register(Behaviour* b) { GetWorld().behaviours.push_back({b->creationIndex_, b}); }
+
+namespace {
+
+template <class Slots>
+auto SlotOf(Slots& slots, uint64_t creationIndex) {
+  return std::lower_bound(slots.begin(), slots.end(), creationIndex,
+                          [](const BehaviourSlot& s, uint64_t index) { return s.creationIndex < index; });
+}
+
+void Insert(HookList& list, Behaviour* b) {
+  auto it = SlotOf(list.slots, b->creationIndex());
+  if (it != list.slots.end() && it->creationIndex == b->creationIndex()) {
+    it->behaviour = b;  // back in its old place
+    return;
+  }
+  if (it != list.slots.end()) ++list.version;
+  list.slots.insert(it, {b->creationIndex(), b});
+}
+
+void Remove(HookList& list, const Behaviour* b) {
+  auto it = SlotOf(list.slots, b->creationIndex());
+  if (it == list.slots.end() || it->behaviour != b) return;
+  it->behaviour = nullptr;
+  list.holes = true;
+}
+
+}  // namespace
+
+void ObjectAccess::UpdateHookLists(Behaviour* b) {
+  World& w = GetWorld();
+  const bool runs = b->started_ && b->enableNotified_;
+  uint8_t empty = 0;
+  if (runs) {
+    auto it = SlotOf(w.behaviours, b->creationIndex_);
+    if (it == w.behaviours.end() || it->behaviour != b) return;  // unregistered
+    empty = it->emptyHooks;
+  }
+  for (HookList* list : {&w.updates, &w.fixedUpdates, &w.lateUpdates}) {
+    if (runs && !(empty & list->bit)) {
+      Insert(*list, b);
+    } else {
+      Remove(*list, b);
+    }
+  }
 }
 
 void ObjectAccess::Sync(Behaviour* b) {
@@ -90,6 +138,7 @@ void ObjectAccess::Sync(Behaviour* b) {
   bool wantEnabled = objectActive && b->enabled_ && !b->destroying_;
   if (wantEnabled && !b->enableNotified_) {
     b->enableNotified_ = true;
+    UpdateHookLists(b);
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       GetWorld().startQueue.emplace_back(b);
@@ -97,6 +146,7 @@ void ObjectAccess::Sync(Behaviour* b) {
     Guard(b, "OnEnable", [b] { b->OnEnable(); });
   } else if (!wantEnabled && b->enableNotified_) {
     b->enableNotified_ = false;
+    UpdateHookLists(b);
     Guard(b, "OnDisable", [b] { b->OnDisable(); });
   }
   // Routines belong to the object's activity.
@@ -132,18 +182,36 @@ void ObjectAccess::RunStartPhase() {
     b->startQueued_ = false;
     if (b->started_ || !b->enableNotified_) continue;  // queued again when next enabled
     b->started_ = true;
+    UpdateHookLists(b);
     Guard(b, "Start", [b] { b->Start(); });
   }
 }
 
-void ObjectAccess::RunBehaviours(void (Behaviour::*hook)(), const char* name) {
+void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark,
+                                 const char* name) {
+  // In creation order, also over behaviours a hook of this pass enables (they join the list where
+  // they belong); destroyed and disabled ones leave a null slot. Components added during the pass
+  // wait for their Start, so they are not in the list.
   World& w = GetWorld();
-  // Components added during the pass wait for their Start; destroyed ones leave a null slot.
-  const size_t count = w.behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = w.behaviours[i].behaviour;
+  auto& slots = list.slots;
+  uint64_t version = list.version;
+  uint64_t visited = 0;  // the creation index of the slot visited last
+  for (size_t i = 0;; ++i) {
+    if (list.version != version) {
+      version = list.version;
+      i = static_cast<size_t>(SlotOf(slots, visited + 1) - slots.begin());
+    }
+    if (i >= slots.size()) break;
+    visited = slots[i].creationIndex;
+    Behaviour* b = slots[i].behaviour;
     if (!b || !b->started_ || !b->enableNotified_) continue;
+    emptyMark = nullptr;
     Guard(b, name, [b, hook] { (b->*hook)(); });
+    if (emptyMark != b) continue;
+    // The empty default: this hook never visits b again.
+    if (auto it = SlotOf(w.behaviours, b->creationIndex_); it != w.behaviours.end() && it->behaviour == b)
+      it->emptyHooks |= list.bit;
+    Remove(list, b);
   }
 }
 
@@ -187,7 +255,15 @@ void ObjectAccess::RunDestroyPhase() {
     if (Object* obj = ref.Get()) DestroyNow(obj);
   }
   w.destroyQueue.clear();
-  std::erase_if(w.behaviours, [](const BehaviourSlot& s) { return s.behaviour == nullptr; });
+  auto gone = [](const BehaviourSlot& s) { return s.behaviour == nullptr; };
+  if (w.behaviourHoles) std::erase_if(w.behaviours, gone);
+  w.behaviourHoles = false;
+  for (HookList* list : {&w.updates, &w.fixedUpdates, &w.lateUpdates}) {
+    if (!list->holes) continue;
+    std::erase_if(list->slots, gone);
+    list->holes = false;
+    ++list->version;
+  }
   w.graveyard.clear();
 }
 
@@ -202,10 +278,13 @@ void ObjectAccess::DestroyNow(Object* obj) {
 namespace {
 
 void Unregister(Behaviour* b) {
-  auto& slots = ObjectAccess::GetWorld().behaviours;
-  auto it = std::lower_bound(slots.begin(), slots.end(), b->creationIndex(),
-                             [](const BehaviourSlot& s, uint64_t index) { return s.creationIndex < index; });
-  if (it != slots.end() && it->behaviour == b) it->behaviour = nullptr;
+  World& w = ObjectAccess::GetWorld();
+  for (HookList* list : {&w.updates, &w.fixedUpdates, &w.lateUpdates}) Remove(*list, b);
+  auto it = SlotOf(w.behaviours, b->creationIndex());
+  if (it != w.behaviours.end() && it->behaviour == b) {
+    it->behaviour = nullptr;
+    w.behaviourHoles = true;
+  }
 }
 
 // Ends the object's life: Refs read none and destroy listeners run.
@@ -213,7 +292,7 @@ void EndLife(Object* obj) {
   auto life = obj->life();
   life->object = nullptr;
   auto listeners = std::move(life->onDestroyed);
-  for (auto& fn : listeners) Loop::Guard(fn, "destroy listener");
+  for (auto& fn : listeners) Guard(fn, "destroy listener");
 }
 
 }  // namespace
@@ -293,6 +372,12 @@ void ObjectAccess::DestroyAll() {
   w.timedDestroys.clear();
   w.calls.clear();
   w.behaviours.clear();
+  w.behaviourHoles = false;
+  for (HookList* list : {&w.updates, &w.fixedUpdates, &w.lateUpdates}) {
+    list->slots.clear();
+    list->holes = false;
+    ++list->version;
+  }
   w.graveyard.clear();
   RoutineScheduler::Clear();
 }

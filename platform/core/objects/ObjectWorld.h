@@ -28,13 +28,25 @@ struct ScheduledCall {
 
 struct BehaviourSlot {
   uint64_t creationIndex;
-  Behaviour* behaviour;  // null once destroyed; compacted in the destroy phase
+  Behaviour* behaviour;    // null once destroyed (in a hook list: once it stops running); compacted in the destroy phase
+  uint8_t emptyHooks = 0;  // in the list of all: the per-frame hooks found to be the empty default (HookList bits)
+};
+
+// The behaviours one per-frame hook visits: started and enabled, not known to leave the hook empty,
+// in creation order.
+struct HookList {
+  std::vector<BehaviourSlot> slots;
+  uint8_t bit;              // this hook's bit in BehaviourSlot::emptyHooks
+  uint64_t version = 0;     // changes whenever a slot is inserted before others
+  bool holes = false;       // a slot was nulled since the last compaction
 };
 
 struct World {
   std::unique_ptr<Scene> persistent;
   std::vector<std::unique_ptr<Scene>> scenes;  // the open non-persistent scenes; back() is active
   std::vector<BehaviourSlot> behaviours;       // creation order
+  bool behaviourHoles = false;
+  HookList updates{{}, 1}, fixedUpdates{{}, 2}, lateUpdates{{}, 4};
   uint64_t nextCreationIndex = 1;
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<Ref<Object>> destroyQueue;
@@ -80,7 +92,9 @@ struct ObjectAccess {
   static void DestroyAll();
   static void RunDestroyPhase();
   static void RunStartPhase();
-  static void RunBehaviours(void (Behaviour::*hook)(), const char* name);
+  static void RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark, const char* name);
+  // Puts b into the hook lists while it is started and enabled, takes it out when it is not.
+  static void UpdateHookLists(Behaviour* b);
   static void RunScheduledCalls();
 
   // Tree edits.

@@ -3,8 +3,8 @@
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
-  return p ? p->rect() : Rect();
+  const Transform* p = parent();
+  return p && p->isRectTransform() ? static_cast<const RectTransform*>(p)->rect() : Rect();
 }
 
 // Where the pivot sits in the parent's space when anchoredPosition is zero.
@@ -15,7 +15,11 @@ Vector2 RectTransform::AnchorPoint() const {
 }
 
 Rect RectTransform::rect() const {
-  const Vector2 size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+  // Anchors at one point take no share of the parent's size: the walk up the tree is needed only
+  // for stretched anchors.
+  Vector2 size = sizeDelta;
+  if (anchorMin.x != anchorMax.x || anchorMin.y != anchorMax.y)
+    size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 

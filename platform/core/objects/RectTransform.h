@@ -15,6 +15,8 @@ class RectTransform : public Transform {
  public:
   enum class Axis { HORIZONTAL = 0, VERTICAL = 1 };
 
+  RectTransform() { isRect_ = true; }
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/ObjectWorld.h"
@@ -138,10 +139,43 @@ Vector3 Transform::lossyScale() const {
   return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+namespace {
+
+// Every world matrix computed gets a new stamp, so a child sees that its parent's has changed.
+uint64_t lastWorldStamp = 0;
+
+// Bit for bit, so the cached matrix is exactly the one a fresh computation gives.
+bool Same(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+}  // namespace
+
+const Matrix4x4& Transform::WorldMatrix() const {
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  const Matrix4x4* parentWorld = p ? &p->WorldMatrix() : nullptr;
+  const uint64_t parentStamp = p ? p->cache_.stamp : 0;
+  const Vector3 position = localPosition();
+  WorldCache& c = cache_;
+  if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && Same(&c.position, &position, sizeof position) &&
+      Same(&c.rotation, &localRotation_, sizeof localRotation_) && Same(&c.scale, &localScale_, sizeof localScale_))
+    return c.world;
+  const Matrix4x4 local = Matrix4x4::TRS(position, localRotation_, localScale_);
+  c.world = parentWorld ? *parentWorld * local : local;
+  c.position = position;
+  c.rotation = localRotation_;
+  c.scale = localScale_;
+  c.parent = p;
+  c.parentStamp = parentStamp;
+  c.stamp = ++lastWorldStamp;
+  return c.world;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+  const Matrix4x4& world = WorldMatrix();
+  if (cache_.inverseStamp != cache_.stamp) {
+    cache_.inverse = world.inverse();
+    cache_.inverseStamp = cache_.stamp;
+  }
+  return cache_.inverse;
 }
 
 void Transform::Translate(Vector3 translation, Space relativeTo) {

@@ -1,9 +1,12 @@
 // The place of a game object in the tree: its parent, its ordered children and its pose (local
 // position, rotation as a quaternion, scale). Every game object has exactly one, as its first
 // component. World values are computed from the parents on each read. Children-changed hooks fire
-// synchronously on the direct parent, once per add, removal or reorder.
+// synchronously on the direct parent, once per add, removal or reorder. The world matrix and its
+// inverse are kept from the last read and taken again while the local pose and the parent's matrix
+// are what they were computed from, so a change to the object or an ancestor is seen at the next read.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/math/Matrix4x4.h"
@@ -41,10 +44,10 @@ class Transform : public Component {
   Vector3 right() const { return rotation() * Vector3::right; }
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-  Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
-  Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+  Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+  Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
+  Vector3 TransformPoint(Vector3 local) const { return WorldMatrix().MultiplyPoint3x4(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return InverseWorldMatrix().MultiplyPoint3x4(world); }
 
   // ---- motion ----
   void Translate(Vector3 translation, Space relativeTo = Space::SELF);
@@ -79,10 +82,31 @@ class Transform : public Component {
   // Takes over another transform's pose (a RectTransform replacing an object's plain Transform).
   virtual void CopyFrom(const Transform& other);
 
+  // A RectTransform, told without a cast.
+  bool isRectTransform() const { return isRect_; }
+
+ protected:
+  bool isRect_ = false;
+
  private:
+  const Matrix4x4& WorldMatrix() const;
+  const Matrix4x4& InverseWorldMatrix() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
+
+  // What the world matrix was last computed from; stamp 0 is nothing yet.
+  struct WorldCache {
+    Matrix4x4 world, inverse;
+    Vector3 position, scale;
+    Quaternion rotation;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;
+    uint64_t inverseStamp = 0;
+  };
+  mutable WorldCache cache_;
 };
 
 }  // namespace engine

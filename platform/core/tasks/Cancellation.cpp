@@ -28,7 +28,7 @@ bool CancellationToken::IsCancellationRequested() const { return state_ && state
 CancellationRegistration CancellationToken::Register(std::function<void()> fn) const {
   if (!state_ || !fn) return {};
   if (state_->cancelled) {
-    Loop::Guard(fn, "cancellation callback");
+    Guard(fn, "cancellation callback");
     return {};
   }
   uint64_t id = state_->nextId++;
@@ -50,7 +50,7 @@ void CancellationTokenSource::Cancel() {
   auto callbacks = std::move(state_->callbacks);
   state_->callbacks.clear();
   auto keepAlive = state_;  // a callback may drop the last copy of this source
-  for (auto& [id, fn] : callbacks) Loop::Guard(fn, "cancellation callback");
+  for (auto& [id, fn] : callbacks) Guard(fn, "cancellation callback");
 }
 
 void CancellationTokenSource::Dispose() { state_->callbacks.clear(); }

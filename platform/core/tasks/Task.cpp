@@ -49,7 +49,7 @@ void TaskCore::AwaitBy(std::coroutine_handle<> waiter) {
 void TaskCore::OnDone(std::function<void()> fn) {
   if (!fn) return;
   if (IsDone()) {
-    Loop::Guard(fn, "task continuation");
+    Guard(fn, "task continuation");
     return;
   }
   continuations_.push_back(Continuation{nullptr, 0, std::move(fn)});
@@ -95,7 +95,7 @@ void TaskCore::Finish(Status status) {
     if (next.waiter) {
       if (next.epoch == epoch) next.waiter.resume();
     } else {
-      Loop::Guard(next.callback, "task continuation");
+      Guard(next.callback, "task continuation");
     }
   }
 }

@@ -155,6 +155,8 @@ Task<SaveResult> Gallery::SaveImage(std::span<const uint8_t> bytes, std::string_
     Log::Error("Gallery: album and file name must be plain names");
   } else if (state.storageFolder.empty()) {
     Log::Error("Gallery: no storage folder is set");
+  } else if (PassesALink(state.storageFolder, album)) {
+    Log::Error("Gallery: the storage folder or album " + std::string(album) + " is a link; nothing is saved");
   } else {
     std::error_code ec;
     std::filesystem::path folder = state.storageFolder / std::string(album);

@@ -21,6 +21,12 @@ MediaPermission MediaScript::Answer(MediaCall call, MediaPickCallback callback) 
   call.frame = Time::frameCount();
   calls_.push_back(std::move(call));
   MediaReply reply = MediaReply::Cancel();
+  if (replies_.empty() && holding_) {
+    // A newer picker replaces one still open: its caller is told it was cancelled.
+    if (pending_) Deliver(std::move(pending_->callback), std::nullopt, 1).Forget();
+    pending_ = PendingCall{calls_.back(), std::move(callback)};
+    return MediaPermission::GRANTED;
+  }
   if (!replies_.empty()) {
     reply = std::move(replies_.front());
     replies_.pop_front();
@@ -34,9 +40,20 @@ MediaPermission MediaScript::Answer(MediaCall call, MediaPickCallback callback) 
   return MediaPermission::GRANTED;
 }
 
+bool MediaScript::Resolve(MediaReply reply) {
+  if (!pending_ || (reply.kind != MediaReply::Kind::PATH && reply.kind != MediaReply::Kind::CANCEL)) return false;
+  PendingCall call = std::move(*pending_);
+  pending_.reset();
+  std::optional<std::string> path;
+  if (reply.kind == MediaReply::Kind::PATH) path = std::move(reply.path);
+  Deliver(std::move(call.callback), std::move(path), reply.frames).Forget();
+  return true;
+}
+
 void MediaScript::Clear() {
   replies_.clear();
   calls_.clear();
+  pending_.reset();
 }
 
 }  // namespace engine

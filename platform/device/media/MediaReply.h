@@ -37,7 +37,8 @@ struct MediaCall {
   int mediaTypes = 0;
 };
 
-// The reply queue and call record of one device; an empty queue answers as a cancel.
+// The reply queue and call record of one device; an empty queue answers as a cancel, or, while the
+// script holds, leaves the call pending until Resolve answers it (as a person would, later).
 class MediaScript {
  public:
   void Queue(MediaReply reply) { replies_.push_back(std::move(reply)); }
@@ -46,9 +47,21 @@ class MediaScript {
   MediaPermission Answer(MediaCall call, MediaPickCallback callback);
   void Clear();
 
+  void SetHolding(bool holding) { holding_ = holding; }
+  // The call that waits for its answer, null when none does.
+  const MediaCall* Pending() const { return pending_ ? &pending_->call : nullptr; }
+  // Answers the pending call with a path or a cancel; false when none waits.
+  bool Resolve(MediaReply reply);
+
  private:
+  struct PendingCall {
+    MediaCall call;
+    MediaPickCallback callback;
+  };
   std::deque<MediaReply> replies_;
   std::vector<MediaCall> calls_;
+  bool holding_ = false;
+  std::optional<PendingCall> pending_;
 };
 
 }  // namespace engine

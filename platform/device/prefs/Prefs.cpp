@@ -46,6 +46,35 @@ class Statement {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Another run on the same data folder may hold the file for a moment: a statement waits up to this
+// long for it, and a write that still finds it busy is tried again.
+constexpr int BUSY_TIMEOUT_MS = 10000;
+constexpr int BUSY_ATTEMPTS = 3;
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Runs one bound write in its own transaction, committed before this returns. The transaction takes
+// the write lock at its start, so it never has to upgrade a read lock (which a busy store refuses at
+// once); on failure, problem holds the store's reason and nothing was written.
+bool CommitStep(sqlite3* db, sqlite3_stmt* stmt, std::string& problem) {
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < BUSY_ATTEMPTS; ++attempt) {
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return true;
+      problem = sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      problem = sqlite3_errmsg(db);
+    }
+    if (!IsBusy(rc)) return false;
+  }
+  return false;
+}
+
 // Creates the file owner-only before SQLite opens it; the WAL and shared-memory files SQLite makes
 // beside it take the same mode. An existing file with a looser mode is tightened.
 bool CreateOwnerOnly(const std::filesystem::path& file) {
@@ -59,7 +88,7 @@ bool CreateOwnerOnly(const std::filesystem::path& file) {
 }
 
 bool Configure(sqlite3* db, bool onDisk) {
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   if (onDisk) {
     Statement wal(db, "PRAGMA journal_mode=WAL");
     if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW ||
@@ -85,7 +114,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) 
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK || !Configure(db, true)) {
     Log::Error("Preferences: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
     sqlite3_close(db);
@@ -148,7 +177,7 @@ std::optional<float> PrefsStore::ReadFloat(std::string_view key) const {
   return static_cast<float>(row->real);
 }
 
-// One statement in autocommit mode: its own transaction, committed before this returns.
+// One statement in its own transaction (CommitStep), committed before this returns.
 template <class Bind>
 bool PrefsStore::Write(std::string_view key, PrefType type, Bind bindValue) {
   Statement write(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -157,10 +186,11 @@ bool PrefsStore::Write(std::string_view key, PrefType type, Bind bindValue) {
     write.BindKey(key);
     sqlite3_bind_int(write.get(), 2, static_cast<int>(type));
     bindValue(write.get());
-    if (sqlite3_step(write.get()) == SQLITE_DONE) return true;
   }
+  std::string problem = sqlite3_errmsg(db_);
+  if (write && CommitStep(db_, write.get(), problem)) return true;
   // The value may be a secret: only the key goes to the log.
-  Log::Error("Preferences: cannot store \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+  Log::Error("Preferences: cannot store \"" + std::string(key) + "\": " + problem);
   return false;
 }
 
@@ -181,11 +211,10 @@ bool PrefsStore::WriteFloat(std::string_view key, float value) {
 
 bool PrefsStore::Delete(std::string_view key) {
   Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
-  if (erase) {
-    erase.BindKey(key);
-    if (sqlite3_step(erase.get()) == SQLITE_DONE) return true;
-  }
-  Log::Error("Preferences: cannot delete \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+  if (erase) erase.BindKey(key);
+  std::string problem = sqlite3_errmsg(db_);
+  if (erase && CommitStep(db_, erase.get(), problem)) return true;
+  Log::Error("Preferences: cannot delete \"" + std::string(key) + "\": " + problem);
   return false;
 }
 

@@ -18,7 +18,14 @@ std::map<std::string, VideoClipInfo, std::less<>>& Clips() {
   return *clips;
 }
 
+VideoPlayer::ClipSource& Source() {
+  static VideoPlayer::ClipSource source;
+  return source;
+}
+
 }  // namespace
+
+void VideoPlayer::SetClipSource(ClipSource source) { Source() = std::move(source); }
 
 void VideoPlayer::SetClip(std::string url, VideoClipInfo info) { Clips()[std::move(url)] = info; }
 
@@ -39,6 +46,8 @@ void VideoPlayer::Prepare() {
 void VideoPlayer::FinishPreparing() {
   preparing_ = false;
   auto it = Clips().find(url_);
+  if (it == Clips().end() && Source())
+    if (std::optional<VideoClipInfo> found = Source()(url_)) it = Clips().emplace(url_, *found).first;
   if (it == Clips().end()) {
     Log::Error("VideoPlayer: cannot open \"" + url_ + "\"");
     playWhenPrepared_ = false;

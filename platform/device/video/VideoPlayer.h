@@ -3,7 +3,9 @@
 // time while playing; the end fires loopPointReached once and stops playback there.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,10 @@ class VideoPlayer : public Behaviour {
 
   // Test set-up: the clip behind a URL.
   static void SetClip(std::string url, VideoClipInfo info);
+  // Where a URL without a set clip is looked up when it is prepared (the shell's content server);
+  // none: the URL cannot be opened.
+  using ClipSource = std::function<std::optional<VideoClipInfo>(const std::string& url)>;
+  static void SetClipSource(ClipSource source);
   static void SetClipLength(std::string url, double seconds) { SetClip(std::move(url), {seconds}); }
 
  private:

@@ -1,6 +1,8 @@
 #include "platform/ui/canvas/Canvas.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/device/Screen.h"
@@ -12,12 +14,29 @@
 
 namespace engine {
 
+namespace {
+
+// Whether a component type is a canvas, found once per type: the layout pass looks at every
+// component of the open scenes each frame.
+bool IsCanvas(const Component* c) {
+  static std::unordered_map<const std::type_info*, bool> known;  // the layout runs on the main thread
+  if (!c) return false;
+  const std::type_info& type = typeid(*c);
+  if (auto it = known.find(&type); it != known.end()) return it->second;
+  const bool is = dynamic_cast<const Canvas*>(c) != nullptr;
+  known.emplace(&type, is);
+  return is;
+}
+
+}  // namespace
+
 // The per-frame layout pass: root canvases first, then each canvas tree, then texts settle their
 // automatic size and cut.
 class CanvasLayoutPass {
  public:
   static void Run() {
-    const std::vector<Canvas*> canvases = GameObject::FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> canvases;
+    for (Component* c : GameObject::CollectAll(&IsCanvas, false, false)) canvases.push_back(static_cast<Canvas*>(c));
     for (Canvas* c : canvases)
       if (c->isRootCanvas()) c->FitToScreen();
     for (Canvas* c : canvases) {
@@ -38,7 +57,10 @@ void Canvas::Awake() {
   if (isRootCanvas()) FitToScreen();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+  Transform* t = transform();
+  return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/objects/RectTransform.h"
@@ -15,13 +18,49 @@ float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 bool IsOn(const Behaviour* b) { return b && b->enabled(); }
 
+RectTransform* AsRect(Transform* t) { return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr; }
+
+// Which of the kinds the layout reads a component type is, found once per type: the pass asks it of
+// every box for each axis, every frame.
+enum Kind : uint8_t { GROUP = 1, SIZE_FITTER = 2, ASPECT_FITTER = 4, ELEMENT = 8, TEXT = 16 };
+
+uint8_t KindsOf(const Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> kinds;  // the layout runs on the main thread
+  const std::type_info& type = typeid(*c);
+  if (auto it = kinds.find(&type); it != kinds.end()) return it->second;
+  const uint8_t k = (dynamic_cast<const LayoutGroup*>(c) ? GROUP : 0) |
+                    (dynamic_cast<const ContentSizeFitter*>(c) ? SIZE_FITTER : 0) |
+                    (dynamic_cast<const AspectRatioFitter*>(c) ? ASPECT_FITTER : 0) |
+                    (dynamic_cast<const LayoutElement*>(c) ? ELEMENT : 0) | (dynamic_cast<const Text*>(c) ? TEXT : 0);
+  kinds.emplace(&type, k);
+  return k;
+}
+
+// The object's first component of a kind, as GetComponent would find it.
+template <class T, uint8_t K>
+T* First(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (KindsOf(c.get()) & K) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+bool IsText(const Component* c) { return c && (KindsOf(c) & TEXT); }
+
+// Calls fn with each layout group of the object, in component order, without collecting them.
+template <class Fn>
+void ForEachGroup(const RectTransform* rect, Fn&& fn) {
+  const auto& components = rect->gameObject()->components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if ((KindsOf(components[i].get()) & GROUP) && fn(static_cast<LayoutGroup*>(components[i].get()))) return;
+}
+
 // The children a group lays out: active, with a box, not ignoring layout; in sibling order.
 std::vector<RectTransform*> LayoutChildren(const RectTransform* rect) {
   std::vector<RectTransform*> out;
   for (int i = 0; i < rect->childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
+    auto* child = AsRect(rect->GetChild(i));
     if (!child || !child->gameObject()->activeSelf()) continue;
-    const auto* element = child->gameObject()->GetComponent<LayoutElement>();
+    const auto* element = First<LayoutElement, ELEMENT>(child->gameObject());
     if (IsOn(element) && element->ignoreLayout) continue;
     out.push_back(child);
   }
@@ -46,20 +85,23 @@ float ChildScale(const RectTransform* child, int axis, bool useScale) {
 }
 
 const LayoutGroup* ActiveGroup(const RectTransform* rect) {
-  for (auto* g : rect->gameObject()->GetComponents<LayoutGroup>())
-    if (g->enabled()) return g;
-  return nullptr;
+  const LayoutGroup* found = nullptr;
+  ForEachGroup(rect, [&found](LayoutGroup* g) {
+    if (g->enabled()) found = g;
+    return found != nullptr;
+  });
+  return found;
 }
 
 void ApplyFitters(RectTransform* rect, int axis) {
   const auto axisEnum = axis == 0 ? RectTransform::Axis::HORIZONTAL : RectTransform::Axis::VERTICAL;
-  if (const auto* fitter = rect->gameObject()->GetComponent<ContentSizeFitter>(); IsOn(fitter)) {
+  if (const auto* fitter = First<ContentSizeFitter, SIZE_FITTER>(rect->gameObject()); IsOn(fitter)) {
     const auto mode = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
     const Vector3 sizes = GetLayoutSizes(rect, axis);
     if (mode == ContentSizeFitter::FitMode::MIN_SIZE) rect->SetSizeWithCurrentAnchors(axisEnum, sizes.x);
     if (mode == ContentSizeFitter::FitMode::PREFERRED_SIZE) rect->SetSizeWithCurrentAnchors(axisEnum, sizes.y);
   }
-  const auto* aspect = rect->gameObject()->GetComponent<AspectRatioFitter>();
+  const auto* aspect = First<AspectRatioFitter, ASPECT_FITTER>(rect->gameObject());
   if (!IsOn(aspect) || aspect->aspectRatio <= 0) return;
   using Mode = AspectRatioFitter::AspectMode;
   const float ratio = aspect->aspectRatio;
@@ -68,7 +110,7 @@ void ApplyFitters(RectTransform* rect, int axis) {
   if (aspect->aspectMode == Mode::WIDTH_CONTROLS_HEIGHT && axis == 1)
     rect->SetSizeWithCurrentAnchors(axisEnum, CurrentSize(rect, 0) / ratio);
   if (aspect->aspectMode == Mode::FIT_IN_PARENT || aspect->aspectMode == Mode::ENVELOPE_PARENT) {
-    const auto* parent = dynamic_cast<const RectTransform*>(rect->parent());
+    const auto* parent = AsRect(rect->parent());
     if (!parent) return;
     const Vector2 p = parent->rect().size();
     if (p.y <= 0) return;
@@ -86,14 +128,16 @@ void ApplyFitters(RectTransform* rect, int axis) {
 void LayoutAxis(RectTransform* rect, int axis) {
   if (!rect->gameObject()->activeInHierarchy()) return;
   ApplyFitters(rect, axis);
-  for (auto* g : rect->gameObject()->GetComponents<LayoutGroup>())
+  ForEachGroup(rect, [axis](LayoutGroup* g) {
     if (g->enabled()) g->SetChildren(axis);
+    return false;
+  });
   for (int i = 0; i < rect->childCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i))) LayoutAxis(child, axis);
+    if (auto* child = AsRect(rect->GetChild(i))) LayoutAxis(child, axis);
 }
 
 void UpdateTexts(RectTransform* rect) {
-  for (Text* t : rect->gameObject()->GetComponentsInChildren<Text>()) t->ForceMeshUpdate();
+  for (Component* c : rect->gameObject()->CollectInChildren(&IsText, false)) static_cast<Text*>(c)->ForceMeshUpdate();
 }
 
 }  // namespace
@@ -102,10 +146,10 @@ Vector3 GetLayoutSizes(const RectTransform* rect, int axis) {
   Vector3 sizes;  // min, preferred, flexible
   if (const LayoutGroup* group = ActiveGroup(rect)) {
     sizes = group->CalculateSizes(axis);
-  } else if (const auto* text = rect->gameObject()->GetComponent<Text>(); IsOn(text)) {
+  } else if (const auto* text = First<Text, TEXT>(rect->gameObject()); IsOn(text)) {
     sizes.y = axis == 0 ? text->preferredWidth() : text->preferredHeight();
   }
-  if (const auto* e = rect->gameObject()->GetComponent<LayoutElement>(); IsOn(e) && !e->ignoreLayout) {
+  if (const auto* e = First<LayoutElement, ELEMENT>(rect->gameObject()); IsOn(e) && !e->ignoreLayout) {
     const float min = axis == 0 ? e->minWidth : e->minHeight;
     const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -123,7 +167,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 Vector3 HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const bool alongAxis = (axis == 1) == vertical_;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
@@ -150,7 +194,7 @@ Vector3 HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildren(int axis) {
-  auto* rect = dynamic_cast<RectTransform*>(transform());
+  auto* rect = AsRect(transform());
   if (!rect) return;
   const bool alongAxis = (axis == 1) == vertical_;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -205,14 +249,14 @@ int GridLayoutGroup::Columns(int childCount) const {
   const int count = std::max(1, constraintCount);
   if (constraint == Constraint::FIXED_COLUMN_COUNT) return count;
   if (constraint == Constraint::FIXED_ROW_COUNT) return std::max(1, (childCount + count - 1) / count);
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const float width = rect ? CurrentSize(rect, 0) - padding.horizontal() : 0;
   const float step = cellSize.x + spacing.x;
   return step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / step))) : 1;
 }
 
 Vector3 GridLayoutGroup::CalculateSizes(int axis) const {
-  const auto* rect = dynamic_cast<const RectTransform*>(transform());
+  const auto* rect = AsRect(transform());
   const int n = static_cast<int>(LayoutChildren(rect).size());
   auto span = [&](int cells, int a) {
     return cells <= 0 ? 0.0f : cells * At(cellSize, a) + (cells - 1) * At(spacing, a);
@@ -233,7 +277,7 @@ Vector3 GridLayoutGroup::CalculateSizes(int axis) const {
 }
 
 void GridLayoutGroup::SetChildren(int axis) {
-  auto* rect = dynamic_cast<RectTransform*>(transform());
+  auto* rect = AsRect(transform());
   if (!rect) return;
   const std::vector<RectTransform*> children = LayoutChildren(rect);
   const int n = static_cast<int>(children.size());

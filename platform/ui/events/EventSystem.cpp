@@ -149,20 +149,24 @@ class PointerDispatch {
 
   void Run() {
     const Vector2 position(Input::mousePosition());
-    PointerEventData probe;
-    probe.position = position;
-    es_.RaycastAll(probe, hits_);
-    const RaycastResult top = hits_.empty() ? RaycastResult{} : hits_.front();
     const Vector2 delta = position - es_.lastPosition_;
+    const bool cast = NeedsRays(position);
     es_.lastPosition_ = position;
+    RaycastResult top;
+    if (cast) {
+      PointerEventData probe;
+      probe.position = position;
+      es_.RaycastAll(probe, hits_);
+      if (!hits_.empty()) top = hits_.front();
+    }
     for (size_t i = 0; i < es_.pointers_.size(); ++i) {
       PointerEventData& data = es_.pointers_[i];
       data.button = ButtonOf(i);
       data.position = position;
       data.delta = delta;
-      data.pointerCurrentRaycast = top;
+      if (cast) data.pointerCurrentRaycast = top;
     }
-    UpdateHover(es_.pointers_[0], top);
+    if (cast) UpdateHover(es_.pointers_[0], top);
     for (size_t i = 0; i < es_.pointers_.size(); ++i)
       if (Input::GetMouseButtonDown(static_cast<int>(i))) Press(es_.pointers_[i], top);
     for (size_t i = 0; i < es_.pointers_.size(); ++i) {
@@ -173,6 +177,17 @@ class PointerDispatch {
   }
 
  private:
+  // Rays are cast on this system's first frame, when the pointer moved and when a button went down
+  // or up; a still pointer with no button change leaves the hover and the last hits as they are.
+  bool NeedsRays(Vector2 position) const {
+    static Ref<EventSystem> castBefore;
+    bool needed = castBefore.Get() != &es_ || position.x != es_.lastPosition_.x || position.y != es_.lastPosition_.y;
+    for (size_t i = 0; i < es_.pointers_.size() && !needed; ++i)
+      needed = Input::GetMouseButtonDown(static_cast<int>(i)) || Input::GetMouseButtonUp(static_cast<int>(i));
+    if (castBefore.Get() != &es_) castBefore = Ref<EventSystem>(&es_);
+    return needed;
+  }
+
   void Press(PointerEventData& data, const RaycastResult& top) {
     GameObject* hit = top.gameObject.Get();
     data.eligibleForClick = true;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/loop/Loop.h"
+#include "platform/core/loop/Guard.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/ui/events/EventData.h"
 #include "platform/ui/events/Handlers.h"
@@ -21,7 +21,7 @@ class ExecuteEvents {
   template <class H>
   static bool Execute(GameObject* target, BaseEventData& data, EventFunction<H> fn) {
     const std::vector<H*> handlers = HandlersOn<H>(target);
-    for (H* h : handlers) Loop::Guard([&] { fn(*h, data); }, "UI event handler");
+    for (H* h : handlers) Guard([&] { fn(*h, data); }, "UI event handler");
     return !handlers.empty();
   }
   // Executes on the nearest of root and its parents that implements H; returns that object or null.

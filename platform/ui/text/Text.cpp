@@ -1,6 +1,8 @@
 #include "platform/ui/text/Text.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/core/objects/RectTransform.h"
@@ -29,19 +31,41 @@ Vector2 Text::GetPreferredValues(std::string_view value, float width, float /*he
   return {text::PreferredWidth(chars, fontSize), text::PreferredHeight(chars, fontSize, wrap)};
 }
 
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+}  // namespace
+
+bool Text::Unchanged(const Made& now) const {
+  if (!made_) return false;
+  const Made& m = *made_;
+  return m.hasBox == now.hasBox && m.richText == now.richText && m.enableAutoSizing == now.enableAutoSizing &&
+         m.enableWordWrapping == now.enableWordWrapping && m.overflowMode == now.overflowMode &&
+         SameBits(m.fontSize, now.fontSize) && SameBits(m.fontSizeMin, now.fontSizeMin) &&
+         SameBits(m.fontSizeMax, now.fontSizeMax) && SameBits(m.box.x, now.box.x) && SameBits(m.box.y, now.box.y) &&
+         SameBits(m.box.width, now.box.width) && SameBits(m.box.height, now.box.height) && m.text == now.text;
+}
+
 void Text::ForceMeshUpdate() {
-  const std::u32string chars = text::Parse(text, richText).chars;
   const RectTransform* rt = rectTransform();
+  Made now{text, rt ? rt->rect() : Rect(), fontSize, fontSizeMin, fontSizeMax, overflowMode,
+           enableAutoSizing, enableWordWrapping, richText, rt != nullptr};
+  // The same inputs make the same text and size (the automatic size does not read the size it replaces).
+  if (Unchanged(now)) return;
+  const std::u32string chars = text::Parse(text, richText).chars;
   if (!rt) {
     rendered_ = text::ToUtf8(chars);
-    return;
+  } else {
+    const Rect box = now.box;
+    if (enableAutoSizing)
+      fontSize = text::AutoSize(chars, fontSizeMin, fontSizeMax, box.width, box.height, enableWordWrapping);
+    rendered_ = overflowMode == TextOverflowModes::ELLIPSIS
+                    ? text::ToUtf8(text::Ellipsize(chars, fontSize, box.width, box.height, enableWordWrapping))
+                    : text::ToUtf8(chars);
   }
-  const Rect box = rt->rect();
-  if (enableAutoSizing)
-    fontSize = text::AutoSize(chars, fontSizeMin, fontSizeMax, box.width, box.height, enableWordWrapping);
-  rendered_ = overflowMode == TextOverflowModes::ELLIPSIS
-                  ? text::ToUtf8(text::Ellipsize(chars, fontSize, box.width, box.height, enableWordWrapping))
-                  : text::ToUtf8(chars);
+  now.fontSize = fontSize;
+  made_ = std::move(now);
 }
 
 int Text::linkCount() const { return static_cast<int>(text::Parse(text, richText).links.size()); }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/assets/AssetTypes.h"
+#include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector.h"
 #include "platform/device/i18n/Localize.h"
 #include "platform/ui/graphics/Graphic.h"
@@ -40,7 +42,8 @@ class Text : public Graphic, public LocalizeTarget {
   // For another text, wrapped at width; height is unused (the metrics do not depend on it).
   Vector2 GetPreferredValues(std::string_view value, float width, float height) const;
 
-  // Applies automatic sizing and the overflow cut to the current box.
+  // Applies automatic sizing and the overflow cut to the current box (at once when nothing it reads
+  // changed since the last time).
   void ForceMeshUpdate();
   // What shows: the text without tags, cut with "…" under ELLIPSIS (as of the last update).
   const std::string& renderedText() const { return rendered_; }
@@ -56,7 +59,18 @@ class Text : public Graphic, public LocalizeTarget {
   void SetLocalizedText(const std::string& value) override { text = value; }
 
  private:
+  // What rendered_ and the automatic size were made from.
+  struct Made {
+    std::string text;
+    Rect box;
+    float fontSize, fontSizeMin, fontSizeMax;
+    TextOverflowModes overflowMode;
+    bool enableAutoSizing, enableWordWrapping, richText, hasBox;
+  };
+  bool Unchanged(const Made& now) const;
+
   std::string rendered_;
+  std::optional<Made> made_;
 };
 
 KIVO_COMPONENT(Text);

@@ -40,7 +40,8 @@ bool IsLeft(const PointerEventData& e) { return e.button == PointerEventData::In
 
 RectTransform* ScrollRect::ViewRect() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  Transform* t = transform();
+  return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {

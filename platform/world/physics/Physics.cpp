@@ -87,7 +87,7 @@ void Deliver(const Collider* to, const char* context, Fn fn) {
   for (const Ref<Behaviour>& r : Receivers(to)) {
     Behaviour* b = r.Get();
     if (!b || !b->isActiveAndEnabled()) continue;
-    Loop::Guard([&] { fn(*b); }, context);
+    Guard([&] { fn(*b); }, context);
   }
 }
 

@@ -68,9 +68,9 @@ void Send(Collider2D* to, Collider2D* other, TriggerContact contact) {
     Behaviour* b = r.Get();
     if (!b || !b->isActiveAndEnabled()) continue;
     switch (contact) {
-      case TriggerContact::ENTER: Loop::Guard([&] { b->OnTriggerEnter2D(other); }, "OnTriggerEnter2D"); break;
-      case TriggerContact::STAY: Loop::Guard([&] { b->OnTriggerStay2D(other); }, "OnTriggerStay2D"); break;
-      case TriggerContact::EXIT: Loop::Guard([&] { b->OnTriggerExit2D(other); }, "OnTriggerExit2D"); break;
+      case TriggerContact::ENTER: Guard([&] { b->OnTriggerEnter2D(other); }, "OnTriggerEnter2D"); break;
+      case TriggerContact::STAY: Guard([&] { b->OnTriggerStay2D(other); }, "OnTriggerStay2D"); break;
+      case TriggerContact::EXIT: Guard([&] { b->OnTriggerExit2D(other); }, "OnTriggerExit2D"); break;
     }
   }
 }

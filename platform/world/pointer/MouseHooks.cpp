@@ -47,7 +47,7 @@ void Send(GameObject* target, void (Behaviour::*hook)(), const char* context) {
     if (b->isActiveAndEnabled()) receivers.emplace_back(b);
   for (const Ref<Behaviour>& r : receivers) {
     Behaviour* b = r.Get();
-    if (b && b->isActiveAndEnabled()) Loop::Guard([&] { (b->*hook)(); }, context);
+    if (b && b->isActiveAndEnabled()) Guard([&] { (b->*hook)(); }, context);
   }
 }
 

@@ -67,11 +67,15 @@ TEST(KivoApp, AMissingScriptOrADirectoryIsRefused) {
   }
 }
 
-TEST(KivoApp, AnUnknownCommandIsEchoedWithItsControlBytesEscaped) {
-  auto r = RunApp("\033[2J\007bogus\\nquit\\n");
+TEST(KivoApp, EchoesOfWhatWasTypedHaveTheirControlBytesEscaped) {
+  auto r = RunApp("\033[2J\007bogus\\ntap Nowhere\033[31m/X\\ndump Gone\007\\npref K\033]0;t\\nquit\\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("error: unknown command \"\\u001b[2J\\u0007bogus\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: \"Nowhere\\x1b[31m/X\" not found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Gone\\x07"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("K\\x1b]0;t: none"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no raw escape byte reaches the terminal";
+  EXPECT_EQ(r.out.find('\007'), std::string::npos);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(KivoBlocks, ExitCodesTellAnEndedRunAFailedReadAFailedRunAndBadArguments) 
            {"'" + good + "' --timeout 100 --at 40 stop", 0},
            {"'" + malformed + "'", 1},
            {"'" + doctype + "'", 1},
-           {"'" + failing + "'", 1},
+           {"'" + failing + "'", 3},  // a node failed the run
            {"'" + (dir_ / "missing.xml") + "'", 2},
            {"'" + good + "' --board '" + notBoard + "'", 2},
            {"'" + good + "' --board '" + (dir_ / "none.json") + "'", 2},
@@ -82,11 +82,16 @@ TEST_F(KivoBlocks, ExitCodesTellAnEndedRunAFailedReadAFailedRunAndBadArguments) 
            {"'" + good + "' --at soon stop", 2},
            {"'" + good + "' --language Klingon", 2},
            {"'" + good + "' --frame-ms 0", 2},
+           {"'" + good + "' --frame-ms 1e300", 2},
+           {"'" + good + "' --timeout nan", 2},
+           {"'" + good + "' --timeout 1e13", 2},
+           {"'" + good + "' --timeout 0.5", 2},
+           {"'" + good + "' --at 1e300 stop", 2},
        }) {
     SCOPED_TRACE(c.args);
     Result r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.status == 1) {
+    if (c.status == 1 || c.status == 3) {
       EXPECT_NE(r.err.find("error: "), std::string::npos) << r.err;
     }
   }
@@ -118,6 +123,25 @@ TEST_F(KivoBlocks, AStopActionEndsTheRunWithEndAfterTheLoopPass) {
   const size_t status = r.err.find("t=10 status pause"), off = r.err.find("t=10 led 7 off");
   EXPECT_LT(status, off) << "the status comes before the views it switches off: " << r.err;
   EXPECT_NE(r.out.find("var n int \"4\"\n"), std::string::npos) << "passes at 0, 10, 20, 30: " << r.out;
+}
+
+TEST_F(KivoBlocks, APendingWaitHoldsNeitherTheTimeOutNorAStoppedRunsFrames) {
+  // The longest wait there is, 2,147,483 s: the time-out ends the run a frame after its time.
+  const std::string program = Program("w.xml", Chain({Declare("int", "n"), Wait("2147483"), Declare("int", "after")}));
+  Result timeout = Run("'" + program + "' --timeout 100 --trace");
+  EXPECT_EQ(timeout.status, 0) << timeout.err;
+  EXPECT_EQ(Lines(timeout.err, " end"), "t=120 end\n");
+  // A stop waits for the wait to be over, as it always has; the frames in between go by at once, so
+  // the run ends on the frame that ends the wait (2,147,483,008 ms: the seconds × 1000 of a float).
+  Result stop = Run("'" + program + "' --trace --at 40 stop --at 60000 'hub light 5'");
+  EXPECT_EQ(stop.status, 0) << stop.err;
+  EXPECT_EQ(Lines(stop.err, " end") + Lines(stop.err, " input"),
+            "t=2147483020 end\nt=40 input stop\nt=60000 input hub light 5\n");
+  EXPECT_EQ(Lines(stop.err, " var"), "t=0 var n \"\"\n") << "nothing after the wait runs";
+  // A wait that ends within a frame of the stop ends as ever.
+  const std::string shortWait = Program("s.xml", Chain({Wait("0.05"), Declare("int", "after")}));
+  Result late = Run("'" + shortWait + "' --frame-ms 1 --trace --at 10 stop");
+  EXPECT_EQ(Lines(late.err, " end"), "t=50 end\n");
 }
 
 TEST_F(KivoBlocks, KoreanTakesTheVariableNameFromTheFirstInput) {

@@ -11,7 +11,7 @@ namespace {
 // long texts, and a done button.
 kivo_test::Outcome RunGallery(const std::string& commands) {
   const std::string assets = std::string(KIVO_SOURCE_DIR) + "/tools/kivo/tests/gallery_assets";
-  return kivo_test::RunShell("printf '" + commands + "' | KIVO_ASSETS='" + assets + "' " + std::string(KIVO_BINARY) + " app");
+  return kivo_test::RunShell("printf '" + commands + "' | KIVO_ASSETS='" + assets + "' " + std::string(KIVO_BINARY) + " app --server none");
 }
 
 TEST(KivoKitGallery, PagesStepWithTheButtonsAndALongNameIsCutWithAnEllipsis) {

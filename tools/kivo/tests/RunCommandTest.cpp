@@ -62,6 +62,14 @@ TEST_F(KivoRun, TimeoutGivesZeroOrFortyTwoWhenTheExpectedTextWasNotSeen) {
   EXPECT_EQ(frames.out, "ready\non 50\non 1100\n");
 }
 
+TEST_F(KivoRun, ALeadingByteOrderMarkIsNoPartOfTheSketch) {
+  Outcome r = Run(std::string("\xEF\xBB\xBF") + BLINK, "--timeout 1100");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ready\non 20\non 1040\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Run(BLINK, "--timeout 1000000000000 --expect-text ready --frame-ms 1000").status, 0) << "the limits hold";
+}
+
 TEST_F(KivoRun, ASketchThatDoesNotParseGivesOneWithItsErrorsOnStandardError) {
   Outcome r = Run("#include <Arduino.h>\n#include <arduino.h>\nvoid setup() { Serial.begin(9600); Serial.println(1); }\n"
                   "int = 4;\n",
@@ -77,11 +85,58 @@ TEST_F(KivoRun, ASketchThatDoesNotParseGivesOneWithItsErrorsOnStandardError) {
 
 TEST_F(KivoRun, RuntimeErrorsAreLoggedWithRepeatsHeldBack) {
   Outcome r = Run("void setup() {}\n", "--timeout 2500");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err,
             "error: identifier not found: loop\n"
             "error: identifier not found: loop (repeated 50 times)\n"
             "error: identifier not found: loop (repeated 50 times)\n");
+}
+
+// A sketch that logged an error (its own or a library call's) has not run well: 3 at the time-out,
+// whether or not an expected text was asked for, unless that text ended the run first.
+TEST_F(KivoRun, ARunThatLoggedASketchErrorEndsWithThreeAtItsTimeOut) {
+  struct Case {
+    const char* name;
+    const char* sketch;
+    const char* args;
+    int status;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an error in every pass", "#include <Arduino.h>\nvoid setup() {}\nvoid loop() { missing(); }\n", "--timeout 300", 3,
+       "error: identifier not found: missing\n"},
+      {"a missing brace swallows loop",
+       "#include <Arduino.h>\nvoid setup() { Serial.begin(9600);\nvoid loop() { Serial.println(1); }\n", "--timeout 300", 3,
+       "error: identifier not found: loop\n"},
+      {"no Arduino.h", "void setup() { pinMode(13, OUTPUT); }\nvoid loop() {}\n", "--timeout 300", 3,
+       "error: identifier not found: pinMode\n"},
+      {"a failing library call", "#include <DHT.h>\nDHT dht(11, DHT11);\nvoid setup() { int t = dht.readTemperature(); }\n"
+       "void loop() {}\n", "--timeout 100", 3, "error: invalid conversion from 'NULL_OBJ' to 'INT_OBJ'\n"},
+      {"an error and an expected text not seen", "#include <Arduino.h>\nvoid setup() { missing(); }\nvoid loop() {}\n",
+       "--timeout 300 --expect-text never", 3, "error: identifier not found: missing\n"},
+      {"an error, then the expected text", "#include <Arduino.h>\nvoid setup() { Serial.begin(9600); missing(); }\n"
+       "void loop() { Serial.println(\"done\"); }\n", "--timeout 300 --expect-text done", 0,
+       "error: identifier not found: missing\n"},
+      {"no error", BLINK, "--timeout 300", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome r = Run(c.sketch, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(0, std::string(c.logged).size()), c.logged) << r.err;
+  }
+}
+
+// Typed text reaches the sketch as whole characters of its language, however many bytes they take.
+TEST_F(KivoRun, TypedKoreanAndAccentedTextReadsAsWholeCharacters) {
+  const std::string sketch =
+      "#include <Arduino.h>\nvoid setup() { Serial.begin(9600); }\n"
+      "void loop() { while (Serial.available()) { char c = Serial.read();\n"
+      "  if (c == '\xEA\xB0\x80') { Serial.println(\"ga\"); } else { Serial.println(c); } } }\n";
+  Outcome r = Run(sketch, "--timeout 200 --at 100 'type \xEA\xB0\x80\xC3\xA9'");  // 가é
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "=>\xEA\xB0\x80\xC3\xA9\nga\n\xC3\xA9\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(KivoRun, UnreadableFilesAndBadOptionsGiveTwo) {
@@ -89,7 +144,10 @@ TEST_F(KivoRun, UnreadableFilesAndBadOptionsGiveTwo) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "kivo run: " + dir / "none.ino" + ": No such file or directory\n");
   for (const char* args : {"--frame-ms 0", "--timeout -5", "--bogus", "--at 100", "--at x pause", "--at 10 'jump 2'",
-                           "--at 10 'press 4'", "--at 10 'slider 11 5 2'"}) {
+                           "--at 10 'press 4'", "--at 10 'slider 11 5 2'", "--frame-ms 1e300", "--frame-ms 1000.5",
+                           "--frame-ms nan", "--frame-ms inf", "--timeout nan", "--timeout 9223372036854775808",
+                           "--timeout 1000000000001", "--timeout 1.5", "--timeout inf", "--at 1e13 pause",
+                           "--at nan pause"}) {
     SCOPED_TRACE(args);
     Outcome bad = Run(BLINK, args);
     EXPECT_EQ(bad.status, 2);

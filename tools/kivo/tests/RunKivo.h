@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -109,9 +110,16 @@ inline std::string AppEnvironment(const TempDir& home, const std::string& args) 
   return "XDG_DATA_HOME='" + home / "xdg" + "' ";
 }
 
+// The arguments of a test's `kivo app`: without a --server of its own it runs with no server, as the
+// cases that check the app alone expect (the bundled default has cases of its own).
+inline std::string WithServer(const std::string& args) {
+  return args.find("--server") == std::string::npos ? args + " --server none" : args;
+}
+
 // Runs `kivo app ARGS` from the source folder (so the assets are found) with commands on standard
 // input; a two-character "\n" in commands also ends a line.
-inline Outcome RunApp(std::string commands, const std::string& args = "", const std::string& env = "") {
+inline Outcome RunApp(std::string commands, const std::string& argsGiven = "", const std::string& env = "") {
+  const std::string args = WithServer(argsGiven);
   TempDir home;
   for (size_t at = commands.find("\\n"); at != std::string::npos; at = commands.find("\\n", at + 1))
     commands.replace(at, 2, "\n");
@@ -137,6 +145,7 @@ class AppChild {
       setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
       std::vector<std::string> all = {KIVO_BINARY, "app"};
       all.insert(all.end(), args.begin(), args.end());
+      if (std::find(args.begin(), args.end(), "--server") == args.end()) all.insert(all.end(), {"--server", "none"});
       std::vector<char*> argv;
       for (auto& a : all) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -2,6 +2,8 @@
 // terminal shows (standard output) and the module states and developer log (standard error, --trace).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tools/kivo/tests/RunKivo.h"
@@ -23,6 +25,7 @@ struct Case {
   const char* args;
   const char* serial;
   const char* trace;
+  int status = 0;  // 3 for a run that logged a sketch error
 };
 
 TEST(KivoRunLibraries, SketchesShowTheirModuleStatesAndTerminalText) {
@@ -38,7 +41,8 @@ void loop() {}
        "t=0 lcd text \"Hello, world!\\n\\n\"\n"
        "t=0 lcd text \"Hello, world!\\n  3.5\\n\"\n"
        "error: LiquidCrystal_I2C.print (Simulation.Lcd): cell (column 0, row 2) lies outside the buffer of 2 rows of 40 cells\n"
-       "t=40 lcd text \"\"\n"},
+       "t=40 lcd text \"\"\n",
+       3},
       {"neopixel", R"(#include <Adafruit_NeoPixel.h>
 Adafruit_NeoPixel strip(8, 6, NEO_GRB + NEO_KHZ800);
 void setup() { strip.begin(); strip.setBrightness(128); strip.setPixelColor(0, strip.Color(255, 0, 0));
@@ -64,7 +68,8 @@ void loop() {}
        "t=20 matrix 12 intensity 0\n"
        "t=20 matrix 12 row 0 00000000\nt=20 matrix 12 row 1 00000000\nt=20 matrix 12 row 2 00000000\n"
        "t=20 matrix 12 row 3 00000000\nt=20 matrix 12 row 4 00000000\nt=20 matrix 12 row 5 00000000\n"
-       "t=20 matrix 12 row 6 00000000\nt=20 matrix 12 row 7 00000000\n"},
+       "t=20 matrix 12 row 6 00000000\nt=20 matrix 12 row 7 00000000\n",
+       3},
       {"softserial", R"(#include <Arduino.h>
 #include <SoftwareSerial.h>
 SoftwareSerial bt(1, 0);
@@ -77,12 +82,12 @@ DHT dht(11, DHT11);
 void setup() { int early = dht.readTemperature(); }
 void loop() {}
 )",
-       "--timeout 0", "", "error: invalid conversion from 'NULL_OBJ' to 'INT_OBJ'\n"},
+       "--timeout 0", "", "error: invalid conversion from 'NULL_OBJ' to 'INT_OBJ'\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kivo_test::SplitOutcome run = RunSketch(c.sketch, c.args);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.serial);
     EXPECT_EQ(run.err, c.trace);
   }
@@ -107,6 +112,40 @@ void loop() {}
   EXPECT_EQ(run.out, "25\n50\n");  // the panel's starting values
   EXPECT_NE(run.err.find("t=0 servo 9 z=90\n"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("left=200 right=255"), std::string::npos) << run.err;
+}
+
+// A turn under a delay stops at its cap, the same both ways: one wheel at 250 for delay(400) turns a
+// quarter, the spin at 200 / -200 for delay(1000) a whole turn, from the first frame on.
+TEST(KivoRunLibraries, TheRobotsTurnUnderADelayEndsAtItsCapBothWays) {
+  struct Case {
+    const char* name;
+    const char* wheels;  // the sketch's setup before the delay
+    int delayMs;
+    float turn;  // degrees, positive to the left
+  };
+  const Case cases[] = {
+      {"right wheel", "right.run(FORWARD); right.setSpeed(250); left.run(RELEASE);", 400, 90},
+      {"left wheel", "left.run(FORWARD); left.setSpeed(250); right.run(RELEASE);", 400, -90},
+      {"spin left", "right.run(FORWARD); right.setSpeed(200); left.run(BACKWARD); left.setSpeed(200);", 1000, 360},
+      {"spin right", "right.run(BACKWARD); right.setSpeed(200); left.run(FORWARD); left.setSpeed(200);", 1000, -360},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kivo_test::SplitOutcome run = RunSketch(std::string("#include <Arduino.h>\n#include <AFMotor.h>\n"
+                                                        "AF_DCMotor left(1);\nAF_DCMotor right(2);\nvoid setup() { ") +
+                                                c.wheels + " delay(" + std::to_string(c.delayMs) +
+                                                "); right.run(RELEASE); left.run(RELEASE); }\nvoid loop() {}\n",
+                                            "--timeout " + std::to_string(c.delayMs + 100));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("t=20 robot ", 0), 0u) << "the first frame moves the robot: " << run.err;
+    const size_t at = run.err.rfind("heading=");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const float heading = std::stof(run.err.substr(at + 8));
+    const float expected = std::fmod(c.turn + 720, 360.0f);
+    // Headings are normalised to [0, 360): a whole turn may print as 0 or as 360.
+    const float off = std::fmod(std::fabs(heading - expected), 360.0f);
+    EXPECT_LT(std::min(off, 360 - off), 0.01f) << run.err;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/network/AppConfig.h"
@@ -56,6 +65,75 @@ class KivoApiRequestTest : public ::testing::Test {
 };
 
 bool IsFailureObject(const Json& reply) { return reply == KivoApiRequest::FailureObject(); }
+
+// Requests read off the wire as the client wrote them, each answered with a JSON success: every header
+// line, an empty one too, which the loopback server's parser would drop.
+class RawWire {
+ public:
+  RawWire() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      for (int peer; (peer = accept(listener_, nullptr, nullptr)) >= 0; close(peer)) {
+        std::string head;
+        char buffer[4096];
+        for (ssize_t got; head.find("\r\n\r\n") == std::string::npos && (got = recv(peer, buffer, sizeof buffer, 0)) > 0;)
+          head.append(buffer, static_cast<size_t>(got));
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          heads_.push_back(head);
+        }
+        const std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\nConnection: close\r\n\r\n"
+            "{\"success\":true}";
+        send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
+      }
+    });
+  }
+  ~RawWire() {
+    shutdown(listener_, SHUT_RDWR);  // ends the accept
+    close(listener_);
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<std::string> heads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return heads_;
+  }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> heads_;
+};
+
+bool HasHeaderLine(std::string head, const std::string& lowerName) {
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  return head.find("\r\n" + lowerName + ":") != std::string::npos;
+}
+
+// What goes on the wire: no Authorization line at all without a token, nor after a reply has cleared it.
+TEST_F(KivoApiRequestTest, WithoutATokenNoAuthorizationLineIsSent) {
+  RawWire wire;
+  KivoApiRequest request(wire.baseUrl());
+  EXPECT_EQ(Await(request.GetAsync("/x")).value("success", false), true);
+  EXPECT_EQ(Await(request.SetToken("abc").GetAsync("/x")).value("success", false), true);
+  EXPECT_EQ(Await(request.GetAsync("/x")).value("success", false), true);
+  const std::vector<std::string> heads = wire.heads();
+  ASSERT_EQ(heads.size(), 3u);
+  EXPECT_FALSE(HasHeaderLine(heads[0], "authorization")) << heads[0];
+  EXPECT_NE(heads[1].find("\r\nAuthorization: Bearer abc\r\n"), std::string::npos) << heads[1];
+  EXPECT_FALSE(HasHeaderLine(heads[2], "authorization")) << heads[2];
+}
 
 TEST_F(KivoApiRequestTest, ChoosesTheBodyByTheKindsOfItsFields) {
   struct Case {
@@ -122,7 +200,7 @@ TEST_F(KivoApiRequestTest, SendsTheHeadersAndTheQuery) {
   KivoApiRequest anonymous = Builder();
   Await(anonymous.GetAsync("/x"));
   ReceivedRequest got = Last();
-  EXPECT_EQ(engine::net::FindHeader(got.headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(got, "Authorization"));  // absent, not empty
   EXPECT_EQ(engine::net::FindHeader(got.headers, "Content-Type"), "application/json");
   EXPECT_EQ(engine::net::FindHeader(got.headers, "bot-control"), BOT_CONTROL);
 
@@ -165,6 +243,16 @@ TEST_F(KivoApiRequestTest, GivesTheFailureObjectForABadReplyOrNone) {
     server.ClearFaults();
   }
   {
+    // Nested far past the bound, as a hostile reply might be: refused like any unreadable reply.
+    engine::LogCapture log;
+    const int depth = 100000;
+    server.OverrideBody("GET", "/x.*", "{\"success\":true,\"data\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    KivoApiRequest request = Builder();
+    EXPECT_TRUE(IsFailureObject(Await(request.GetAsync("/x"))));
+    EXPECT_TRUE(log.Contains("The server's reply is not a JSON object (status 200)."));
+    server.ClearFaults();
+  }
+  {
     engine::LogCapture log;
     server.DropConnection("GET", "/x.*");
     KivoApiRequest request = Builder();
@@ -195,7 +283,7 @@ TEST_F(KivoApiRequestTest, ClearsAfterAReplyButNotAfterAFailure) {
   Await(request.SetToken("abc").AddField("a", 1).PostAsync("/x"));
   Await(request.PostAsync("/x"));
   ReceivedRequest second = Last();
-  EXPECT_EQ(engine::net::FindHeader(second.headers, "Authorization"), "");
+  EXPECT_FALSE(engine::testing::HasHeader(second, "Authorization"));  // absent, not empty
   EXPECT_EQ(second.body, "");
   EXPECT_FALSE(request.ShouldSendAsRawData());
 

@@ -24,10 +24,17 @@ class LoadingPopups : public testing::PopupTest {
   Popup_Loading* OpenLoadingPopup(FRAME_KEY key, engine::Task<> task) {
     return Open<Popup_Loading>(key, {task, onComplete, onFailed});
   }
+  // The time-out's toasts: the failure text with the ERROR kind's icon, and no other kind's.
   int FailedToasts() const {
+    auto on = [](const engine::Ref<engine::GameObject>& icon) { return icon && icon->activeSelf(); };
     int n = 0;
-    for (auto* toast : engine::GameObject::FindObjectsOfType<Popup_Toast>(true))
-      if (toast->txt_message && toast->txt_message->text == "Loading failed") ++n;
+    for (auto* toast : engine::GameObject::FindObjectsOfType<Popup_Toast>(true)) {
+      if (!toast->txt_message || toast->txt_message->text != "Loading failed") continue;
+      EXPECT_TRUE(on(toast->gmo_icon) && on(toast->gmo_errorIcon)) << "a toast of the kind ERROR";
+      EXPECT_FALSE(on(toast->gmo_successIcon) || on(toast->gmo_warningIcon) || on(toast->gmo_infoIcon) ||
+                   on(toast->gmo_networkIcon));
+      ++n;
+    }
     return n;
   }
   // Two pages, the second opened behind the prepared overlay of the given type.

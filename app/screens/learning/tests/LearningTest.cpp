@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/framework/UIManager.h"
-#include "app/screens/Screens.h"
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/tween/Tween.h"

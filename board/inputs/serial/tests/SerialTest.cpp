@@ -17,6 +17,8 @@
 #include "platform/ui/events/Input.h"
 #include "platform/device/i18n/Localization.h"
 #include "platform/core/objects/RectTransform.h"
+#include "platform/core/text/Unicode.h"
+#include "platform/tween/Tween.h"
 
 namespace Simulation::testing {
 namespace {
@@ -50,9 +52,9 @@ class Serial : public InputTest {
     terminal->btn_submit->onClick.Invoke();
   }
   std::string ReadAll() {
-    std::string read;
+    std::u16string read;
     while (bluetooth->IsAvailable()) read += bluetooth->GetChar();
-    return read;
+    return engine::text::ToUtf8(read);
   }
   int ContentChildren() const { return terminal->tr_content->childCount(); }
 
@@ -82,6 +84,20 @@ TEST_F(Serial, SubmittedCommandIsEchoedAndQueuedForTheSketchToReadOnce) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "clicked_inputDevice");
   EXPECT_EQ(events.back().parameters, (std::vector<engine::cloud::Parameter>{{"inputType", "serialMonitor"}}));
+}
+
+// The queue holds the sketch language's characters, UTF-16 code units: a typed 'é' or '가' is one
+// character, a character outside the BMP a surrogate pair, and a stray byte reads as U+FFFD.
+TEST_F(Serial, TypedTextQueuesAsSixteenBitCharacters) {
+  Start();
+  Submit("\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80" "a\xFF");  // é가😀a and a stray byte
+  EXPECT_EQ(terminal->ShownLines(), Lines{"=>\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80" "a\xFF"});
+  const std::u16string expected{u'\u00E9', u'\uAC00', char16_t{0xD83D}, char16_t{0xDE00}, u'a', u'\uFFFD'};
+  for (char16_t c : expected) {
+    ASSERT_TRUE(bluetooth->IsAvailable());
+    EXPECT_EQ(static_cast<int>(bluetooth->GetChar()), static_cast<int>(c));
+  }
+  EXPECT_FALSE(bluetooth->IsAvailable());
 }
 
 TEST_F(Serial, EmptySubmitEchoesThePrefixAloneAndQueuesNothing) {
@@ -228,6 +244,23 @@ TEST_F(Serial, ShowingTextScrollsTheTerminalToItsBottom) {
   bluetooth->Println("more");
   for (int i = 0; i < 40; ++i) engine::Loop::Tick(1.0 / 60);
   EXPECT_NEAR(terminal->scrollRect_content->verticalNormalizedPosition(), 0, 1e-3);
+}
+
+TEST_F(Serial, PrintingEveryFrameKeepsOneScrollRunningAndStillEndsAtTheBottom) {
+  Start();
+  static_cast<engine::RectTransform*>(terminal->tr_content.Get())->sizeDelta = {0, 2000};
+  terminal->scrollRect_content->SetVerticalNormalizedPosition(1);
+  const int before = engine::Tweens::ActiveCount();
+  // A print each frame for longer than one scroll lasts: each replaces the one before.
+  for (int i = 0; i < 60; ++i) {
+    bluetooth->Println("pass " + std::to_string(i));
+    engine::Loop::Tick(1.0 / 60);
+    ASSERT_LE(engine::Tweens::ActiveCount(), before + 1) << "after print " << i;
+  }
+  // The last print's scroll eases from where the view is and rests at the bottom after 0.5 s.
+  for (int i = 0; i < 35; ++i) engine::Loop::Tick(1.0 / 60);
+  EXPECT_NEAR(terminal->scrollRect_content->verticalNormalizedPosition(), 0, 1e-3);
+  EXPECT_EQ(engine::Tweens::ActiveCount(), before);
 }
 
 TEST_F(Serial, SerialPinsRefuseDigitalReadAndWrite) {

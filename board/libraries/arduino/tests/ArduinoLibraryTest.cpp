@@ -192,6 +192,20 @@ TEST_F(ArduinoCore, SerialPrintsReadsAndEndsItsLines) {
   EXPECT_FALSE(log.Texts().empty());
 }
 
+// Serial.read gives the sketch language's characters: typed 'é' and '가' compare equal to their
+// literals, and a character outside the BMP reads as its two surrogates.
+TEST_F(ArduinoCore, SerialReadsTypedTextAsWholeCharacters) {
+  Run("#include <Arduino.h>\nvoid setup() { Serial.begin(9600); }\n"
+      "void loop() { if (Serial.available()) { char c = Serial.read(); int code = c;\n"
+      "  if (c == '\xEA\xB0\x80') { Serial.println(\"ga\"); } else if (c == '\xC3\xA9') { Serial.println(\"e\"); }\n"
+      "  else { Serial.println(code); } } }\n");
+  serial->source()->inputField_input->SetText("\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80");  // é가😀
+  serial->source()->OnSubmit(serial->source()->inputField_input.Get());
+  Frames(12);
+  EXPECT_EQ(shown, "=>\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80" "e\nga\n55357\n56832\n");
+  EXPECT_TRUE(log.Texts().empty()) << ::testing::PrintToString(log.Texts());
+}
+
 TEST_F(ArduinoCore, SerialFailures) {
   struct Case {
     const char* body;

@@ -41,6 +41,21 @@ TEST_F(SoftwareSerialTest, ReadsTypedCharactersOnBothPinOrders) {
   }
 }
 
+// Typed text reaches the sketch as its own characters: 'é' and '가' read whole, and a character
+// outside the BMP as its surrogate pair, not as UTF-8 bytes.
+TEST_F(SoftwareSerialTest, ReadsTypedTextAsTheSketchLanguagesCharacters) {
+  ASSERT_EQ(Run("#include <SoftwareSerial.h>\nSoftwareSerial bt(2, 3); bt.begin(9600);"), "");
+  Type(serial, "\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80");  // é가😀
+  ASSERT_EQ(Run("bool e = bt.read() == '\xC3\xA9'; bool ga = bt.read() == '\xEA\xB0\x80';\n"
+                "int high = bt.read(); int low = bt.read(); bool last = bt.available();"),
+            "");
+  EXPECT_EQ(Global(u"e"), "BOOLEAN_OBJ True");
+  EXPECT_EQ(Global(u"ga"), "BOOLEAN_OBJ True");
+  EXPECT_EQ(Global(u"high"), "INT_OBJ 55357");  // 0xD83D
+  EXPECT_EQ(Global(u"low"), "INT_OBJ 56832");   // 0xDE00
+  EXPECT_EQ(Global(u"last"), "BOOLEAN_OBJ False");
+}
+
 TEST_F(SoftwareSerialTest, AnObjectWithoutBeginIsSilent) {
   ASSERT_EQ(Run("#include <SoftwareSerial.h>\nSoftwareSerial bt(2, 3); bt.write(\"hidden\");"), "");
   Type(serial, "z");

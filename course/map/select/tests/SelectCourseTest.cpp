@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/framework/UIManager.h"
-#include "app/screens/Screens.h"  // the overlays and popups register in this program
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "course/map/select/Controller_SelectCourse.h"
 #include "course/map/select/Page_SelectCourse.h"

@@ -7,7 +7,11 @@
 
 #include "app/framework/UIManager.h"
 #include "app/resources/ResourceManager.h"
-#include "app/screens/Screens.h"
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "course/mission/BlockCodingMissionTutorial.h"
 #include "curriculum/pages/blockcoding/BlockCodingTemplateTutorial.h"

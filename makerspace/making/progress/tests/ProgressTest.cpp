@@ -5,7 +5,11 @@
 #include <string>
 
 #include "app/resources/ResourceManager.h"
-#include "app/screens/Screens.h"
+#include "app/screens/appstart/Controller_AppStart.h"
+#include "app/screens/download/DownloadPopups.h"
+#include "app/screens/learning/LearningMain.h"
+#include "app/screens/lobby/Controller_LobbyStart.h"
+#include "app/popups/Popups.h"
 #include "app/screens/testing/ScreenFixture.h"
 #include "makerspace/making/progress/MakingLoading.h"
 #include "makerspace/making/progress/MakingProgressBar.h"

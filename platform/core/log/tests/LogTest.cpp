@@ -25,6 +25,21 @@ TEST(Log, ExceptionWritesMessageThenContext) {
   ASSERT_EQ(capture.Texts(), std::vector<std::string>{"boom\nwhile opening"});
 }
 
+TEST(Log, ALineLongerThanFourKibibytesKeepsItsHeadAndTellsItsLength) {
+  constexpr size_t CAP = 4096;
+  LogCapture capture;
+  const std::string exact(CAP, 'a');
+  Log::Error(exact);
+  Log::Error(std::string(20'000'000, 'b'));
+  // "é" is two bytes: the cut falls inside it, so the line keeps neither of them.
+  Log::Warning(std::string(CAP - 1, 'c') + "\u00e9tail");
+  const std::vector<std::string> texts = capture.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], exact);
+  EXPECT_EQ(texts[1], std::string(CAP, 'b') + "\u2026 (20000000 bytes)");
+  EXPECT_EQ(texts[2], std::string(CAP - 1, 'c') + "\u2026 (4101 bytes)");
+}
+
 TEST(Log, RegisteredSecretsNeverReachSinks) {
   LogCapture capture;
   Log::RegisterSecret("tok");

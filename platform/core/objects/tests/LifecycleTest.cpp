@@ -207,6 +207,35 @@ TEST_F(Lifecycle, ChildrenChangedFiresOncePerAddRemovalAndReorder) {
                                     "Other.OnTransformChildrenChanged"}));
 }
 
+TEST_F(Lifecycle, EachPhaseVisitsTheBehavioursWithItsHookInCreationOrder) {
+  struct Late : Behaviour {
+    void LateUpdate() override { Journal().push_back(gameObject()->name + ".LateUpdate"); }
+  };
+  struct Quiet : Behaviour {};
+  Probe* a = GameObject::Create("A")->AddComponent<Probe>();
+  Quiet* quiet = GameObject::Create("B")->AddComponent<Quiet>();
+  GameObject::Create("C")->AddComponent<Late>();
+  Probe* d = GameObject::Create("D")->AddComponent<Probe>();
+  // Calling another behaviour's empty hook leaves the caller's own in its list.
+  a->onUpdate = [quiet](Probe&) { quiet->Update(); };
+  Frame();
+  Frame();
+  TakeJournal();
+  Frame();
+  EXPECT_EQ(TakeJournal(), (Strings{"A.Update", "D.Update", "C.LateUpdate"}));
+  a->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(TakeJournal(), (Strings{"A.OnDisable", "D.Update", "C.LateUpdate"}));
+  a->SetEnabled(true);
+  Object::Destroy(d->gameObject());
+  GameObject::Create("E")->AddComponent<Probe>();
+  Frame();
+  EXPECT_EQ(TakeJournal(), (Strings{"A.OnEnable", "E.Awake", "E.OnEnable", "E.Start", "A.Update", "D.Update",
+                                    "E.Update", "C.LateUpdate", "D.OnDisable", "D.OnDestroy"}));
+  Frame();
+  EXPECT_EQ(TakeJournal(), (Strings{"A.Update", "E.Update", "C.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, StartComesAfterTheCallersSetUp) {
   struct Reader : Behaviour {
     int value = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/objects/tests/ObjectsTestSupport.h"
 
@@ -150,6 +154,44 @@ TEST_F(RectTransforms, StretchedItemFollowsOffsets) {
   item->SetSizeWithCurrentAnchors(RectTransform::Axis::HORIZONTAL, 500);
   EXPECT_FLOAT_EQ(item->rect().width, 500);
   EXPECT_FLOAT_EQ(item->sizeDelta.x, -500);
+}
+
+// The world matrix made afresh from the local poses up the tree, as every read once computed it.
+Matrix4x4 FreshWorld(const Transform* t) {
+  const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  return t->parent() ? FreshWorld(t->parent()) * local : local;
+}
+
+void ExpectSameMatrix(const Matrix4x4& actual, const Matrix4x4& expected, const char* after) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(actual(r, c), expected(r, c)) << after << " at " << r << "," << c;
+}
+
+TEST_F(RectTransforms, KeptWorldMatricesFollowEveryChangeOfTheObjectOrAnAncestor) {
+  item->anchorMin = {0, 0};
+  item->anchorMax = {1, 1};
+  item->sizeDelta = {-100, -50};
+  RectTransform* leaf = GameObject::Create("Leaf", item->gameObject())->AddComponent<RectTransform>();
+  leaf->anchorMin = leaf->anchorMax = {1, 1};
+  leaf->anchoredPosition = {-5, -5};
+  Transform* other = GameObject::Create("Other")->transform();
+  other->SetLocalPosition({7, 0, 0});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"the root's size field", [&] { root->sizeDelta = {1200, 600}; }},
+      {"the middle's anchor field", [&] { item->anchorMax = {0.5f, 1}; }},
+      {"the root's scale", [&] { root->SetLocalScale({2, 2, 1}); }},
+      {"the root's rotation", [&] { root->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+      {"the leaf's own position field", [&] { leaf->anchoredPosition = {3, 4}; }},
+      {"the middle's move under another parent", [&] { item->transform()->SetParent(other, false); }},
+      {"that parent's position", [&] { other->SetLocalPosition({0, 9, 0}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    ExpectSameMatrix(leaf->localToWorldMatrix(), FreshWorld(leaf), what);
+    ExpectSameMatrix(leaf->worldToLocalMatrix(), FreshWorld(leaf).inverse(), what);
+    ExpectSameMatrix(item->localToWorldMatrix(), FreshWorld(item), what);
+  }
 }
 
 }  // namespace

@@ -212,6 +212,21 @@ TEST_F(MediaTest, SaveRefusesNamesThatAreNotPlain) {
   EXPECT_FALSE(fs::exists(dir / "gallery" / "x.png"));
 }
 
+TEST_F(MediaTest, SaveRefusesALinkedStorageFolderOrAlbum) {
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(dir / "gallery");
+  fs::create_symlink(outside, dir / "gallery" / "ScreenShots");
+  auto album = Gallery::SaveImage(std::vector<uint8_t>{1}, "ScreenShots", "a.png");
+  fs::create_symlink(outside, dir / "linked");
+  Gallery::SetStorageFolder(dir / "linked");
+  auto folder = Gallery::SaveImage(std::vector<uint8_t>{1}, "Other", "b.png");
+  ASSERT_TRUE(Loop::RunUntil([&] { return album.IsCompleted() && folder.IsCompleted(); }, 3));
+  EXPECT_FALSE(album.Result().ok);
+  EXPECT_FALSE(folder.Result().ok);
+  EXPECT_TRUE(fs::is_empty(outside)) << "nothing written through a link";
+}
+
 TEST_F(MediaTest, SaveWithoutStorageFolderFails) {
   Gallery::SetStorageFolder({});
   auto save = Gallery::SaveImage(std::vector<uint8_t>{1}, "ScreenShots", "newPic.png");

@@ -115,6 +115,52 @@ TEST_F(PrefsTest, WritesCommittedBeforeSigkillSurvive) {
   sqlite3_close(db);
 }
 
+TEST_F(PrefsTest, TwoProcessesWritingAtOnceLoseNoWrite) {
+  // Both open the fresh file at the same moment and write without pause; each write must be done or
+  // reported as not done, and every one reported done is in the file afterwards.
+  constexpr int WRITES = 500;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  auto writer = [&](const std::string& prefix) {
+    char go = 0;
+    if (read(ready[0], &go, 1) != 1) return 2;
+    auto store = PrefsStore::Open(file);
+    if (!store) return 3;
+    for (int i = 0; i < WRITES; ++i)
+      if (!store->WriteInt(prefix + std::to_string(i), i)) return 4;
+    return 0;
+  };
+  pid_t first = fork();
+  if (first == 0) _exit(writer("a"));
+  pid_t second = fork();
+  if (second == 0) _exit(writer("b"));
+  ASSERT_EQ(write(ready[1], "gg", 2), 2);
+  for (pid_t child : {first, second}) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(Prefs::Open(file));
+  int missing = 0;
+  for (int i = 0; i < WRITES; ++i)
+    for (const char* prefix : {"a", "b"}) missing += Prefs::GetInt(prefix + std::to_string(i), -1) != i;
+  EXPECT_EQ(missing, 0);
+}
+
+TEST_F(PrefsTest, ALinkInThePlaceOfTheFileIsRefusedAndItsTargetLeftAsItIs) {
+  const fs::path target = dir / "elsewhere.db";
+  { std::ofstream(target).flush(); }
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(target, file);
+  LogCapture log;
+  EXPECT_FALSE(Prefs::Open(file));
+  EXPECT_EQ(log.Texts().size(), 1u);
+  EXPECT_EQ(ModeOf(target), 0640u);
+  EXPECT_EQ(fs::file_size(target), 0u);
+}
+
 TEST_F(PrefsTest, AnyTextIsAKeyAndNeverAPath) {
   const std::string keys[] = {"/",
                               "..",

@@ -199,6 +199,27 @@ TEST_F(RaycastOrderTest, PressesRouteToNearestHandlerAmongParents) {
                                                  "Button.Click(0)"}));
 }
 
+TEST_F(RaycastOrderTest, AStillPointerKeepsItsHoverUntilItMovesOrAButtonChanges) {
+  Journal().clear();
+  MakeImageBox("Panel", root(), {400, 400})->gameObject()->AddComponent<Recorder>();
+  Input::InjectMousePosition(CENTRE);
+  Frame();
+  // A box that appears under the still pointer is met at the next press, which casts again.
+  MakeImageBox("Cover", root(), {200, 200})->gameObject()->AddComponent<Recorder>();
+  Frame();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Panel.Enter"}));
+  Input::InjectMouseButton(0, true);
+  Frame();
+  Input::InjectMouseButton(0, false);
+  Frame();
+  // The move off both boxes is seen as well.
+  Input::InjectMousePosition({10, 10});
+  Frame();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Panel.Enter", "Cover.Enter", "Cover.PointerDown(0)",
+                                                 "Cover.PointerUp(0)", "Cover.Click(0)"}));
+  EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+}
+
 // Notes the press camera each handler sees.
 class CameraProbe : public Behaviour, public IPointerDown, public IDrag {
  public:

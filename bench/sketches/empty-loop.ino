@@ -1,0 +1,4 @@
+// One empty `loop()` pass a board frame.
+#include <Arduino.h>
+void setup() {}
+void loop() {}

@@ -1,0 +1,36 @@
+# Units that compile alone in the unity builds of the test build: each one, inside a batch, meets a
+# name of the same spelling from another unit of its batch (paths from the source root).
+set(KIVO_UNITY_EXCLUDED
+  app/screens/lobby/Controller_LobbyStart.cpp
+  board/libraries/lcd/LiquidCrystal_I2CLibrary.cpp
+  board/libraries/ledcontrol/LedControlLibrary.cpp
+  board/libraries/motor/AFMotorLibrary.cpp
+  board/libraries/motor/DhtLibrary.cpp
+  board/libraries/motor/ServoLibrary.cpp
+  board/libraries/neopixel/NeoPixelLibrary.cpp
+  board/libraries/softserial/SoftwareSerialLibrary.cpp
+  competition/play/VoltiadSimulation.cpp
+  competition/play/VoltiadSimulationHelp.cpp
+  course/data/LearningCourseRecords.cpp
+  course/map/cards/StepCards.cpp
+  course/mission/uiclick/UiClickTutorial.cpp
+  curriculum/examples/ExampleProjectPage.cpp
+  games/hamburger/tests/HamburgerTimerTest.cpp
+  games/tintabel/game/Subpage_TintabelTutorial.cpp
+  makerspace/play/props/Props.cpp
+  platform/bluetooth/SimulatedBoard.cpp
+  platform/cloud/Auth.cpp
+  platform/cloud/GoogleSignIn.cpp
+  platform/core/device/Devices.cpp
+  platform/core/device/Screen.cpp
+  platform/core/log/Log.cpp
+  platform/core/loop/Loop.cpp
+  platform/device/image/FrameBuffer.cpp
+  platform/ui/events/Pointer.cpp
+  platform/ui/text/TextMetrics.cpp
+  platform/ui/widgets/Selectable.cpp
+  platform/world/gestures/Touchscreen.cpp
+  platform/world/physics/Physics.cpp
+  platform/world/physics2d/Physics2D.cpp
+  platform/world/pointer/MouseHooks.cpp
+)

@@ -1,0 +1,1 @@
+// Builds the precompiled header that the targets named after it reuse.

@@ -1,0 +1,56 @@
+// Every games component: including each header registers its types under their template names
+// (KIVO_COMPONENT). A program that links the library statically calls RegisterGamesComponents(), which pulls this
+// unit, and with it every registration, into the program; in a shared library they register at load.
+#include "games/GamesComponents.h"
+
+#include "games/hamburger/Controller_HamburgerRankingBoard.h"
+#include "games/hamburger/HamburgerOrder.h"
+#include "games/hamburger/HamburgerRecord.h"
+#include "games/hamburger/Model_HamburgerGame.h"
+#include "games/hamburger/Model_HamburgerRankingBoard.h"
+#include "games/hamburger/Page_HamburgerRankingBoard.h"
+#include "games/hamburger/screens/Controller_HamburgerGame.h"
+#include "games/hamburger/screens/HamburgerBlocks.h"
+#include "games/hamburger/screens/HamburgerIngredient.h"
+#include "games/hamburger/screens/HamburgerLobby.h"
+#include "games/hamburger/screens/HamburgerPopups.h"
+#include "games/hamburger/screens/Page_HamburgerGame.h"
+#include "games/tintabel/Controller_TintabelGame.h"
+#include "games/tintabel/MissionCanvas.h"
+#include "games/tintabel/Model_TintabelGame.h"
+#include "games/tintabel/Model_TintabelLevel.h"
+#include "games/tintabel/MyCanvas.h"
+#include "games/tintabel/NewColorBlock.h"
+#include "games/tintabel/NewConditionBlock.h"
+#include "games/tintabel/NewLoopBlock.h"
+#include "games/tintabel/TintabelPopups.h"
+#include "games/tintabel/Controller_TintabelTutorial.h"
+#include "games/tintabel/editor/BlockDragAndDrop.h"
+#include "games/tintabel/editor/BlockPads.h"
+#include "games/tintabel/editor/BlockPalette.h"
+#include "games/tintabel/editor/HighlightBlockInTintabel.h"
+#include "games/tintabel/editor/Toolbox.h"
+#include "games/tintabel/level/Controller_TintabelLevel.h"
+#include "games/tintabel/level/PaintGameInitializer.h"
+#include "games/tintabel/game/Page_TintabelGame.h"
+#include "games/tintabel/game/Subpage_TintabelTutorial.h"
+#include "games/hub/Controller_CodingGameWorld.h"
+#include "games/hub/Page_CodingGameWorld.h"
+#include "games/travel/AlgorithmTravelCodeExecutionController.h"
+#include "games/travel/AlgorithmTravelInGameView.h"
+#include "games/travel/AlgorithmTravelItem.h"
+#include "games/travel/AlgorithmTravelPlayer.h"
+#include "games/gridpaint/MyPaint.h"
+#include "games/gridpaint/PaintBlocks.h"
+#include "games/gridpaint/PaintGameLevels.h"
+#include "games/gridpaint/RunToggle.h"
+#include "games/travel/screens/AlgorithmTravelClear.h"
+#include "games/travel/screens/AlgorithmTravelGame.h"
+#include "games/travel/screens/AlgorithmTravelInitializer.h"
+#include "games/travel/screens/AlgorithmTravelLevel.h"
+
+namespace KIVO {
+
+void RegisterGamesComponents() {}
+
+}  // namespace KIVO
