@@ -42,6 +42,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
+#include "platform/core/loop/Guard.h"
 #include "platform/core/loop/Loop.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/GameObject.h"
@@ -766,9 +767,9 @@ TEST(Content, EveryTemplateFieldIsRead) {
         if (fields.empty()) continue;
         engine::Component* component = holder->Attach(std::move(made));
         RecordingReader reader(fields);
-        engine::Loop::Guard([&] { engine::FieldsRegistry::Visit(*component, reader); }, "content check");
+        engine::Guard([&] { engine::FieldsRegistry::Visit(*component, reader); }, "content check");
         if (auto* serializable = dynamic_cast<engine::Serializable*>(component))
-          engine::Loop::Guard([&] { serializable->Fields(reader); }, "content check");
+          engine::Guard([&] { serializable->Fields(reader); }, "content check");
         std::vector<std::string> unread;
         Unread(fields, "", reader.read, unread);
         for (const std::string& name : unread) faults.Add(tree.file, path, type + " reads no \"" + name + "\"");
