@@ -51,10 +51,10 @@ engine::Task<> Model_AppTitle::IsEmailExist(std::string email, OnFailure onFailu
     co_return;
   }
   auto success = reply.find("success");
-  if (success == reply.end() || !success->is_boolean())
-    onFailure("message_signInFailed");
-  else if (success->get<bool>())
+  if (success != reply.end() && success->is_boolean() && success->get<bool>())
     onSuccess();
+  else if (reply == KivoApiRequest::FailureObject())
+    onFailure("message_signIn_network_unstable");  // no usable reply: the address may well be free
   else
     onFailure("message_signUp_email_already_inuse");
 }

@@ -20,7 +20,9 @@ void BuildTitleScene(engine::Scene&) {
 
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas");
   canvas->AddComponent<engine::Canvas>();
-  canvas->AddComponent<engine::CanvasScaler>();
+  // The app is landscape: a screen wider than 16:9 (a phone) keeps the full height and gains width,
+  // so the top and bottom bars stay on it.
+  canvas->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = MAIN_CANVAS_MATCH_WIDTH_OR_HEIGHT;
 
   // The event system goes on serving the screens after the title scene is replaced.
   engine::GameObject* events = engine::GameObject::Create("EventSystem");

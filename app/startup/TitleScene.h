@@ -7,6 +7,9 @@
 
 namespace KIVO::Core {
 
+// How the main canvas follows the screen: 1 keeps the reference height (see CanvasScaler).
+inline constexpr float MAIN_CANVAS_MATCH_WIDTH_OR_HEIGHT = 1;
+
 void BuildTitleScene(engine::Scene& scene);
 // Replaces the open scenes with the title scene.
 void StartApp();

@@ -46,6 +46,7 @@ class ClassRoom : public AccountsTest {
     page = OpenPage<Page_MyPage>(FRAME_KEY::PAGE_MY_PAGE);
     EXPECT_NE(page, nullptr);
     Settle();
+    Tap("Tabs/toggle_myClass");  // the class panel shows under its tab
     Tap("gameObj_myClass/gameObj_noClass/btn_classCode");
     RunUntil([] { return TopPopup<Popup_EnterClassCode>() != nullptr; }, 120);
     popup = TopPopup<Popup_EnterClassCode>();

@@ -57,6 +57,7 @@ class MyPage : public AccountsTest {
   }
   Popup_TwoBtnDefault* Confirmation() { return TopPopup<Popup_TwoBtnDefault>(); }
   void Leave() {
+    Tap("Tabs/toggle_myClass");  // the class panel shows under its tab
     Tap("gameObj_myClass/gameObj_class/btn_exitClass");
     ASSERT_TRUE(RunUntil([this] { return Confirmation() != nullptr; }, 120));
     Tap(SECOND_BUTTON);
@@ -80,6 +81,8 @@ TEST_F(MyPage, AGuestSeesTheGuestProfileAndIsSentToSignInWithoutAnyGuestBearer) 
   EXPECT_FALSE(Shown(page->toggle_account));
   EXPECT_TRUE(Shown(page->gameObj_noClass));
 
+  Tap("Tabs/toggle_myClass");  // the class panel shows under its tab
+
   Tap("gameObj_myClass/gameObj_noClass/btn_classCode");
   ASSERT_TRUE(RunUntil([] { return !OpensOf(FRAME_KEY::PAGE_APP_TITLE).empty(); }, 120));
   std::vector<testing::RecordedOpen> titles = OpensOf(FRAME_KEY::PAGE_APP_TITLE);
@@ -88,6 +91,7 @@ TEST_F(MyPage, AGuestSeesTheGuestProfileAndIsSentToSignInWithoutAnyGuestBearer) 
 
   Manager().CloseFrame(false);
   ASSERT_TRUE(RunUntil([] { return CurrentPageKey() == FRAME_KEY::PAGE_MY_PAGE; }, 120));
+  Tap("Tabs/toggle_profile");
   Tap("gameObj_profile/btn_purcahseKit");
   ASSERT_TRUE(RunUntil([this] { return Confirmation() != nullptr; }, 120));
   EXPECT_EQ(Confirmation()->txt_title->text, Text("message_signInNeed"));

@@ -450,7 +450,7 @@ TEST_F(SignUp, ATakenAddressOrNoReplyHaveTheirToasts) {
   Toasts().clear();
   Fill("nobody@example.com", "123456");
   ASSERT_TRUE(RunUntil([] { return !Toasts().empty(); }));
-  EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signInFailed")});
+  EXPECT_EQ(Toasts(), std::vector<ShownToast>{Error("message_signIn_network_unstable")});
   EXPECT_EQ(ShownArea(), "signUp");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/log/Log.h"
 #include "platform/device/i18n/Localization.h"
+#include "platform/device/prefs/Prefs.h"
 
 namespace KIVO {
 
@@ -37,6 +38,7 @@ engine::Task<> Model_AppStart::LoadLanguagePack() {
 
 void Model_AppStart::Localize(const std::string& csv) {
   engine::Localization::ImportCsv(csv, true, ',');
+  if (engine::Prefs::HasKey(LANGUAGE_CODE_KEY)) engine::Localization::SetCurrentLanguage(engine::Prefs::GetString(LANGUAGE_CODE_KEY));
   engine::Localization::LocalizeAll();
 }
 

@@ -1,6 +1,8 @@
 #include "app/screens/lobby/Controller_LobbyStart.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "app/audio/AudioManager.h"
 #include "app/cloud/AnalyticsManager.h"
@@ -203,14 +205,35 @@ void Controller_LobbyStart::OpenSignInPrompt() {
 }
 
 void Controller_LobbyStart::OnClickAndroidBackButton() {
+  if (IsExitAlertShown()) return;
+  OpenExitAlert().Forget();
+}
+
+bool Controller_LobbyStart::IsExitAlertShown() const {
+  if (exitAlertOpening_) return true;
+  Frame* alert = exitAlert_.Get();
+  if (!alert) return false;
+  const std::vector<Frame*> popups = Screens().PopupStack();
+  return std::find(popups.begin(), popups.end(), alert) != popups.end();
+}
+
+engine::Task<> Controller_LobbyStart::OpenExitAlert() {
+  engine::Ref<Controller_LobbyStart> self(this);
+  exitAlertOpening_ = true;
   Action quit = [] { engine::Application::Quit(); };
-  Screens()
-      .OpenPopupAsync(FRAME_KEY::POPUP_ALERT_TWO_BUTTON,
-                      engine::Args{UtilMethod::GetLocalizedText("title_popup_AppExit"),
-                                   UtilMethod::GetLocalizedText("message_popup_AppExit"), quit, nullptr,
-                                   UtilMethod::GetLocalizedText("button_ok"),
-                                   UtilMethod::GetLocalizedText("button_cancel")})
-      .Forget();
+  try {
+    engine::Task<> opening = Screens().OpenPopupAsync(
+        FRAME_KEY::POPUP_ALERT_TWO_BUTTON,
+        engine::Args{UtilMethod::GetLocalizedText("title_popup_AppExit"), UtilMethod::GetLocalizedText("message_popup_AppExit"),
+                     quit, nullptr, UtilMethod::GetLocalizedText("button_ok"), UtilMethod::GetLocalizedText("button_cancel")});
+    co_await opening;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The exit alert did not open: ") + e.what());
+  }
+  if (!self) co_return;
+  self->exitAlertOpening_ = false;
+  const std::vector<Frame*> popups = Screens().PopupStack();
+  self->exitAlert_ = engine::Ref<Frame>(popups.empty() ? nullptr : popups.back());
 }
 
 }  // namespace KIVO

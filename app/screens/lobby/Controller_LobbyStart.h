@@ -3,7 +3,7 @@
 // reports a failed fetch with a toast, runs the opener's completion action and sets the analytics user.
 // The daily notice opens 0.3 s after the open. Each time the page's object becomes active the asset
 // cache is emptied and the lobby music starts. Features with downloadable content check their asset
-// label first. The back key asks whether to quit. The lobby does not reload when it is uncovered.
+// label first. The back key asks whether to quit (once: a second press finds the question open). The lobby does not reload when it is uncovered.
 #pragma once
 
 #include <functional>
@@ -52,6 +52,12 @@ class Controller_LobbyStart : public Controller {
   void OnClickAndroidBackButton();
 
  private:
+  engine::Task<> OpenExitAlert();
+  // Whether the exit alert of an earlier back key is opening or still on screen.
+  bool IsExitAlertShown() const;
+  bool exitAlertOpening_ = false;
+  engine::Ref<Frame> exitAlert_;
+
   void FetchTask();
   engine::Task<> CompleteFetch();
   void OpenNotice();

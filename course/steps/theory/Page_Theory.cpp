@@ -41,7 +41,8 @@ void Page_Theory::Initialize() {
   buttonImages.clear();
   if (tr_btnGroup) {
     const std::string& groupName = tr_btnGroup->gameObject()->name;
-    for (engine::Image* image : tr_btnGroup->gameObject()->GetComponentsInChildren<engine::Image>())
+    // The pause button starts hidden; its image fades with the group all the same.
+    for (engine::Image* image : tr_btnGroup->gameObject()->GetComponentsInChildren<engine::Image>(true))
       if (image->gameObject()->name != groupName) buttonImages.emplace_back(image);
   }
   FitVideoPlayGroundSize();

@@ -10,6 +10,7 @@
 
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
@@ -28,8 +29,15 @@ class AudioClip {
   float length_;
 };
 
-class AudioSource : public Behaviour {
+class AudioSource : public Behaviour, public Serializable {
  public:
+  void Fields(FieldVisitor& v) override {
+    v.Field("volume", volume);
+    v.Field("pitch", pitch);
+    v.Field("loop", loop);
+    v.Field("mute", mute);
+    v.Field("playOnAwake", playOnAwake);
+  }
 
   float volume = 1;
   float pitch = 1;

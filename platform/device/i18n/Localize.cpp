@@ -8,9 +8,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: objects that outlive the program's statics still leave the list at their end.
 std::vector<Localize*>& LiveList() {
-  static std::vector<Localize*> live;
-  return live;
+  static auto* live = new std::vector<Localize*>();
+  return *live;
 }
 }  // namespace
 

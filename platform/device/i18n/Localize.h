@@ -9,6 +9,7 @@
 
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
+#include "platform/templates/Fields.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class LocalizeTarget {
   virtual void SetLocalizedText(const std::string& text) = 0;
 };
 
-class Localize : public Behaviour {
+class Localize : public Behaviour, public Serializable {
  public:
   Localize();
   ~Localize() override;
@@ -35,6 +36,7 @@ class Localize : public Behaviour {
   static const std::vector<Localize*>& Live();
 
   void Start() override { OnLocalize(); }
+  void Fields(FieldVisitor& v) override { v.Field("term", term); }
 };
 KIVO_COMPONENT(Localize);
 

@@ -11,6 +11,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector.h"
+#include "platform/device/i18n/Localize.h"
 #include "platform/ui/graphics/Graphic.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Camera;
 enum class FontStyles { NORMAL = 0, BOLD = 1, ITALIC = 2 };
 enum class TextOverflowModes { OVERFLOW = 0, ELLIPSIS = 1 };
 
-class Text : public Graphic {
+class Text : public Graphic, public LocalizeTarget {
  public:
   std::string text;
   std::shared_ptr<FontAsset> font;
@@ -54,6 +55,8 @@ class Text : public Graphic {
   std::string GetLinkID(int index) const;  // empty when out of range
 
   void Fields(FieldVisitor& v) override;
+  // A Localize on the same object shows its key's text here.
+  void SetLocalizedText(const std::string& value) override { text = value; }
 
  private:
   // What rendered_ and the automatic size were made from.

@@ -80,7 +80,7 @@ TEST(KivoAccounts, AClassCodePupilRenamesItselfAndLinksAnEmailAccountThatTheNext
       "wait 3\ntap Page_AppStart/btn_touchToStart\nwait 1\ntap tr_languageSelection/btn_english\nwait 3\n"
       "tap btn_classCodeSignIn\ntype inputField_classCode ab12cd\ntap btn_verifyingClassCode\nwait 2\n"
       "type inputField_nickname Kim\ntap btn_complete\nwait 2\ntap btn_Start\nwait 5\nscreens\n"
-      "tap btn_integratedMenu\nwait 1\ntap menu_home_MyPage\nwait 2\ndump\n"
+      "tap btn_integratedMenu\nwait 1\ntap menu_home_MyPage\nwait 2\ndump\ntap toggle_myClass\ndump\ntap toggle_profile\n"
       "tap btn_changeNickname\nwait 1\ntype inputField_nickname Kimmy\ntap btn_ok\nwait 2\ndump\n"
       "tap btn_linkAccount\nwait 1\ntype inputField_email learner1@kivo.test\ntype inputField_password secret1\n"
       "tap btn_confirm\nwait 3\nscreens\nserver\npref UserToken\nlog\n",

@@ -33,9 +33,9 @@ TEST(CurriculumCircuitShell, TheTrafficLightCircuitAssemblesToOneHundredWithBoth
                                    "--pref notShowDate=" + Today());
   EXPECT_EQ(r.status, 0) << r.out;
   ExpectInOrder(r.out, {"current: PAGE_CURRICULUM_UNIT_MAIN\npopups: POPUP_CURRICULUM_UNIT_TUTORIAL\n",
-                        "SubPage_CircuitTemplateTutorial\n", "Slider_AssembleProgress [Slider 0]\n",
+                        "SubPage_CircuitTemplateTutorial\n", "Slider_AssembleProgress [Slider 0 disabled]\n",
                         "current: PAGE_CURRICULUM_UNIT_MAIN\npopups: POPUP_CURRICULUM_UNIT_TUTORIAL\n",
-                        "SubPage_CircuitListTutorial\n", "Slider_AssembleProgress [Slider 100]\n",
+                        "SubPage_CircuitListTutorial\n", "Slider_AssembleProgress [Slider 100 disabled]\n",
                         "complete_circuit_template_tutorial = \"true\"\n", "complete_circuit_list_tutorial = \"true\"\n"});
   EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
 }

@@ -90,6 +90,24 @@ TEST_F(AppStartFlow, NothingToDownloadLoadsThePackAndSoundsAndShowsTheTapASecond
   EXPECT_FALSE(page->txt_progress->gameObject()->activeSelf());
 }
 
+// A signed-in learner never sees the title page again, so start-up itself applies the chosen language.
+TEST_F(AppStartFlow, TheStoredLanguageIsCurrentOnceThePackIsIn) {
+  engine::Prefs::SetString("LanguageCode", "Korean");
+  Page_AppStart* page = Launch();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Until([] { return engine::Localization::HasTerm("button_ok"); }));
+  EXPECT_EQ(engine::Localization::currentLanguage(), "Korean");
+  EXPECT_EQ(engine::Localization::GetTranslation("button_ok"), "확인");
+}
+
+TEST_F(AppStartFlow, WithoutAStoredLanguageThePackStartsInEnglish) {
+  Page_AppStart* page = Launch();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Until([] { return engine::Localization::HasTerm("button_ok"); }));
+  EXPECT_EQ(engine::Localization::currentLanguage(), "English");
+  EXPECT_FALSE(engine::Prefs::HasKey("LanguageCode"));
+}
+
 TEST_F(AppStartFlow, ALanguagePackThatFailsToLoadIsAWarningWithItsErrorAndStartUpGoesOn) {
   std::filesystem::remove(assets.dir() / "assets/Data/Common/LanguagePack.csv");
   Page_AppStart* page = Launch();

@@ -256,6 +256,21 @@ TEST_F(Lobby, TheBackKeyAsksWhetherToQuit) {
   EXPECT_EQ(engine::Application::quitCount(), 1);
 }
 
+// Pressed again while the question is opening or shown, the back key asks nothing new.
+TEST_F(Lobby, RepeatedBackKeysShowOneExitQuestion) {
+  ASSERT_NE(OpenLobby("anonymous"), nullptr);
+  Manager().CurrentPage()->OnClickAndroidBackButton();
+  Manager().CurrentPage()->OnClickAndroidBackButton();
+  ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_ALERT_TWO_BUTTON"; }));
+  Manager().CurrentPage()->OnClickAndroidBackButton();
+  Seconds(0.5);
+  EXPECT_EQ(PopupKeys(), std::vector<std::string>{"POPUP_ALERT_TWO_BUTTON"});
+  dynamic_cast<Popup_AlertTwoButton*>(Manager().PopupStack().back())->btn_cancel->Press();
+  EXPECT_TRUE(PopupKeys().empty());
+  Manager().CurrentPage()->OnClickAndroidBackButton();
+  ASSERT_TRUE(Until([] { return TopPopupKey() == "POPUP_ALERT_TWO_BUTTON"; })) << "asked again once closed";
+}
+
 TEST_F(Lobby, AFeatureWhoseLabelIsOnTheDeviceOpensAtOnceElseItsDownloadIsOffered) {
   assets.AddRemote("KivoKit/content", "KivoKit", 5'000);
   Page_LobbyStart* lobby = OpenLobby("anonymous");
