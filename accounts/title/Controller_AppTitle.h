@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "accounts/title/Model_AppTitle.h"
 #include "accounts/title/Page_AppTitle.h"

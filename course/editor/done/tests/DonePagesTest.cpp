@@ -280,6 +280,8 @@ TEST_F(DonePages, ASecondDonePressWhileTheRequestRunsSendsNothingAndTwoScreensCl
   done->page_LearningCourseDone()->btn_save->Press();
   EXPECT_TRUE(done->isRequesting());
   server.server().Release("POST", CourseTestServer::MISSION_COMPLETE);
+  // The released reply arrives on the real clock: wait for the page to handle it, then a second more.
+  Until([] { return CurrentKey() == "PAGE_CODING_MISSION"; });
   Seconds(1);
   EXPECT_EQ(Posts().size(), 1u);
   EXPECT_TRUE(WebViewDriver::scripts().empty());
@@ -448,6 +450,7 @@ TEST_F(DonePages, AGuestLeavesTheLessonWithoutARequestAndADoublePressPostsOnce) 
   ASSERT_TRUE(Until([&] { return server.server().heldCount() == 1; }));
   done->page_LearningCourseDonePt()->btn_done->Press();
   server.server().Release("POST", CourseTestServer::LESSON_PROGRESS);
+  Until([] { return CurrentKey() == "PAGE_CHAPTER_DETAIL"; });
   Seconds(1);
   EXPECT_EQ(Posts().size(), 1u);
   EXPECT_EQ(CurrentKey(), "PAGE_CHAPTER_DETAIL");
