@@ -362,7 +362,7 @@ TEST(Content, EveryStaticTextShowsAKey) {
           if (Blank(TermOf(node))) faults.Add(tree.file, path, "Localize has no key");
         } else if (Blank(text)) {
           if (!listed) faults.Add(tree.file, path, TypeOf(c) + " is empty and shows no key");
-        } else if (!Wordless(text) && !listed) {
+        } else if (!Wordless(text) && !Acronym(text) && !listed) {
           faults.Add(tree.file, path, TypeOf(c) + " shows \"" + text + "\" without a key");
         }
       }

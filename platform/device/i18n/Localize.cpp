@@ -22,13 +22,14 @@ const std::vector<Localize*>& Localize::Live() { return LiveList(); }
 
 void Localize::SetTerm(std::string_view key) {
   term = key;
-  OnLocalize();
+  Show(true);
 }
 
-void Localize::OnLocalize() {
+void Localize::Show(bool overCode) {
   if (term.empty() || !Localization::HasTerm(term) || !gameObject()) return;
   for (Component* component : gameObject()->GetComponents<Component>()) {
-    if (auto* target = dynamic_cast<LocalizeTarget*>(component)) target->SetLocalizedText(Localization::GetTranslation(term));
+    auto* target = dynamic_cast<LocalizeTarget*>(component);
+    if (target && (overCode || !target->WrittenByCode())) target->SetLocalizedText(Localization::GetTranslation(term));
   }
 }
 

@@ -114,6 +114,7 @@ void Text::Fields(FieldVisitor& v) {
   v.Field("overflowMode", overflowMode);
   v.Field("enableWordWrapping", enableWordWrapping);
   v.Field("richText", richText);
+  shown_ = text;
 }
 
 }  // namespace engine

@@ -56,7 +56,8 @@ class Text : public Graphic, public LocalizeTarget {
 
   void Fields(FieldVisitor& v) override;
   // A Localize on the same object shows its key's text here.
-  void SetLocalizedText(const std::string& value) override { text = value; }
+  void SetLocalizedText(const std::string& value) override { text = shown_ = value; }
+  bool WrittenByCode() const override { return text != shown_; }
 
  private:
   // What rendered_ and the automatic size were made from.
@@ -71,6 +72,8 @@ class Text : public Graphic, public LocalizeTarget {
 
   std::string rendered_;
   std::optional<Made> made_;
+  // The text as the template or a Localize last set it.
+  std::string shown_;
 };
 
 KIVO_COMPONENT(Text);

@@ -13,11 +13,13 @@ namespace {
 class FakeText : public Behaviour, public LocalizeTarget {
  public:
   std::string text = "template text";
+  std::string shown = text;
   int sets = 0;
   void SetLocalizedText(const std::string& value) override {
-    text = value;
+    text = shown = value;
     ++sets;
   }
+  bool WrittenByCode() const override { return text != shown; }
 };
 
 class LocalizeTest : public ::testing::Test {
@@ -61,6 +63,22 @@ TEST_F(LocalizeTest, TermFromTheTemplateShowsAtStartAndUnknownKeysLeaveTheText) 
   Loop::Tick(1.0 / 60);  // Start
   EXPECT_EQ(text->text, "Title");
   localize->SetTerm("no_such_key");
+  EXPECT_EQ(text->text, "Title");
+}
+
+TEST_F(LocalizeTest, TextThatCodeWroteStaysUntilTheKeyIsSetAgain) {
+  GameObject* label = GameObject::Create("Label");
+  auto* text = label->AddComponent<FakeText>();
+  auto* localize = label->AddComponent<Localize>();
+  localize->term = "title";
+  text->text = "Filled by a controller";  // before the first frame, as an Awake would
+  Loop::Tick(1.0 / 60);                   // Start
+  EXPECT_EQ(text->text, "Filled by a controller");
+  ASSERT_TRUE(Localization::SetCurrentLanguage("Korean"));
+  EXPECT_EQ(text->text, "Filled by a controller");
+  localize->SetTerm("title");
+  EXPECT_EQ(text->text, "제목");
+  ASSERT_TRUE(Localization::SetCurrentLanguage("English"));
   EXPECT_EQ(text->text, "Title");
 }
 

@@ -2,6 +2,10 @@
 #include "platform/ui/text/Text.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/core/loop/Loop.h"
+#include "platform/device/i18n/Localization.h"
+#include "platform/templates/Instantiate.h"
+#include "platform/templates/Template.h"
 #include "platform/ui/testing/UiTestSupport.h"
 #include "platform/ui/text/TextMetrics.h"
 
@@ -178,6 +182,26 @@ TEST_F(TextFitTest, ShownTextOfIllFormedInputIsValidUtf8) {
   text->ForceMeshUpdate();
   EXPECT_TRUE(IsWellFormedUtf8(text->renderedText())) << text->renderedText();
   EXPECT_EQ(text::FromUtf8(text->renderedText()), std::u32string(9, text::REPLACEMENT_CHARACTER));
+}
+
+
+// A template's key shows at start and follows the language, until a controller writes the text itself.
+TEST_F(TextFitTest, TemplateKeyFollowsTheLanguageUntilCodeWritesTheText) {
+  Localization::ImportCsv("Key,English,Korean\ntitle,Title,제목\n");
+  auto label = Template::Parse(R"({"name": "Label", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [200, 60]}},
+      {"type": "Text", "fields": {"text": "Title"}},
+      {"type": "Localize", "fields": {"term": "title"}}]})");
+  ASSERT_NE(label, nullptr);
+  auto* keyed = Instantiate(*label)->GetComponent<Text>();
+  auto* filled = Instantiate(*label)->GetComponent<Text>();
+  filled->text = "My project";
+  Loop::Tick(1.0 / 60);
+  ASSERT_TRUE(Localization::SetCurrentLanguage("Korean"));
+  EXPECT_EQ(keyed->text, "제목");
+  EXPECT_EQ(filled->text, "My project");
+  ASSERT_TRUE(Localization::SetCurrentLanguage("English"));
+  EXPECT_EQ(keyed->text, "Title");
 }
 
 }  // namespace
