@@ -47,9 +47,14 @@ set(KIVO_TEST_OPTIMIZE "$<$<CONFIG:Debug>:-O0>")
 # The test build also precompiles the standard library, fmt, spdlog, nlohmann-json (and GoogleTest for the
 # test programs) once: one header for the libraries (position-independent, like them) and one for the
 # test programs, each reused by every target of its kind.
+# The fuzz build (clang) batches its units too, without the precompiled headers.
+set(KIVO_UNITY FALSE)
 set(KIVO_FAST_DEBUG FALSE)
-if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT KIVO_FUZZ AND NOT KIVO_NO_UNITY)
-  set(KIVO_FAST_DEBUG TRUE)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT KIVO_NO_UNITY)
+  set(KIVO_UNITY TRUE)
+  if(NOT KIVO_FUZZ)
+    set(KIVO_FAST_DEBUG TRUE)
+  endif()
 endif()
 if(KIVO_FAST_DEBUG)
   add_library(kivo_pch_library OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Pch.cpp)
@@ -67,11 +72,15 @@ endif()
 
 # kind: library or test.
 function(kivo_unity target kind)
-  if(KIVO_FAST_DEBUG)
+  if(KIVO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIVO_UNITY_BATCH})
     # Inside a batch every unit reads as an included file, so g++ would flag each coroutine frame or
     # lambda of a unit's own anonymous types as a header's type of internal linkage.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+  if(KIVO_FAST_DEBUG)
     target_precompile_headers(${target} REUSE_FROM kivo_pch_${kind})
   endif()
 endfunction()

@@ -484,8 +484,51 @@ struct ClientState {
   uint64_t deliveries = 0;
   std::unique_ptr<Worker> worker;  // last: it stops before the members above go
 
+  // Answers posted to the main thread (by the worker or at once, as a failure) and those run there: an
+  // exchange still out with no answer on its way is owed.
+  std::atomic<uint64_t> answersPosted{0};
+  uint64_t answersRun = 0;
+  // The owed-replies wait: per state of the exchanges (worker deliveries so far, exchanges out), at most
+  // this much real time, so an exchange that a server never answers costs it once.
+  static constexpr int OWED_WAIT_MS = 2000;
+  std::pair<uint64_t, size_t> owedState{~uint64_t{0}, 0};
+  int owedWaitedMs = 0;
+
+  void WaitForOwedReplies() {
+    const uint64_t onTheirWay = answersPosted.load() - answersRun;
+    if (!worker || pending.size() <= onTheirWay) return;
+    uint64_t seen;
+    {
+      std::lock_guard lock(deliveryMutex);
+      seen = deliveries;
+    }
+    if (std::pair(seen, pending.size()) != owedState) {
+      owedState = {seen, pending.size()};
+      owedWaitedMs = 0;
+    }
+    if (owedWaitedMs >= OWED_WAIT_MS) return;
+    const auto start = std::chrono::steady_clock::now();
+    {
+      std::unique_lock lock(deliveryMutex);
+      delivered.wait_for(lock, std::chrono::milliseconds(OWED_WAIT_MS - owedWaitedMs), [&] { return deliveries > seen; });
+    }
+    owedWaitedMs += static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  }
+
+  // Posts an answer to the main thread.
+  void PostAnswer(std::function<void()> answer) {
+    ++answersPosted;
+    MainThread::Post([this, answer = std::move(answer)] {
+      ++answersRun;
+      answer();
+    });
+  }
+
   ClientState() {
+    Loop::SetOwedRepliesWait([this] { WaitForOwedReplies(); });
     Loop::AddResetHook([this] {
+      answersRun = answersPosted.load();  // the reset drops what was posted
       pending.clear();
       limits = HttpLimits{};
       if (worker) worker->DropAll();
@@ -496,7 +539,7 @@ struct ClientState {
     if (!worker) {
       worker = std::make_unique<Worker>();
       worker->onDone = [this](RequestId id, HttpResponse response) {
-        MainThread::Post([id, r = std::move(response)]() mutable { Complete(id, std::move(r)); });
+        PostAnswer([id, r = std::make_shared<HttpResponse>(std::move(response))]() mutable { Complete(id, std::move(*r)); });
         {
           std::lock_guard lock(deliveryMutex);
           ++deliveries;
@@ -530,8 +573,8 @@ void PostFailure(RequestId id, HttpResult result, std::string error) {
   r.result = result;
   r.error = std::move(error);
   bool fromAbort = result == HttpResult::ABORTED;
-  MainThread::Post([id, fromAbort, r = std::move(r)]() mutable {
-    ClientState::Complete(id, std::move(r), fromAbort);
+  State().PostAnswer([id, fromAbort, r = std::make_shared<HttpResponse>(std::move(r))]() mutable {
+    ClientState::Complete(id, std::move(*r), fromAbort);
   });
 }
 

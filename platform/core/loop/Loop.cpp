@@ -62,6 +62,7 @@ struct LoopState {
   std::array<PhaseHandlers, PHASE_COUNT> phases;
   uint32_t phasesWithHandlers = 0;  // bit per phase: a frame visits only these
   std::vector<std::function<void()>> resetHooks;
+  Loop::Handler owedRepliesWait;
   uint64_t nextId = 1;
   bool ticking = false;
   std::thread::id mainThread = std::this_thread::get_id();
@@ -189,9 +190,14 @@ void Loop::TickMicros(int64_t dtMicros) {
     return;
   }
   dtMicros = std::max<int64_t>(0, dtMicros);
-  if (state.virtualClock) state.virtualClock->Advance(dtMicros);
+  if (state.virtualClock) {
+    if (state.owedRepliesWait) Guard(state.owedRepliesWait, "owed replies");
+    state.virtualClock->Advance(dtMicros);
+  }
   RunFrame(dtMicros);
 }
+
+void Loop::SetOwedRepliesWait(Handler wait) { State().owedRepliesWait = std::move(wait); }
 
 void Loop::TickFromClock() {
   LoopState& state = State();

@@ -53,6 +53,12 @@ class Loop {
   static void SetClock(std::shared_ptr<Clock> clock);
   static void TickFromClock();
 
+  // What a frame of the virtual clock waits for first: replies that worker threads still owe (the HTTP
+  // client sets it). Time on the virtual clock passes only in ticks, so on a busy machine a loopback
+  // reply would otherwise land frames later than on a quiet one. The wait is bounded in real time by its
+  // owner; frames of a real clock never wait. Reset keeps it.
+  static void SetOwedRepliesWait(Handler wait);
+
   static HandlerId AddPhaseHandler(FramePhase phase, int order, Handler handler);
   static void RemovePhaseHandler(HandlerId id);
 

@@ -39,6 +39,9 @@ class Localize : public Behaviour, public Serializable {
   // Every Localize alive, in creation order.
   static const std::vector<Localize*>& Live();
 
+  // At Awake, so a screen shows its language from its first frame; again at Start, after the other
+  // components' Awake.
+  void Awake() override { OnLocalize(); }
   void Start() override { OnLocalize(); }
   void Fields(FieldVisitor& v) override { v.Field("term", term); }
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -299,6 +300,20 @@ TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadInsideATick) {
   ASSERT_TRUE(testing::RunUntilDelivered([&] { return thread.has_value(); }, 300));
   EXPECT_EQ(*thread, std::this_thread::get_id());
   EXPECT_TRUE(insideTick);
+}
+
+// Time on the virtual clock passes only in ticks: a frame first waits for a reply still owed, so a
+// server slowed by a busy machine lands its reply on the same frame as a quick one.
+TEST_F(HttpClientTest, AReplyStillOwedLandsOnTheNextFrameHoweverSlowTheServer) {
+  server.Route("GET", "/slow", [](const ReceivedRequest&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the server's side, in real time
+    return Reply{200, "done", "text/plain", {}};
+  });
+  std::optional<HttpResponse> got;
+  HttpClient::Start({HttpMethod::GET, Url("/slow"), {}, {}}, [&](HttpResponse r) { got = std::move(r); });
+  Loop::Tick(1.0 / 60);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->body, "done");
 }
 
 TEST_F(HttpClientTest, ResetDropsCompletionsStillOut) {

@@ -193,7 +193,10 @@ TEST_F(TextFitTest, TemplateKeyFollowsTheLanguageUntilCodeWritesTheText) {
       {"type": "Text", "fields": {"text": "Title"}},
       {"type": "Localize", "fields": {"term": "title"}}]})");
   ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(Localization::SetCurrentLanguage("Korean"));
   auto* keyed = Instantiate(*label)->GetComponent<Text>();
+  EXPECT_EQ(keyed->text, "제목") << "from the first frame";
+  ASSERT_TRUE(Localization::SetCurrentLanguage("English"));
   auto* filled = Instantiate(*label)->GetComponent<Text>();
   filled->text = "My project";
   Loop::Tick(1.0 / 60);
