@@ -277,6 +277,8 @@ std::set<std::string> WidgetFilledTexts(const Tree& tree) {
   std::set<std::string> out;
   WalkTree(tree, [&](const Json& node, const std::string& path) {
     for (const Json& c : node.value("components", Json::array())) {
+      // An LCD's screen shows what the sketch prints: the LCD view writes it.
+      if (TypeOf(c) == "LCD") out.insert(path + "/Option/LCD_Text");
       for (const char* field : {"textComponent", "captionText", "itemText"}) {
         const Json& f = Fields(c);
         if (auto it = f.find(field); it != f.end() && it->is_object() && it->contains("ref") && (*it)["ref"].is_string()) {

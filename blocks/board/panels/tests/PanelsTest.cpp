@@ -51,7 +51,7 @@ TEST_F(PanelsTest, ASliderWritesItsReadingAndEveryChangeOfTheReadingShowsInTheLa
     auto* panel = object->GetComponent<SensorValueSlider>();
     ASSERT_TRUE(panel && panel->slider_sensorValue && panel->text_sensorValue && panel->image_background &&
                 panel->sliderContainer && panel->sensorValueSliderContainerRectTransform);
-    EXPECT_EQ(panel->text_sensorValue->text, "") << "not filled on enable";
+    EXPECT_EQ(panel->text_sensorValue->text, "0") << "the template's starting reading, not filled on enable";
     panel->slider_sensorValue->SetValue(12);
     EXPECT_EQ((hub().*c.read)(), 12);
     EXPECT_EQ(panel->text_sensorValue->text, "12") << "in the same call";
@@ -83,7 +83,7 @@ TEST_F(PanelsTest, ADisabledPanelNeitherWritesNorFollowsAndReEnablingSubscribesO
   panel->slider_sensorValue->SetValue(30);
   EXPECT_EQ(hub().DustSensorValue(), 0) << "the slider has no listener while disabled";
   hub().SetDustSensorValue(7);
-  EXPECT_EQ(panel->text_sensorValue->text, "");
+  EXPECT_EQ(panel->text_sensorValue->text, "0");
   for (int i = 0; i < 3; ++i) {
     panel->SetEnabled(true);
     panel->SetEnabled(false);
