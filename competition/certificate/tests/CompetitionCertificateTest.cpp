@@ -237,8 +237,9 @@ TEST_F(Certificates, WithoutACertificateOnlyTheTitleIsFilled) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->txt_title->text, Text("text_voltiad") + " : FC-1");
   for (auto* text : {page->txt_match.Get(), page->txt_name.Get(), page->txt_school.Get(), page->txt_record.Get(),
-                     page->txt_date.Get(), page->txt_nameTag.Get()})
+                     page->txt_date.Get()})
     EXPECT_EQ(text->text, "") << text->gameObject()->name;
+  EXPECT_EQ(page->txt_nameTag->text, Text("text_name")) << "the template's own tag stays";
   EXPECT_EQ(Download(), Text("text_certificateSaved")) << "what is shown can still be saved";
 }
 
