@@ -4,17 +4,10 @@ namespace CppInterpreter {
 
 namespace {
 
-// Classes of a code unit. ASCII units are their own class; the end of the text and every unit at
-// or above 0x80 get classes no rule accepts, so a non-ASCII unit never ends a literal or comment
-// and never poses as the end of the text.
+// Classes of a code unit (Lexer::ClassAt). ASCII units are their own class; the end of the text and
+// every unit at or above 0x80 get classes no rule accepts, so a non-ASCII unit never ends a literal
+// or comment and never poses as the end of the text.
 constexpr int END = -1;
-constexpr int NON_ASCII = 0x80;
-
-int ClassOf(const std::u16string& code, size_t index) {
-  if (index >= code.size()) return END;
-  char16_t unit = code[index];
-  return unit < 0x80 ? unit : NON_ASCII;
-}
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -23,7 +16,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsIntegerSuffix(int c) { return c == 'u' || c == 'U' || c == 'l' || c == 'L'; }
 
 // One or more capital B, then exactly eight decimal digits.
-bool IsByteWord(const std::u16string& word) {
+bool IsByteWord(std::u16string_view word) {
   size_t bs = 0;
   while (bs < word.size() && word[bs] == u'B') ++bs;
   if (bs == 0 || word.size() - bs != 8) return false;
@@ -35,17 +28,13 @@ bool IsByteWord(const std::u16string& word) {
 
 }  // namespace
 
-Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer) : code_(std::move(code)), tokenizer_(&tokenizer) {
+Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer)
+    : text_(std::make_shared<SketchText>(SketchText{std::move(code), {}})),
+      code_(text_->code.data()),
+      size_(text_->code.size()),
+      tokenizer_(&tokenizer) {
   ReadChar();
 }
-
-void Lexer::ReadChar() {
-  current_ = ClassOf(code_, readPosition_);
-  position_ = readPosition_;
-  if (readPosition_ <= code_.size()) ++readPosition_;
-}
-
-int Lexer::PeekChar() const { return ClassOf(code_, readPosition_); }
 
 void Lexer::SkipWhiteSpace() {
   while (IsBlank(current_)) ReadChar();
@@ -57,29 +46,36 @@ void Lexer::SkipComment() {
 
 // Starting on the opening delimiter: the text up to the closing one or the end of the text. There
 // are no escapes; the caller's final ReadChar steps over the closing delimiter.
-std::u16string Lexer::ReadQuoted(char16_t delimiter) {
+std::u16string_view Lexer::ReadQuoted(char16_t delimiter) {
   size_t start = position_ + 1;
   ReadChar();
   while (current_ != delimiter && current_ != END) ReadChar();
-  return code_.substr(start, position_ - start);
+  return {code_ + start, position_ - start};
 }
 
-std::u16string Lexer::ReadWord() {
+std::u16string_view Lexer::ReadWord() {
   size_t start = position_;
   while (IsLetter(current_) || IsDigit(current_)) ReadChar();
-  return code_.substr(start, position_ - start);
+  return {code_ + start, position_ - start};
 }
 
 // A word; "unsigned" joins the next word with one blank ("unsigned long").
 Token Lexer::ReadIdentifier() {
-  std::u16string word = ReadWord();
+  std::u16string_view word = ReadWord();
   if (word == u"unsigned") {
     SkipWhiteSpace();
-    word += u' ';
-    word += ReadWord();
+    std::u16string_view next = ReadWord();
+    if (next.data() == word.data() + word.size() + 1 && word.data()[word.size()] == u' ') {
+      word = {word.data(), word.size() + 1 + next.size()};  // already one blank apart in the text
+    } else {
+      std::u16string& joined = text_->joined.emplace_back(word);
+      joined += u' ';
+      joined += next;
+      word = joined;
+    }
   }
   TokenType type = IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
-  return Token(type, std::move(word));
+  return Token(type, word);
 }
 
 // Decimal digits and points, or 0x/0X and hex digits; then any run of u/U/l/L, which makes the
@@ -97,23 +93,23 @@ Token Lexer::ReadNumber() {
       ReadChar();
     }
   }
-  std::u16string literal = code_.substr(start, position_ - start);
+  std::u16string_view literal(code_ + start, position_ - start);
   while (IsIntegerSuffix(current_)) {
     type = TokenType::INTEGER;
     ReadChar();
   }
-  return Token(type, std::move(literal));
+  return Token(type, literal);
 }
 
 Token Lexer::Single(TokenType type) {
-  Token token(type, code_.substr(position_, 1));
+  Token token(type, std::u16string_view(code_ + position_, 1));
   ReadChar();
   return token;
 }
 
 // A two-character operator: the current character and the next.
 Token Lexer::Pair(TokenType type) {
-  Token token(type, code_.substr(position_, 2));
+  Token token(type, std::u16string_view(code_ + position_, 2));
   ReadChar();
   ReadChar();
   return token;

@@ -41,7 +41,7 @@ Tokenizer::Tokenizer()
           {u"default", TokenType::DEFAULT},
       } {}
 
-TokenType Tokenizer::LookupIdent(const std::u16string& word) const {
+TokenType Tokenizer::LookupIdent(std::u16string_view word) const {
   auto found = keywords_.find(word);
   return found == keywords_.end() ? TokenType::IDENT : found->second;
 }

@@ -2,8 +2,10 @@
 // sketch includes adds its class names, so later text of the same run lexes them as CLASS.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "interpreter/lexer/TokenType.h"
@@ -16,14 +18,19 @@ class Tokenizer {
   Tokenizer();
 
   // The kind of a word: its keyword kind, or IDENT.
-  TokenType LookupIdent(const std::u16string& word) const;
+  TokenType LookupIdent(std::u16string_view word) const;
 
   // Adds every class name of an included library as a CLASS keyword. Throws std::runtime_error,
   // adding nothing, when a name is already a keyword: that abandons the parse of the include.
   void AddHeader(std::span<const std::u16string> classNames);
 
  private:
-  std::unordered_map<std::u16string, TokenType> keywords_;
+  // Looks words up as views, so that a token's text needs no string of its own to be found.
+  struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
+  };
+  std::unordered_map<std::u16string, TokenType, WordHash, std::equal_to<>> keywords_;
 };
 
 }  // namespace CppInterpreter

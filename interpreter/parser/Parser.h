@@ -6,11 +6,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "interpreter/ast/Ast.h"
+#include "interpreter/ast/NodeArena.h"
 #include "interpreter/lexer/Lexer.h"
 #include "interpreter/parser/LibraryLinker.h"
 #include "interpreter/parser/ParseFailure.h"
@@ -49,7 +51,8 @@ class Parser {
   Parser(Lexer lexer, LibraryLinker* linker);
 
   // The statements of the text. Throws ParseFailure for the faults that abandon the parse, and
-  // passes on what the linker throws.
+  // passes on what the linker throws. The statements keep the whole tree (and the text its tokens
+  // view) alive; the tree lives in one NodeArena.
   std::vector<StatementPtr> ParseProgram();
   // The recorded messages, in the order they were found.
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -58,6 +61,12 @@ class Parser {
   using PrefixFunction = ExpressionPtr (Parser::*)();
   using InfixFunction = ExpressionPtr (Parser::*)(ExpressionPtr);
   class DepthGuard;
+
+  // A node in the tree's arena, by a pointer that owns nothing (see NodeArena.h).
+  template <typename T, typename... Args>
+  std::shared_ptr<T> Make(Args&&... args) {
+    return std::shared_ptr<T>(std::shared_ptr<T>(), arena_->New<T>(std::forward<Args>(args)...));
+  }
 
   // Token handling.
   void NextToken();
@@ -117,6 +126,7 @@ class Parser {
 
   Lexer lexer_;
   LibraryLinker* linker_;
+  std::shared_ptr<NodeArena> arena_;
   Token currentToken_;
   Token peekToken_;
   Token tempDataTypeToken_;
