@@ -21,11 +21,41 @@ void PrintJoined(const std::vector<Ptr>& nodes, std::u16string_view separator, s
 
 // The operators the parser makes nodes of, each one string for the whole run.
 const std::u16string* KnownOperator(std::u16string_view text) {
-  static const std::u16string KNOWN[] = {u"+",  u"-",  u"*",  u"/",  u"%",  u"<",  u">",  u"==", u"!=", u"&&", u"||",
-                                         u".",  u"!",  u"++", u"--", u"=",  u"+=", u"-=", u"*=", u"/="};
-  for (const std::u16string& known : KNOWN) {
-    if (known == text) return &known;
+  static const std::u16string PLUS = u"+", MINUS = u"-", TIMES = u"*", DIVIDE = u"/", REMAINDER = u"%", LESS = u"<",
+                              GREATER = u">", EQUALS = u"==", NOT_EQUALS = u"!=", AND = u"&&", OR = u"||", DOT = u".",
+                              BANG = u"!", INCREMENT = u"++", DECREMENT = u"--", ASSIGN = u"=", PLUS_ASSIGN = u"+=",
+                              MINUS_ASSIGN = u"-=", TIMES_ASSIGN = u"*=", DIVIDE_ASSIGN = u"/=";
+  if (text.size() == 1) {
+    switch (text[0]) {
+      case u'+': return &PLUS;
+      case u'-': return &MINUS;
+      case u'*': return &TIMES;
+      case u'/': return &DIVIDE;
+      case u'%': return &REMAINDER;
+      case u'<': return &LESS;
+      case u'>': return &GREATER;
+      case u'.': return &DOT;
+      case u'!': return &BANG;
+      case u'=': return &ASSIGN;
+      default: return nullptr;
+    }
   }
+  if (text.size() != 2) return nullptr;
+  if (text[1] == u'=') {
+    switch (text[0]) {
+      case u'=': return &EQUALS;
+      case u'!': return &NOT_EQUALS;
+      case u'+': return &PLUS_ASSIGN;
+      case u'-': return &MINUS_ASSIGN;
+      case u'*': return &TIMES_ASSIGN;
+      case u'/': return &DIVIDE_ASSIGN;
+      default: return nullptr;
+    }
+  }
+  if (text == u"&&") return &AND;
+  if (text == u"||") return &OR;
+  if (text == u"++") return &INCREMENT;
+  if (text == u"--") return &DECREMENT;
   return nullptr;
 }
 

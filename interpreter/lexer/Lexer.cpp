@@ -1,5 +1,7 @@
 #include "interpreter/lexer/Lexer.h"
 
+#include <array>
+
 namespace CppInterpreter {
 
 namespace {
@@ -8,6 +10,16 @@ namespace {
 // every unit at or above 0x80 get classes no rule accepts, so a non-ASCII unit never ends a literal
 // or comment and never poses as the end of the text.
 constexpr int END = -1;
+
+// Letters, digits and '_': the units of a word.
+constexpr auto WORD_UNITS = [] {
+  std::array<bool, 0x80> units{};
+  for (int c = 0; c < 0x80; ++c) units[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+  return units;
+}();
+
+bool IsWordUnit(char16_t unit) { return unit < 0x80 && WORD_UNITS[unit]; }
+bool IsBlankUnit(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; }
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -36,12 +48,18 @@ Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer)
   ReadChar();
 }
 
+// The scans below run over the units directly and then move to where ReadChar would have stopped.
 void Lexer::SkipWhiteSpace() {
-  while (IsBlank(current_)) ReadChar();
+  if (!IsBlank(current_)) return;
+  size_t at = position_;
+  while (at < size_ && IsBlankUnit(code_[at])) ++at;
+  MoveTo(at);
 }
 
 void Lexer::SkipComment() {
-  while (current_ != '\n' && current_ != '\r' && current_ != END) ReadChar();
+  size_t at = position_;
+  while (at < size_ && code_[at] != u'\n' && code_[at] != u'\r') ++at;
+  if (at > position_ || current_ != END) MoveTo(at);
 }
 
 // Starting on the opening delimiter: the text up to the closing one or the end of the text. There
@@ -55,14 +73,17 @@ std::u16string_view Lexer::ReadQuoted(char16_t delimiter) {
 
 std::u16string_view Lexer::ReadWord() {
   size_t start = position_;
-  while (IsLetter(current_) || IsDigit(current_)) ReadChar();
-  return {code_ + start, position_ - start};
+  if (!IsLetter(current_) && !IsDigit(current_)) return {code_ + start, 0};
+  size_t at = start;
+  while (at < size_ && IsWordUnit(code_[at])) ++at;
+  MoveTo(at);
+  return {code_ + start, at - start};
 }
 
 // A word; "unsigned" joins the next word with one blank ("unsigned long").
 Token Lexer::ReadIdentifier() {
   std::u16string_view word = ReadWord();
-  if (word == u"unsigned") {
+  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") {
     SkipWhiteSpace();
     std::u16string_view next = ReadWord();
     if (next.data() == word.data() + word.size() + 1 && word.data()[word.size()] == u' ') {
@@ -74,7 +95,7 @@ Token Lexer::ReadIdentifier() {
       word = joined;
     }
   }
-  TokenType type = IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
+  TokenType type = word[0] == u'B' && IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
   return Token(type, word);
 }
 

@@ -44,6 +44,12 @@ class Lexer {
     if (readPosition_ <= size_) ++readPosition_;
   }
   int PeekChar() const { return ClassAt(readPosition_); }
+  // Moves to the unit at index (at most the end), as ReadChar calls up to it would.
+  void MoveTo(size_t index) {
+    position_ = index;
+    readPosition_ = index + 1;
+    current_ = ClassAt(index);
+  }
   void SkipWhiteSpace();
   void SkipComment();
   std::u16string_view ReadQuoted(char16_t delimiter);

@@ -2,6 +2,8 @@
 // sketch includes adds its class names, so later text of the same run lexes them as CLASS.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -31,6 +33,11 @@ class Tokenizer {
     size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
   };
   std::unordered_map<std::u16string, TokenType, WordHash, std::equal_to<>> keywords_;
+  // For each ASCII first unit, the lengths of the keywords that start with it (bit 63: 63 or more):
+  // most names are no keyword, and this tells so without hashing them.
+  std::array<uint64_t, 0x80> lengthsByFirstUnit_{};
+  void Remember(std::u16string_view word);
+  bool MayBeKeyword(std::u16string_view word) const;
 };
 
 }  // namespace CppInterpreter

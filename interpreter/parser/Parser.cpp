@@ -1,5 +1,6 @@
 #include "interpreter/parser/Parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -181,18 +182,19 @@ ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
 
 // list: [ expression { "," expression } ] end
 std::optional<std::vector<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
-  std::vector<ExpressionPtr> list;
   TokenType first = peekToken_.type;
   NextToken();
-  if (first == end) return list;
+  if (first == end) return std::vector<ExpressionPtr>();
+  const size_t mark = expressionScratch_.size();
   for (;;) {
-    list.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
     if (IsPeekToken(TokenType::COMMA)) {
       NextToken();
       NextToken();
       continue;
     }
-    if (ExpectPeek(end)) return list;
+    if (ExpectPeek(end)) return TakeFrom(expressionScratch_, mark);
+    expressionScratch_.resize(mark);
     return std::nullopt;
   }
 }
@@ -212,6 +214,11 @@ ExpressionPtr Parser::ParseIntegerLiteral() {
     return nullptr;
   };
   int32_t asInt = 0;
+  if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      !text.empty()) {
+    for (char digit : text) asInt = asInt * 10 + (digit - '0');  // nine digits always fit an int
+    return Make<IntLiteral>(currentToken_, asInt);
+  }
   if (text.find_first_of("xX") != std::string_view::npos) {
     std::string_view digits = text.size() > 2 ? text.substr(2) : std::string_view();
     uint32_t bits = 0;

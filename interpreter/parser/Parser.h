@@ -134,6 +134,16 @@ class Parser {
   std::array<PrefixFunction, TOKEN_TYPE_COUNT> prefixParseFunctions_{};
   std::array<InfixFunction, TOKEN_TYPE_COUNT> infixParseFunctions_{};
   int32_t depth_ = 0;
+  // The statements of the blocks and the expressions of the lists being read, innermost last: each
+  // list is copied out at its end at its exact size, so reading one allocates once.
+  std::vector<StatementPtr> statementScratch_;
+  std::vector<ExpressionPtr> expressionScratch_;
+  template <typename Ptr>
+  static std::vector<Ptr> TakeFrom(std::vector<Ptr>& scratch, size_t mark) {
+    std::vector<Ptr> taken(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
+    scratch.resize(mark);
+    return taken;
+  }
 };
 
 // Counts one level of nesting for as long as a parse function runs.

@@ -191,12 +191,12 @@ StatementPtr Parser::ParseIncludeStatement() {
 // block: [ "{" ] { statement } "}" — a missing "}" lets the block run to the end of the text.
 BlockPtr Parser::parseBlockStatement() {
   if (IsCurrentToken(TokenType::LBRACE)) NextToken();
-  std::vector<StatementPtr> statements;
+  const size_t mark = statementScratch_.size();
   while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
-    if (StatementPtr statement = ParseStatement()) statements.push_back(std::move(statement));
+    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(std::move(statement));
     NextToken();
   }
-  return Make<BlockStatement>(Token(), std::move(statements));
+  return Make<BlockStatement>(Token(), TakeFrom(statementScratch_, mark));
 }
 
 // function: name "(" parameters ")" block — a prototype (no block) gives no node.
