@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace engine::text {
 
@@ -31,7 +32,7 @@ bool IsAscii(std::basic_string_view<Unit> text) {
     if (word & HIGH_BITS) return false;
   }
   for (; i < text.size(); ++i) {
-    if (text[i] >= 0x80) return false;
+    if (static_cast<std::make_unsigned_t<Unit>>(text[i]) >= 0x80) return false;
   }
   return true;
 }
