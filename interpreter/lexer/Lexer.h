@@ -33,40 +33,14 @@ class Lexer {
   const std::shared_ptr<SketchText>& Text() const { return text_; }
 
  private:
-  int ClassAt(size_t index) const {
-    if (index >= size_) return -1;
-    char16_t unit = code_[index];
-    return unit < 0x80 ? unit : 0x80;
-  }
-  void ReadChar() {
-    current_ = ClassAt(readPosition_);
-    position_ = readPosition_;
-    if (readPosition_ <= size_) ++readPosition_;
-  }
-  int PeekChar() const { return ClassAt(readPosition_); }
-  // Moves to the unit at index (at most the end), as ReadChar calls up to it would.
-  void MoveTo(size_t index) {
-    position_ = index;
-    readPosition_ = index + 1;
-    current_ = ClassAt(index);
-  }
-  void SkipWhiteSpace();
-  void SkipComment();
-  std::u16string_view ReadQuoted(char16_t delimiter);
-  std::u16string_view ReadWord();
-  Token ReadIdentifier();
-  Token ReadNumber();
-  Token Single(TokenType type);
-  Token Pair(TokenType type);
-  Token Dispatch();
+  Token ReadWordToken(size_t start);
+  Token ReadNumber(size_t start);
 
   std::shared_ptr<SketchText> text_;
   const char16_t* code_;
   size_t size_;
   const Tokenizer* tokenizer_;
-  size_t position_ = 0;
-  size_t readPosition_ = 0;
-  int current_ = 0;  // class of the unit at position_: see Lexer.cpp
+  size_t position_ = 0;  // where the next token's scan starts; at most size_
 };
 
 }  // namespace CppInterpreter
