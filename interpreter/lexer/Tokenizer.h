@@ -30,7 +30,12 @@ class Tokenizer {
   // Looks words up as views, so that a token's text needs no string of its own to be found.
   struct WordHash {
     using is_transparent = void;
-    size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
+    // FNV-1a over the units: keywords are short, and this is cheaper than a general byte hash.
+    size_t operator()(std::u16string_view word) const {
+      uint64_t hash = 14695981039346656037u;
+      for (char16_t unit : word) hash = (hash ^ unit) * 1099511628211u;
+      return static_cast<size_t>(hash);
+    }
   };
   std::unordered_map<std::u16string, TokenType, WordHash, std::equal_to<>> keywords_;
   // For each ASCII first unit, the lengths of the keywords that start with it (bit 63: 63 or more):

@@ -206,6 +206,14 @@ ExpressionPtr Parser::ParseIdentifier() {
 // integer: decimal, or 0x with at most eight hex digits read as a 32-bit value; the narrowest of
 // int, long and unsigned long that holds it.
 ExpressionPtr Parser::ParseIntegerLiteral() {
+  // Most literals are a few decimal digits: nine always fit an int.
+  TokenText literal = currentToken_.literal;
+  if (!literal.empty() && literal.size() <= 9 &&
+      std::all_of(literal.begin(), literal.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
+    int32_t value = 0;
+    for (char16_t digit : literal) value = value * 10 + (digit - u'0');
+    return Make<IntLiteral>(currentToken_, value);
+  }
   char buffer[32];
   std::string spill;
   std::string_view text = Narrow(currentToken_.literal, buffer, spill);
@@ -214,11 +222,6 @@ ExpressionPtr Parser::ParseIntegerLiteral() {
     return nullptr;
   };
   int32_t asInt = 0;
-  if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-      !text.empty()) {
-    for (char digit : text) asInt = asInt * 10 + (digit - '0');  // nine digits always fit an int
-    return Make<IntLiteral>(currentToken_, asInt);
-  }
   if (text.find_first_of("xX") != std::string_view::npos) {
     std::string_view digits = text.size() > 2 ? text.substr(2) : std::string_view();
     uint32_t bits = 0;
@@ -309,13 +312,17 @@ ExpressionPtr Parser::ParseArrayLiteral() {
 // initialiser: "{" [ operand { "," operand } [ "," ] ] "}", each operand at INDEX strength.
 ExpressionPtr Parser::ParseLbraceLiteral() {
   Token token = currentToken_;
-  std::vector<ExpressionPtr> elements;
+  const size_t mark = expressionScratch_.size();
   while (!IsPeekToken(TokenType::RBRACE)) {
     NextToken();
-    elements.push_back(ParseExpression(PRECEDENCES::INDEX));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX));
     if (IsPeekToken(TokenType::RBRACE)) break;
-    if (!ExpectPeek(TokenType::COMMA)) return nullptr;
+    if (!ExpectPeek(TokenType::COMMA)) {
+      expressionScratch_.resize(mark);
+      return nullptr;
+    }
   }
+  std::vector<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
   if (!ExpectPeek(TokenType::RBRACE)) return nullptr;
   return Make<ArrayLiteral>(token, std::move(elements));
 }

@@ -220,11 +220,23 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
     NextToken();
     return parameters;
   }
-  // A long list is checked in linear time; the names stay in the parameters' own nodes.
+  // A short list is searched; a long one is checked in linear time with a set of the names, which
+  // stay in the parameters' own nodes.
+  constexpr size_t SEARCHED = 16;
   std::unordered_set<std::u16string_view> names;
+  auto repeats = [&](std::u16string_view name) {
+    if (parameters.size() < SEARCHED) {
+      return std::any_of(parameters.begin(), parameters.end(),
+                         [&](const Parameter& earlier) { return earlier.name->value.View() == name; });
+    }
+    if (names.empty()) {
+      for (const Parameter& earlier : parameters) names.insert(earlier.name->value.View());
+    }
+    return !names.insert(name).second;
+  };
   auto add = [&](TokenType type, bool isConst) {
     auto name = Make<Identifier>(currentToken_, currentToken_.literal, isConst);
-    if (!names.insert(name->value.View()).second) {
+    if (repeats(name->value.View())) {
       throw ParseFailure("duplicate parameter " + ToUtf8(name->value) + " in function " + ToUtf8(functionName.literal));
     }
     if (IsPeekToken(TokenType::LBRACKET)) {

@@ -1,5 +1,6 @@
 #include "platform/core/text/Unicode.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -19,6 +20,9 @@ int SequenceLength(unsigned char lead) {
 }
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
+// The word-at-a-time copies below lay units out in memory order.
+constexpr bool IS_LITTLE_ENDIAN = std::endian::native == std::endian::little;
 
 // Whether every unit is below 0x80, tested eight bytes at a time: texts are mostly ASCII.
 template <typename Unit>
@@ -109,7 +113,16 @@ std::u16string ToUtf16(std::string_view utf8) {
   if (IsAscii(utf8)) {  // one unit a byte
     const char* from = utf8.data();
     char16_t* to = out.data();
-    for (size_t i = 0, n = utf8.size(); i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
+    const size_t n = utf8.size();
+    size_t i = 0;
+    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four bytes spread into four units at a time
+      uint32_t bytes;
+      std::memcpy(&bytes, from + i, 4);
+      uint64_t units = (bytes & 0xFFu) | (uint64_t{bytes & 0xFF00u} << 8) | (uint64_t{bytes & 0xFF0000u} << 16) |
+                       (uint64_t{bytes & 0xFF000000u} << 24);
+      std::memcpy(to + i, &units, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
     return out;
   }
   char16_t* next = out.data();
@@ -156,7 +169,16 @@ std::string ToUtf8(std::u16string_view utf16) {
     std::string out(utf16.size(), '\0');
     const char16_t* from = utf16.data();
     char* to = out.data();
-    for (size_t i = 0, n = utf16.size(); i < n; ++i) to[i] = static_cast<char>(from[i]);
+    const size_t n = utf16.size();
+    size_t i = 0;
+    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four units gathered into four bytes at a time
+      uint64_t units;
+      std::memcpy(&units, from + i, 8);
+      uint32_t bytes = static_cast<uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                                             ((units >> 24) & 0xFF000000));
+      std::memcpy(to + i, &bytes, 4);
+    }
+    for (; i < n; ++i) to[i] = static_cast<char>(from[i]);
     return out;
   }
   size_t length = 0;
