@@ -8,10 +8,11 @@
 //
 // Measured on the Release build: this benchmark (the parse alone; heap in use, without the
 // allocator's own headers) went from 368 MiB (92 bytes per text byte) to 320 MiB (80) when
-// identifiers held their name once and small literal values moved beside the node header. kivo
-// parse of the same file (peak resident set, /usr/bin/time -v) went from 454 MB to 358 MB, the rest
-// from printing the program statement by statement. Three nodes per "x=1;" remain, each with its
-// header, shared-pointer count block and token.
+// identifiers held their name once and small literal values moved beside the node header, and to
+// 152 MiB (38) when tokens came to view the text and the tree to live in one arena of nodes that
+// carry their kind (three nodes of 28 to 64 bytes per "x=1;", no count block or token string of
+// their own). The rest is the statements' list and the text the tree keeps. bench/README.md has the
+// instruction counts of `kivo parse`.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
