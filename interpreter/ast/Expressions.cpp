@@ -20,11 +20,18 @@ void PrintJoined(const std::vector<Ptr>& nodes, std::u16string_view separator, s
 }
 
 // The operators the parser makes nodes of, each one string for the whole run.
+// One static object, so that a lookup tests one initialisation guard, not one per string.
+struct KnownOperators {
+  const std::u16string PLUS = u"+", MINUS = u"-", TIMES = u"*", DIVIDE = u"/", REMAINDER = u"%", LESS = u"<",
+                       GREATER = u">", EQUALS = u"==", NOT_EQUALS = u"!=", AND = u"&&", OR = u"||", DOT = u".",
+                       BANG = u"!", INCREMENT = u"++", DECREMENT = u"--", ASSIGN = u"=", PLUS_ASSIGN = u"+=",
+                       MINUS_ASSIGN = u"-=", TIMES_ASSIGN = u"*=", DIVIDE_ASSIGN = u"/=";
+};
+
 const std::u16string* KnownOperator(std::u16string_view text) {
-  static const std::u16string PLUS = u"+", MINUS = u"-", TIMES = u"*", DIVIDE = u"/", REMAINDER = u"%", LESS = u"<",
-                              GREATER = u">", EQUALS = u"==", NOT_EQUALS = u"!=", AND = u"&&", OR = u"||", DOT = u".",
-                              BANG = u"!", INCREMENT = u"++", DECREMENT = u"--", ASSIGN = u"=", PLUS_ASSIGN = u"+=",
-                              MINUS_ASSIGN = u"-=", TIMES_ASSIGN = u"*=", DIVIDE_ASSIGN = u"/=";
+  static const KnownOperators known;
+  const auto& [PLUS, MINUS, TIMES, DIVIDE, REMAINDER, LESS, GREATER, EQUALS, NOT_EQUALS, AND, OR, DOT, BANG, INCREMENT,
+               DECREMENT, ASSIGN, PLUS_ASSIGN, MINUS_ASSIGN, TIMES_ASSIGN, DIVIDE_ASSIGN] = known;
   if (text.size() == 1) {
     switch (text[0]) {
       case u'+': return &PLUS;

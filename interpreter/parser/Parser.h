@@ -138,6 +138,7 @@ class Parser {
   // list is copied out at its end at its exact size, so reading one allocates once.
   std::vector<StatementPtr> statementScratch_;
   std::vector<ExpressionPtr> expressionScratch_;
+  std::vector<BlockPtr> blockScratch_;
   template <typename Ptr>
   static std::vector<Ptr> TakeFrom(std::vector<Ptr>& scratch, size_t mark) {
     std::vector<Ptr> taken(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());

@@ -265,28 +265,36 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
 // if: "if" "(" expression ")" block { "else" "if" "(" expression ")" block } [ "else" block ]
 ExpressionPtr Parser::ParseIfExpression() {
   Token token = currentToken_;
-  std::vector<ExpressionPtr> conditions;
-  std::vector<BlockPtr> consequences;
+  // The conditions and blocks gather in the scratch lists (nested statements use them above these).
+  const size_t conditionsMark = expressionScratch_.size();
+  const size_t consequencesMark = blockScratch_.size();
+  auto abandon = [&] {
+    expressionScratch_.resize(conditionsMark);
+    blockScratch_.resize(consequencesMark);
+    return nullptr;
+  };
   auto guardedBlock = [&] {
     if (!ExpectPeek(TokenType::LPAREN)) return false;
     NextToken();
-    conditions.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
     if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return false;
-    consequences.push_back(parseBlockStatement());
+    blockScratch_.push_back(parseBlockStatement());
     return true;
   };
-  if (!guardedBlock()) return nullptr;
+  if (!guardedBlock()) return abandon();
   while (IsPeekToken(TokenType::ELSE)) {
     NextToken();
     if (IsPeekToken(TokenType::IF)) {
       NextToken();
-      if (!guardedBlock()) return nullptr;
+      if (!guardedBlock()) return abandon();
     } else {
-      if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
-      consequences.push_back(parseBlockStatement());
+      if (!ExpectPeek(TokenType::LBRACE)) return abandon();
+      blockScratch_.push_back(parseBlockStatement());
     }
   }
-  return Make<IfExpression>(std::move(token), std::move(conditions), std::move(consequences));
+  std::vector<ExpressionPtr> conditions = TakeFrom(expressionScratch_, conditionsMark);
+  std::vector<BlockPtr> consequences = TakeFrom(blockScratch_, consequencesMark);
+  return Make<IfExpression>(token, std::move(conditions), std::move(consequences));
 }
 
 // switch: "switch" "(" expression ")" "{" { "case" expression ":" | "default" ":" | statement } "}"
