@@ -1,19 +1,27 @@
 // Parse speed of a typical sketch: includes, globals, setup and a loop with conditions, switches
-// and library calls, repeated to 5,000 lines. Reports lines per second. Also the heap a parse of the
-// largest sketch kivo reads (4 MiB of "x=1;") holds at its peak: the syntax tree's cost per node.
+// and library calls, repeated to 5,000 and to 100,000 lines. Reports lines per second. Also the heap
+// a parse of the largest sketch kivo reads (4 MiB of "x=1;") holds at its peak: the syntax tree's
+// cost per node.
+//
+// --write-sketch=FILE writes the 100,000-line text (UTF-8) to FILE and exits, for `kivo parse` under
+// callgrind and for a compiler's syntax check (--write-sketch=FILE --lines=N for another length).
 //
 // Measured on the Release build: this benchmark (the parse alone; heap in use, without the
 // allocator's own headers) went from 368 MiB (92 bytes per text byte) to 320 MiB (80) when
-// identifiers held their name once and small literal values moved beside the node header. kivo
-// parse of the same file (peak resident set, /usr/bin/time -v) went from 454 MB to 358 MB, the rest
-// from printing the program statement by statement. Three nodes per "x=1;" remain, each with its
-// header, shared-pointer count block and token.
+// identifiers held their name once and small literal values moved beside the node header, and to
+// 152 MiB (38) when tokens came to view the text and the tree to live in one arena of nodes that
+// carry their kind (three nodes of 28 to 64 bytes per "x=1;", no count block or token string of
+// their own). The rest is the statements' list and the text the tree keeps. bench/README.md has the
+// instruction counts of `kivo parse`.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <new>
 #include <string>
 
@@ -82,11 +90,13 @@ std::string Block(int n) {
          "}\n";
 }
 
-std::u16string Sketch(int lines) {
+std::string SketchUtf8(int lines) {
   std::string text = "#include <Arduino.h>\n#include <Servo.h>\nServo arm;\n";
   for (int n = 0; n * 25 < lines - 3; ++n) text += Block(n);
-  return ToUtf16(text);
+  return text;
 }
+
+std::u16string Sketch(int lines) { return ToUtf16(SketchUtf8(lines)); }
 
 // One parse of the text, which must have no errors; the tree is gone when it returns.
 void ParseOnce(benchmark::State& state, const std::u16string& text) {
@@ -100,13 +110,13 @@ void ParseOnce(benchmark::State& state, const std::u16string& text) {
 
 void BM_ParseTypicalSketch(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
-  const int lines = 5000;
+  const int lines = static_cast<int>(state.range(0));
   std::u16string text = Sketch(lines);
   for (auto _ : state) ParseOnce(state, text);
   state.counters["lines_per_second"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ParseTypicalSketch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTypicalSketch)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The parse of 4 MiB of "x=1;" (a million assignments): the peak heap it adds to the text, in MiB
 // and per byte of text.
@@ -128,3 +138,25 @@ void BM_ParseFourMiBOfAssignments(benchmark::State& state) {
 BENCHMARK(BM_ParseFourMiBOfAssignments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  int lines = 100000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-sketch=", 15) == 0) path = argv[i] + 15;
+    if (std::strncmp(argv[i], "--lines=", 8) == 0) lines = std::atoi(argv[i] + 8);
+  }
+  if (path) {
+    std::ofstream out(path, std::ios::binary);
+    out << SketchUtf8(lines);
+    if (!out) {
+      std::cerr << "bench_parser: cannot write " << path << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

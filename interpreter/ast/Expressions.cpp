@@ -1,6 +1,8 @@
 #include "interpreter/ast/Expressions.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "interpreter/ast/Statements.h"
@@ -10,35 +12,94 @@ namespace CppInterpreter {
 namespace {
 
 template <typename Ptr>
-std::u16string Joined(const std::vector<Ptr>& nodes, std::u16string_view separator) {
-  std::u16string text;
+void PrintJoined(const std::vector<Ptr>& nodes, std::u16string_view separator, std::u16string& out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
-    if (i > 0) text += separator;
-    text += StringOf(nodes[i].get());
+    if (i > 0) out += separator;
+    PrintOf(nodes[i].get(), out);
   }
-  return text;
 }
 
-std::u16string Widened(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+// The operators the parser makes nodes of, each one string for the whole run.
+// One static object, so that a lookup tests one initialisation guard, not one per string.
+struct KnownOperators {
+  const std::u16string PLUS = u"+", MINUS = u"-", TIMES = u"*", DIVIDE = u"/", REMAINDER = u"%", LESS = u"<",
+                       GREATER = u">", EQUALS = u"==", NOT_EQUALS = u"!=", AND = u"&&", OR = u"||", DOT = u".",
+                       BANG = u"!", INCREMENT = u"++", DECREMENT = u"--", ASSIGN = u"=", PLUS_ASSIGN = u"+=",
+                       MINUS_ASSIGN = u"-=", TIMES_ASSIGN = u"*=", DIVIDE_ASSIGN = u"/=";
+};
+
+const std::u16string* KnownOperator(std::u16string_view text) {
+  static const KnownOperators known;
+  const auto& [PLUS, MINUS, TIMES, DIVIDE, REMAINDER, LESS, GREATER, EQUALS, NOT_EQUALS, AND, OR, DOT, BANG, INCREMENT,
+               DECREMENT, ASSIGN, PLUS_ASSIGN, MINUS_ASSIGN, TIMES_ASSIGN, DIVIDE_ASSIGN] = known;
+  if (text.size() == 1) {
+    switch (text[0]) {
+      case u'+': return &PLUS;
+      case u'-': return &MINUS;
+      case u'*': return &TIMES;
+      case u'/': return &DIVIDE;
+      case u'%': return &REMAINDER;
+      case u'<': return &LESS;
+      case u'>': return &GREATER;
+      case u'.': return &DOT;
+      case u'!': return &BANG;
+      case u'=': return &ASSIGN;
+      default: return nullptr;
+    }
+  }
+  if (text.size() != 2) return nullptr;
+  if (text[1] == u'=') {
+    switch (text[0]) {
+      case u'=': return &EQUALS;
+      case u'!': return &NOT_EQUALS;
+      case u'+': return &PLUS_ASSIGN;
+      case u'-': return &MINUS_ASSIGN;
+      case u'*': return &TIMES_ASSIGN;
+      case u'/': return &DIVIDE_ASSIGN;
+      default: return nullptr;
+    }
+  }
+  if (text == u"&&") return &AND;
+  if (text == u"||") return &OR;
+  if (text == u"++") return &INCREMENT;
+  if (text == u"--") return &DECREMENT;
+  return nullptr;
+}
 
 }  // namespace
 
-Identifier::Identifier(Token token, std::u16string value) : Identifier(std::move(token), std::move(value), false) {}
+const std::u16string& InternedOperator(std::u16string_view text) {
+  if (const std::u16string* known = KnownOperator(text)) return *known;
+  // Any other text (a node made by hand): kept once, as the set never shrinks.
+  static std::mutex lock;
+  static std::set<std::u16string, std::less<>> others;
+  std::lock_guard<std::mutex> guard(lock);
+  auto found = others.find(text);
+  if (found == others.end()) found = others.emplace(text).first;
+  return *found;
+}
 
-Identifier::Identifier(Token token, std::u16string value, bool isConst)
-    : isConst(isConst), token(token.type, std::move(value)), value(this->token.literal) {}
+Identifier::Identifier(Token token, TokenText value) : Identifier(token, value, false) {}
 
-BooleanExpression::BooleanExpression(Token token, bool value) : token(std::move(token)), value(value) {}
+Identifier::Identifier(Token token, TokenText value, bool isConst)
+    : Expression(KIND), isConst(isConst), token(token.type, value), value(this->token.literal) {}
 
-PrefixExpression::PrefixExpression(Token token, std::u16string op, ExpressionPtr right)
-    : token(std::move(token)), op(std::move(op)), right(std::move(right)) {
+BooleanExpression::BooleanExpression(Token token, bool value) : Expression(KIND), value(value), token(token) {}
+
+PrefixExpression::PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), op(InternedOperator(op)), right(std::move(right)) {
   height_ = 1 + HeightOf(this->right.get());
 }
 
-std::u16string PrefixExpression::String() const { return u"(" + op + StringOf(right.get()) + u")"; }
+void PrefixExpression::Print(std::u16string& out) const {
+  out += u'(';
+  out += op;
+  PrintOf(right.get(), out);
+  out += u')';
+}
 
-InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string op, ExpressionPtr right)
-    : token(std::move(token)), left(std::move(left)), op(std::move(op)), right(std::move(right)) {
+InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)), right(std::move(right)) {
   height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->right.get()));
 }
 
@@ -46,12 +107,18 @@ std::u16string InfixExpression::TokenLiteral() const {
   throw std::logic_error("InfixExpression has no token literal");
 }
 
-std::u16string InfixExpression::String() const {
-  return u"(" + StringOf(left.get()) + u" " + op + u" " + StringOf(right.get()) + u")";
+void InfixExpression::Print(std::u16string& out) const {
+  out += u'(';
+  PrintOf(left.get(), out);
+  out += u' ';
+  out += op;
+  out += u' ';
+  PrintOf(right.get(), out);
+  out += u')';
 }
 
-PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string op)
-    : token(std::move(token)), left(std::move(left)), op(std::move(op)) {
+PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)) {
   height_ = 1 + HeightOf(this->left.get());
 }
 
@@ -59,48 +126,67 @@ std::u16string PostfixExpression::TokenLiteral() const {
   throw std::logic_error("PostfixExpression has no token literal");
 }
 
-std::u16string PostfixExpression::String() const { return u"(" + StringOf(left.get()) + u" " + op + u")"; }
+void PostfixExpression::Print(std::u16string& out) const {
+  out += u'(';
+  PrintOf(left.get(), out);
+  out += u' ';
+  out += op;
+  out += u')';
+}
 
 IfExpression::IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences)
-    : token(std::move(token)), conditions(std::move(conditions)), consequences(std::move(consequences)) {
+    : Expression(KIND), token(token), conditions(std::move(conditions)), consequences(std::move(consequences)) {
   height_ = 1 + std::max(TallestOf(this->conditions), TallestOf(this->consequences));
 }
 
-std::u16string IfExpression::String() const {
-  std::u16string text;
+void IfExpression::Print(std::u16string& out) const {
   for (size_t i = 0; i < conditions.size(); ++i) {
-    text += i == 0 ? u"if(" : u"else if(";
-    text += StringOf(conditions[i].get()) + u") {\n";
-    if (i < consequences.size()) text += StringOf(consequences[i].get());
-    text += u"\n}";
+    out += i == 0 ? u"if(" : u"else if(";
+    PrintOf(conditions[i].get(), out);
+    out += u") {\n";
+    if (i < consequences.size()) PrintOf(consequences[i].get(), out);
+    out += u"\n}";
   }
-  if (consequences.size() > conditions.size()) text += u"else {" + StringOf(consequences.back().get()) + u"\n}";
-  return text;
+  if (consequences.size() > conditions.size()) {
+    out += u"else {";
+    PrintOf(consequences.back().get(), out);
+    out += u"\n}";
+  }
 }
 
 SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
                                    std::vector<BlockPtr> alternatives)
-    : token(std::move(token)),
+    : Expression(KIND),
+      token(token),
       condition(std::move(condition)),
       cases(std::move(cases)),
       alternatives(std::move(alternatives)) {
   height_ = 1 + std::max({HeightOf(this->condition.get()), TallestOf(this->cases), TallestOf(this->alternatives)});
 }
 
-std::u16string SwitchExpression::String() const {
-  std::u16string text = u"switch(" + StringOf(condition.get()) + u") {";
+void SwitchExpression::Print(std::u16string& out) const {
+  out += u"switch(";
+  PrintOf(condition.get(), out);
+  out += u") {";
   for (size_t i = 0; i < cases.size(); ++i) {
-    text += u"\ncase " + StringOf(cases[i].get()) + u":\n";
-    if (i < alternatives.size()) text += StringOf(alternatives[i].get());
+    out += u"\ncase ";
+    PrintOf(cases[i].get(), out);
+    out += u":\n";
+    if (i < alternatives.size()) PrintOf(alternatives[i].get(), out);
   }
-  text += u"\n";
-  if (alternatives.size() > cases.size()) text += u"default :\n" + StringOf(alternatives.back().get()) + u"\n";
-  return text + u"}";
+  out += u"\n";
+  if (alternatives.size() > cases.size()) {
+    out += u"default :\n";
+    PrintOf(alternatives.back().get(), out);
+    out += u"\n";
+  }
+  out += u"}";
 }
 
 IterationExpression::IterationExpression(Token token, StatementPtr initStatement, ExpressionPtr condition,
                                          StatementPtr change, BlockPtr iterationBlockStatement)
-    : token(std::move(token)),
+    : Expression(KIND),
+      token(token),
       initStatement(std::move(initStatement)),
       condition(std::move(condition)),
       change(std::move(change)),
@@ -110,67 +196,96 @@ IterationExpression::IterationExpression(Token token, StatementPtr initStatement
 }
 
 // Both loops print as "for": a while loop is a for loop with only a condition.
-std::u16string IterationExpression::String() const {
-  return u"for" + StringOf(initStatement.get()) + u"; " + StringOf(condition.get()) + u"; " +
-         StringOf(change.get()) + StringOf(iterationBlockStatement.get());
+void IterationExpression::Print(std::u16string& out) const {
+  out += u"for";
+  PrintOf(initStatement.get(), out);
+  out += u"; ";
+  PrintOf(condition.get(), out);
+  out += u"; ";
+  PrintOf(change.get(), out);
+  PrintOf(iterationBlockStatement.get(), out);
 }
 
 FunctionLiteralExpression::FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body,
                                                      TokenType returnType)
-    : token(std::move(token)), parameters(std::move(parameters)), body(std::move(body)), returnType(returnType) {
+    : Expression(KIND), token(token), parameters(std::move(parameters)), body(std::move(body)), returnType(returnType) {
   int32_t tallest = HeightOf(this->body.get());
   for (const auto& parameter : this->parameters) tallest = std::max(tallest, HeightOf(parameter.name.get()));
   height_ = 1 + tallest;
 }
 
-std::u16string FunctionLiteralExpression::String() const {
-  std::u16string text = token.literal + u"(";
+void FunctionLiteralExpression::Print(std::u16string& out) const {
+  out += token.literal;
+  out += u'(';
   for (size_t i = 0; i < parameters.size(); ++i) {
-    if (i > 0) text += u", ";
-    text += Widened(ToString(parameters[i].type)) + u" " + StringOf(parameters[i].name.get());
+    if (i > 0) out += u", ";
+    std::string_view type = ToString(parameters[i].type);
+    out.append(type.begin(), type.end());
+    out += u' ';
+    PrintOf(parameters[i].name.get(), out);
   }
-  return text + u") " + StringOf(body.get());
+  out += u") ";
+  PrintOf(body.get(), out);
+}
+
+BlockPtr FunctionLiteralExpression::SharedBody() const {
+  if (!body) return body;
+  if (std::shared_ptr<const void> owner = owner_.lock()) return BlockPtr(std::move(owner), body.get());
+  return body;
 }
 
 CallExpression::CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments)
-    : token(std::move(token)), function(std::move(function)), arguments(std::move(arguments)) {
+    : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
   height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
 }
 
-std::u16string CallExpression::String() const {
-  return StringOf(function.get()) + u"(" + Joined(arguments, u", ") + u")";
+void CallExpression::Print(std::u16string& out) const {
+  PrintOf(function.get(), out);
+  out += u'(';
+  PrintJoined(arguments, u", ", out);
+  out += u')';
 }
 
 ArrayLiteral::ArrayLiteral(Token token, std::vector<ExpressionPtr> elements)
-    : token(std::move(token)), elements(std::move(elements)) {
+    : Expression(KIND), token(token), elements(std::move(elements)) {
   height_ = 1 + TallestOf(this->elements);
 }
 
-std::u16string ArrayLiteral::String() const { return u"[" + Joined(elements, u", ") + u"]"; }
+void ArrayLiteral::Print(std::u16string& out) const {
+  out += u'[';
+  PrintJoined(elements, u", ", out);
+  out += u']';
+}
 
 IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index)
-    : token(std::move(token)), left(std::move(left)), index(std::move(index)) {
+    : Expression(KIND), token(token), left(std::move(left)), index(std::move(index)) {
   height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
 }
 
-std::u16string IndexExpression::String() const {
-  return u"(" + StringOf(left.get()) + u"[" + StringOf(index.get()) + u"])";
+void IndexExpression::Print(std::u16string& out) const {
+  out += u'(';
+  PrintOf(left.get(), out);
+  out += u'[';
+  PrintOf(index.get(), out);
+  out += u"])";
 }
 
 HashLiteral::HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs)
-    : token(std::move(token)), pairs(std::move(pairs)) {
+    : Expression(KIND), token(token), pairs(std::move(pairs)) {
   int32_t tallest = 0;
   for (const auto& [key, value] : this->pairs) tallest = std::max({tallest, HeightOf(key.get()), HeightOf(value.get())});
   height_ = 1 + tallest;
 }
 
-std::u16string HashLiteral::String() const {
-  std::u16string text = u"{";
+void HashLiteral::Print(std::u16string& out) const {
+  out += u'{';
   for (size_t i = 0; i < pairs.size(); ++i) {
-    if (i > 0) text += u", ";
-    text += StringOf(pairs[i].first.get()) + u":" + StringOf(pairs[i].second.get());
+    if (i > 0) out += u", ";
+    PrintOf(pairs[i].first.get(), out);
+    out += u':';
+    PrintOf(pairs[i].second.get(), out);
   }
-  return text + u"}";
+  out += u'}';
 }
 
 }  // namespace CppInterpreter

@@ -3,6 +3,7 @@
 // The literal kinds are in Literals.h; Ast.h includes the whole tree.
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,47 +12,48 @@
 
 namespace CppInterpreter {
 
+// The one string of an operator's text ("+", "+=", "++", …), kept for the whole run: operator nodes
+// refer to it instead of holding a copy.
+const std::u16string& InternedOperator(std::u16string_view text);
+
 // The most common node, so its name is held once: value is the token's literal (the name given to
 // the constructor). A node is shared by pointer and never copied.
 class Identifier : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::IDENTIFIER;
-  Identifier(Token token, std::u16string value);
-  Identifier(Token token, std::u16string value, bool isConst);
+  Identifier(Token token, TokenText value);
+  Identifier(Token token, TokenText value, bool isConst);
   Identifier(const Identifier&) = delete;
   Identifier& operator=(const Identifier&) = delete;
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override { return value; }
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const { out += value; }
 
   bool isConst;  // declared first: it fits in the padding after the node header
   Token token;
-  const std::u16string& value;  // the name: token.literal
+  const TokenText& value;  // the name: token.literal
 };
 
 class BooleanExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::BOOLEAN_EXPRESSION;
   BooleanExpression(Token token, bool value);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override { return token.literal; }
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const { out += token.literal; }
 
-  Token token;
   bool value;
+  Token token;
 };
 
 // !, -, ++ or -- before an operand.
 class PrefixExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::PREFIX_EXPRESSION;
-  PrefixExpression(Token token, std::u16string op, ExpressionPtr right);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right);
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
-  std::u16string op;
+  const std::u16string& op;
   ExpressionPtr right;
 };
 
@@ -59,15 +61,14 @@ class PrefixExpression : public Expression {
 class InfixExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::INFIX_EXPRESSION;
-  InfixExpression(Token token, ExpressionPtr left, std::u16string op, ExpressionPtr right);
-  NodeKind Kind() const override { return KIND; }
+  InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right);
   // Not offered: throws std::logic_error. Nothing asks an operator for its literal.
-  std::u16string TokenLiteral() const override;
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const;
+  void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr left;
-  std::u16string op;
+  const std::u16string& op;
   ExpressionPtr right;
 };
 
@@ -75,15 +76,14 @@ class InfixExpression : public Expression {
 class PostfixExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::POSTFIX_EXPRESSION;
-  PostfixExpression(Token token, ExpressionPtr left, std::u16string op);
-  NodeKind Kind() const override { return KIND; }
+  PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op);
   // Not offered: throws std::logic_error, as for InfixExpression.
-  std::u16string TokenLiteral() const override;
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const;
+  void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr left;
-  std::u16string op;
+  const std::u16string& op;
 };
 
 // if / else if / else. conditions[i] guards consequences[i]; one block more than conditions means
@@ -92,9 +92,8 @@ class IfExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::IF_EXPRESSION;
   IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   std::vector<ExpressionPtr> conditions;
@@ -109,9 +108,8 @@ class SwitchExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::SWITCH_EXPRESSION;
   SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
                    std::vector<BlockPtr> alternatives);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr condition;
@@ -125,9 +123,8 @@ class IterationExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::ITERATION_EXPRESSION;
   IterationExpression(Token token, StatementPtr initStatement, ExpressionPtr condition, StatementPtr change,
                       BlockPtr iterationBlockStatement);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;  // "for" or "while"
   StatementPtr initStatement;       // may be null
@@ -148,23 +145,30 @@ class FunctionLiteralExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::FUNCTION_LITERAL_EXPRESSION;
   FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body, TokenType returnType);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
+
+  // The body for a function value to keep: a parsed body keeps the whole parsed tree (and the text
+  // its tokens view) alive, as long as any function value made from it lives.
+  BlockPtr SharedBody() const;
+  // Set by the parser: what keeps the tree this node belongs to.
+  void SetOwner(std::weak_ptr<const void> owner) { owner_ = std::move(owner); }
 
   Token token;
   std::vector<Parameter> parameters;
   BlockPtr body;
   TokenType returnType;
+
+ private:
+  std::weak_ptr<const void> owner_;
 };
 
 class CallExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::CALL_EXPRESSION;
   CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;             // the opening parenthesis
   ExpressionPtr function;  // the callee; a method call's callee is the "." infix expression
@@ -176,9 +180,8 @@ class ArrayLiteral : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::ARRAY_LITERAL;
   ArrayLiteral(Token token, std::vector<ExpressionPtr> elements);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   std::vector<ExpressionPtr> elements;
@@ -188,9 +191,8 @@ class IndexExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::INDEX_EXPRESSION;
   IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -202,9 +204,8 @@ class HashLiteral : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::HASH_LITERAL;
   HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs;

@@ -12,15 +12,14 @@
 namespace CppInterpreter {
 
 // The shape every literal kind shares. The value is declared before the token so that a value of
-// four bytes or less fits in the padding after the node header: literals are common nodes.
+// three bytes or less fits in the padding after the node header: literals are common nodes.
 template <NodeKind K, typename Value>
 class Literal : public Expression {
  public:
   static constexpr NodeKind KIND = K;
-  Literal(Token token, Value value) : value(std::move(value)), token(std::move(token)) {}
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override { return token.literal; }
+  Literal(Token token, Value value) : Expression(KIND), value(std::move(value)), token(token) {}
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const { out += token.literal; }
 
   Value value;
   Token token;

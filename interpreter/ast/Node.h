@@ -2,6 +2,11 @@
 // it: the evaluator only reads the tree, and function values share their bodies through the
 // pointers below, so a body outlives the program text it came from.
 // Every node prints itself back as C-like text (String), which function values and tracing use.
+//
+// Nodes carry their kind instead of a virtual table: Kind, TokenLiteral and String dispatch on it,
+// and a node is destroyed as the kind it was made (by its shared pointer's control block, or by the
+// parser's NodeArena). A node is small: texts view the sketch text (Token.h), operators are the
+// system's own strings, and the parser places nodes in an arena the tree's pointers keep alive.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +19,7 @@
 namespace CppInterpreter {
 
 // The concrete node kinds, for the evaluator's dispatch (switch on Kind(), then As<T>).
-enum class NodeKind {
+enum class NodeKind : uint8_t {
   PROGRAM,
   INIT_STATEMENT,
   ASSIGN_STATEMENT,
@@ -47,25 +52,37 @@ enum class NodeKind {
 
 class Node {
  public:
-  virtual ~Node() = default;
-
-  virtual NodeKind Kind() const = 0;
+  NodeKind Kind() const { return kind_; }
   // The literal of the node's token.
-  virtual std::u16string TokenLiteral() const = 0;
+  std::u16string TokenLiteral() const;
   // The node printed as text.
-  virtual std::u16string String() const = 0;
+  std::u16string String() const;
+  // The printed form appended to out: String without a string of its own for every node.
+  void Print(std::u16string& out) const;
 
   // Levels of nodes below and including this one (a leaf is 1). The parser refuses trees deeper
   // than its limit, so walks over a parsed tree stay within a bounded depth.
   int32_t Height() const { return height_; }
 
  protected:
+  explicit Node(NodeKind kind) : kind_(kind) {}
+  Node(const Node&) = default;
+  Node& operator=(const Node&) = default;
+  ~Node() = default;
+
   int32_t height_ = 1;
+  NodeKind kind_;  // last: a kind's own small field fits in the padding after it
 };
 
 // Statements and expressions: the two groups a field may refer to.
-class Statement : public Node {};
-class Expression : public Node {};
+class Statement : public Node {
+ protected:
+  using Node::Node;
+};
+class Expression : public Node {
+ protected:
+  using Node::Node;
+};
 
 class Identifier;
 class BlockStatement;
@@ -86,6 +103,10 @@ const T& As(const Node& node) {
 inline int32_t HeightOf(const Node* node) { return node ? node->Height() : 0; }
 // String of an optional child: empty when it is absent.
 inline std::u16string StringOf(const Node* node) { return node ? node->String() : std::u16string(); }
+// Appends the printed form of an optional child: nothing when it is absent.
+inline void PrintOf(const Node* node, std::u16string& out) {
+  if (node) node->Print(out);
+}
 // Height of the tallest of a list of children: 0 for none.
 template <typename Ptr>
 int32_t TallestOf(const std::vector<Ptr>& nodes) {

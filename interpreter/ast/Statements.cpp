@@ -7,17 +7,23 @@ namespace CppInterpreter {
 namespace {
 
 template <typename Ptr>
-std::u16string Concatenated(const std::vector<Ptr>& nodes) {
-  std::u16string text;
-  for (const auto& node : nodes) text += StringOf(node.get());
-  return text;
+void PrintAll(const std::vector<Ptr>& nodes, std::u16string& out) {
+  for (const auto& node : nodes) PrintOf(node.get(), out);
 }
 
-std::u16string NameOf(const std::shared_ptr<Identifier>& name) { return name ? name->value : std::u16string(); }
+// "type name = value;": the " = " is written also without a value.
+void PrintDeclaration(TokenText type, const Identifier* name, const Node* value, std::u16string& out) {
+  out += type;
+  out += u' ';
+  if (name) out += name->value;
+  out += u" = ";
+  PrintOf(value, out);
+  out += u';';
+}
 
 }  // namespace
 
-Program::Program(std::vector<StatementPtr> statements) : statements(std::move(statements)) {
+Program::Program(std::vector<StatementPtr> statements) : Node(KIND), statements(std::move(statements)) {
   height_ = 1 + TallestOf(this->statements);
 }
 
@@ -26,11 +32,12 @@ std::u16string Program::TokenLiteral() const {
   return statements.front()->TokenLiteral();
 }
 
-std::u16string Program::String() const { return Concatenated(statements); }
+void Program::Print(std::u16string& out) const { PrintAll(statements, out); }
 
 InitStatement::InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
                              std::vector<ExpressionPtr> arraySizeByDimension)
-    : token(std::move(token)),
+    : Statement(KIND),
+      token(token),
       name(std::move(name)),
       value(std::move(value)),
       dimension(dimension),
@@ -38,45 +45,54 @@ InitStatement::InitStatement(Token token, std::shared_ptr<Identifier> name, Expr
   height_ = 1 + std::max({HeightOf(this->name.get()), HeightOf(this->value.get()), TallestOf(this->arraySizeByDimension)});
 }
 
-// The " = " is written also without a value.
-std::u16string InitStatement::String() const {
-  return token.literal + u" " + NameOf(name) + u" = " + StringOf(value.get()) + u";";
-}
+void InitStatement::Print(std::u16string& out) const { PrintDeclaration(token.literal, name.get(), value.get(), out); }
 
 AssignStatement::AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value,
-                                 std::u16string assignOperator)
-    : token(std::move(token)), name(std::move(name)), value(std::move(value)), assignOperator(std::move(assignOperator)) {
+                                 std::u16string_view assignOperator)
+    : Statement(KIND),
+      token(token),
+      name(std::move(name)),
+      value(std::move(value)),
+      assignOperator(InternedOperator(assignOperator)) {
   height_ = 1 + std::max(HeightOf(this->name.get()), HeightOf(this->value.get()));
 }
 
 // Prints " = " whatever the operator: x += 2 prints as "x x = 2;".
-std::u16string AssignStatement::String() const {
-  return token.literal + u" " + NameOf(name) + u" = " + StringOf(value.get()) + u";";
+void AssignStatement::Print(std::u16string& out) const {
+  PrintDeclaration(token.literal, name.get(), value.get(), out);
 }
 
 ReturnStatement::ReturnStatement(Token token, ExpressionPtr returnValue)
-    : token(std::move(token)), returnValue(std::move(returnValue)) {
+    : Statement(KIND), token(token), returnValue(std::move(returnValue)) {
   height_ = 1 + HeightOf(this->returnValue.get());
 }
 
-std::u16string ReturnStatement::String() const { return token.literal + u" " + StringOf(returnValue.get()) + u";"; }
+void ReturnStatement::Print(std::u16string& out) const {
+  out += token.literal;
+  out += u' ';
+  PrintOf(returnValue.get(), out);
+  out += u';';
+}
 
-BreakStatement::BreakStatement(Token token) : token(std::move(token)) {}
+BreakStatement::BreakStatement(Token token) : Statement(KIND), token(token) {}
 
-std::u16string BreakStatement::String() const { return token.literal + u";"; }
+void BreakStatement::Print(std::u16string& out) const {
+  out += token.literal;
+  out += u';';
+}
 
 ExpressionStatement::ExpressionStatement(Token token, ExpressionPtr expression)
-    : token(std::move(token)), expression(std::move(expression)) {
+    : Statement(KIND), token(token), expression(std::move(expression)) {
   height_ = 1 + HeightOf(this->expression.get());
 }
 
-std::u16string ExpressionStatement::String() const { return StringOf(expression.get()); }
+void ExpressionStatement::Print(std::u16string& out) const { PrintOf(expression.get(), out); }
 
 BlockStatement::BlockStatement(Token token, std::vector<StatementPtr> statements)
-    : token(std::move(token)), statements(std::move(statements)) {
+    : Statement(KIND), token(token), statements(std::move(statements)) {
   height_ = 1 + TallestOf(this->statements);
 }
 
-std::u16string BlockStatement::String() const { return Concatenated(statements); }
+void BlockStatement::Print(std::u16string& out) const { PrintAll(statements, out); }
 
 }  // namespace CppInterpreter

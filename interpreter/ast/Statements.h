@@ -2,6 +2,7 @@
 // statements and blocks. Absent optional parts are null pointers.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "interpreter/ast/Expressions.h"
@@ -15,9 +16,8 @@ class Program : public Node {
  public:
   static constexpr NodeKind KIND = NodeKind::PROGRAM;
   explicit Program(std::vector<StatementPtr> statements);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override;
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const;
+  void Print(std::u16string& out) const;
 
   std::vector<StatementPtr> statements;
 };
@@ -29,9 +29,8 @@ class InitStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::INIT_STATEMENT;
   InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
                 std::vector<ExpressionPtr> arraySizeByDimension);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;  // the type word, the class name, or the kind given to a define
   std::shared_ptr<Identifier> name;
@@ -44,24 +43,22 @@ class InitStatement : public Statement {
 class AssignStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::ASSIGN_STATEMENT;
-  AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, std::u16string assignOperator);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, std::u16string_view assignOperator);
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;  // the name being assigned
   std::shared_ptr<Identifier> name;
   ExpressionPtr value;
-  std::u16string assignOperator;
+  const std::u16string& assignOperator;  // see InternedOperator
 };
 
 class ReturnStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::RETURN_STATEMENT;
   ReturnStatement(Token token, ExpressionPtr returnValue);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr returnValue;  // may be null
@@ -71,9 +68,8 @@ class BreakStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::BREAK_STATEMENT;
   explicit BreakStatement(Token token);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;
 };
@@ -82,9 +78,8 @@ class ExpressionStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::EXPRESSION_STATEMENT;
   ExpressionStatement(Token token, ExpressionPtr expression);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;               // left empty by the parser
   ExpressionPtr expression;  // may be null
@@ -95,9 +90,8 @@ class BlockStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::BLOCK_STATEMENT;
   BlockStatement(Token token, std::vector<StatementPtr> statements);
-  NodeKind Kind() const override { return KIND; }
-  std::u16string TokenLiteral() const override { return token.literal; }
-  std::u16string String() const override;
+  std::u16string TokenLiteral() const { return token.literal; }
+  void Print(std::u16string& out) const;
 
   Token token;  // left empty by the parser
   std::vector<StatementPtr> statements;

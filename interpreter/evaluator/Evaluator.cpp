@@ -378,7 +378,7 @@ Object Evaluator::MakeFunctionValue(const Code& code, const Scope& scope) {
     Symbol name = Symbol::Intern(parameter.name ? parameter.name->value : std::u16string());
     parameters.push_back(FunctionParameter{parameter.name, name, GetObjectTypeByTokenType(parameter.type)});
   }
-  Object function = MakeFunction(std::move(parameters), literal.body, scope, code.kind);
+  Object function = MakeFunction(std::move(parameters), literal.SharedBody(), scope, code.kind);
   if (auto arena = code.arena.lock()) function.AsFunction().lowered = std::shared_ptr<const Code>(arena, code.a);
   return function;
 }

@@ -1,29 +1,28 @@
 #include "interpreter/lexer/Lexer.h"
 
+#include <array>
+
 namespace CppInterpreter {
 
 namespace {
 
-// Classes of a code unit. ASCII units are their own class; the end of the text and every unit at
-// or above 0x80 get classes no rule accepts, so a non-ASCII unit never ends a literal or comment
-// and never poses as the end of the text.
-constexpr int END = -1;
-constexpr int NON_ASCII = 0x80;
+// Letters, digits and '_': the units of a word.
+constexpr auto WORD_UNITS = [] {
+  std::array<bool, 0x80> units{};
+  for (int c = 0; c < 0x80; ++c) units[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+  return units;
+}();
 
-int ClassOf(const std::u16string& code, size_t index) {
-  if (index >= code.size()) return END;
-  char16_t unit = code[index];
-  return unit < 0x80 ? unit : NON_ASCII;
-}
+bool IsWordUnit(char16_t unit) { return unit < 0x80 && WORD_UNITS[unit]; }
+bool IsBlankUnit(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; }
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsIntegerSuffix(int c) { return c == 'u' || c == 'U' || c == 'l' || c == 'L'; }
 
 // One or more capital B, then exactly eight decimal digits.
-bool IsByteWord(const std::u16string& word) {
+bool IsByteWord(std::u16string_view word) {
   size_t bs = 0;
   while (bs < word.size() && word[bs] == u'B') ++bs;
   if (bs == 0 || word.size() - bs != 8) return false;
@@ -35,145 +34,130 @@ bool IsByteWord(const std::u16string& word) {
 
 }  // namespace
 
-Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer) : code_(std::move(code)), tokenizer_(&tokenizer) {
-  ReadChar();
-}
+Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer)
+    : text_(std::make_shared<SketchText>(SketchText{std::move(code), {}})),
+      code_(text_->code.data()),
+      size_(text_->code.size()),
+      tokenizer_(&tokenizer) {}
 
-void Lexer::ReadChar() {
-  current_ = ClassOf(code_, readPosition_);
-  position_ = readPosition_;
-  if (readPosition_ <= code_.size()) ++readPosition_;
-}
-
-int Lexer::PeekChar() const { return ClassOf(code_, readPosition_); }
-
-void Lexer::SkipWhiteSpace() {
-  while (IsBlank(current_)) ReadChar();
-}
-
-void Lexer::SkipComment() {
-  while (current_ != '\n' && current_ != '\r' && current_ != END) ReadChar();
-}
-
-// Starting on the opening delimiter: the text up to the closing one or the end of the text. There
-// are no escapes; the caller's final ReadChar steps over the closing delimiter.
-std::u16string Lexer::ReadQuoted(char16_t delimiter) {
-  size_t start = position_ + 1;
-  ReadChar();
-  while (current_ != delimiter && current_ != END) ReadChar();
-  return code_.substr(start, position_ - start);
-}
-
-std::u16string Lexer::ReadWord() {
-  size_t start = position_;
-  while (IsLetter(current_) || IsDigit(current_)) ReadChar();
-  return code_.substr(start, position_ - start);
-}
-
-// A word; "unsigned" joins the next word with one blank ("unsigned long").
-Token Lexer::ReadIdentifier() {
-  std::u16string word = ReadWord();
-  if (word == u"unsigned") {
-    SkipWhiteSpace();
-    word += u' ';
-    word += ReadWord();
+// A word from start; "unsigned" joins the next word with one blank ("unsigned long").
+Token Lexer::ReadWordToken(size_t start) {
+  size_t at = start;
+  while (at < size_ && IsWordUnit(code_[at])) ++at;
+  std::u16string_view word(code_ + start, at - start);
+  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") {
+    size_t next = at;
+    while (next < size_ && IsBlankUnit(code_[next])) ++next;
+    size_t nextEnd = next;
+    while (nextEnd < size_ && IsWordUnit(code_[nextEnd])) ++nextEnd;
+    std::u16string_view nextWord(code_ + next, nextEnd - next);
+    if (next == at + 1 && code_[at] == u' ') {
+      word = {code_ + start, nextEnd - start};  // already one blank apart in the text
+    } else {
+      std::u16string& joined = text_->joined.emplace_back(word);
+      joined += u' ';
+      joined += nextWord;
+      word = joined;
+    }
+    at = nextEnd;
   }
-  TokenType type = IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
-  return Token(type, std::move(word));
+  position_ = at;
+  TokenType type = word[0] == u'B' && IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
+  return Token(type, word);
 }
 
 // Decimal digits and points, or 0x/0X and hex digits; then any run of u/U/l/L, which makes the
 // number an INTEGER and is not part of the literal.
-Token Lexer::ReadNumber() {
-  size_t start = position_;
+Token Lexer::ReadNumber(size_t start) {
+  size_t at = start;
   TokenType type = TokenType::INTEGER;
-  if (current_ == '0' && (PeekChar() == 'x' || PeekChar() == 'X')) {
-    ReadChar();
-    ReadChar();
-    while (IsHexDigit(current_)) ReadChar();
+  if (code_[at] == u'0' && at + 1 < size_ && (code_[at + 1] == u'x' || code_[at + 1] == u'X')) {
+    at += 2;
+    while (at < size_ && IsHexDigit(code_[at])) ++at;
   } else {
-    while (IsDigit(current_) || current_ == '.') {
-      if (current_ == '.') type = TokenType::REAL_NUMBER;
-      ReadChar();
+    while (at < size_ && (IsDigit(code_[at]) || code_[at] == u'.')) {
+      if (code_[at] == u'.') type = TokenType::REAL_NUMBER;
+      ++at;
     }
   }
-  std::u16string literal = code_.substr(start, position_ - start);
-  while (IsIntegerSuffix(current_)) {
+  std::u16string_view literal(code_ + start, at - start);
+  while (at < size_ && IsIntegerSuffix(code_[at])) {
     type = TokenType::INTEGER;
-    ReadChar();
+    ++at;
   }
-  return Token(type, std::move(literal));
+  position_ = at;
+  return Token(type, literal);
 }
 
-Token Lexer::Single(TokenType type) {
-  Token token(type, code_.substr(position_, 1));
-  ReadChar();
-  return token;
-}
-
-// A two-character operator: the current character and the next.
-Token Lexer::Pair(TokenType type) {
-  Token token(type, code_.substr(position_, 2));
-  ReadChar();
-  ReadChar();
-  return token;
-}
-
+// Blanks and // comments are skipped; then the token is read by its first unit. The scan runs over
+// the units directly: every rule looks at ASCII units only, so a unit at or above 0x80 never ends a
+// literal or comment (and, outside them, is an ILLEGAL token of its own).
 Token Lexer::NextToken() {
+  const char16_t* code = code_;
+  size_t at = position_;
   for (;;) {
-    SkipWhiteSpace();
-    if (current_ == '/' && PeekChar() == '/') {
-      SkipComment();
+    while (at < size_ && IsBlankUnit(code[at])) ++at;
+    if (at + 1 < size_ && code[at] == u'/' && code[at + 1] == u'/') {
+      at += 2;
+      while (at < size_ && code[at] != u'\n' && code[at] != u'\r') ++at;
       continue;
     }
-    return Dispatch();
+    break;
   }
-}
-
-Token Lexer::Dispatch() {
-  int next = PeekChar();
-  switch (current_) {
-    case END: return Token(TokenType::EOF_, u"");
-    case '!': return next == '=' ? Pair(TokenType::NOT_EQ) : Single(TokenType::BANG);
-    case '"': {
-      Token token(TokenType::DATATYPE_STRING, ReadQuoted(u'"'));
-      ReadChar();
-      return token;
-    }
-    case '#': return Single(TokenType::SHARP);
-    case '%': return Single(TokenType::PERCENTAGE);
-    case '&': return next == '&' ? Pair(TokenType::AND) : Single(TokenType::AMPERSAND);
-    case '\'': {
-      Token token(TokenType::DATATYPE_CHAR, ReadQuoted(u'\''));
-      ReadChar();
-      return token;
-    }
-    case '(': return Single(TokenType::LPAREN);
-    case ')': return Single(TokenType::RPAREN);
-    case '*': return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::ASTERISK);
-    case '+':
-      if (next == '+') return Pair(TokenType::INCREMENT);
-      return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::PLUS);
-    case ',': return Single(TokenType::COMMA);
-    case '-':
-      if (next == '-') return Pair(TokenType::DECREMENT);
-      return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::MINUS);
-    case '.': return Single(TokenType::DOT);
-    case '/': return next == '=' ? Pair(TokenType::ASSIGN) : Single(TokenType::SLASH);
-    case ':': return Single(TokenType::COLON);
-    case ';': return Single(TokenType::SEMICOLON);
-    case '<': return Single(TokenType::LT);
-    case '>': return Single(TokenType::GT);
-    case '=': return next == '=' ? Pair(TokenType::EQ) : Single(TokenType::ASSIGN);
-    case '[': return Single(TokenType::LBRACKET);
-    case ']': return Single(TokenType::RBRACKET);
-    case '{': return Single(TokenType::LBRACE);
-    case '}': return Single(TokenType::RBRACE);
-    case '|': return next == '|' ? Pair(TokenType::OR) : Single(TokenType::VERTICAL_BAR);
+  if (at >= size_) {
+    position_ = size_;
+    return Token(TokenType::EOF_, u"");
+  }
+  const char16_t unit = code[at];
+  const char16_t next = at + 1 < size_ ? code[at + 1] : u'\0';  // no pair ends in a NUL
+  auto single = [&](TokenType type) {
+    position_ = at + 1;
+    return Token(type, std::u16string_view(code + at, 1));
+  };
+  auto pair = [&](TokenType type) {
+    position_ = at + 2;
+    return Token(type, std::u16string_view(code + at, 2));
+  };
+  // The text up to the closing delimiter or the end of the text; there are no escapes.
+  auto quoted = [&](TokenType type) {
+    size_t end = at + 1;
+    while (end < size_ && code[end] != unit) ++end;
+    position_ = end < size_ ? end + 1 : size_;
+    return Token(type, std::u16string_view(code + at + 1, end - at - 1));
+  };
+  switch (unit) {
+    case u'!': return next == u'=' ? pair(TokenType::NOT_EQ) : single(TokenType::BANG);
+    case u'"': return quoted(TokenType::DATATYPE_STRING);
+    case u'#': return single(TokenType::SHARP);
+    case u'%': return single(TokenType::PERCENTAGE);
+    case u'&': return next == u'&' ? pair(TokenType::AND) : single(TokenType::AMPERSAND);
+    case u'\'': return quoted(TokenType::DATATYPE_CHAR);
+    case u'(': return single(TokenType::LPAREN);
+    case u')': return single(TokenType::RPAREN);
+    case u'*': return next == u'=' ? pair(TokenType::ASSIGN) : single(TokenType::ASTERISK);
+    case u'+':
+      if (next == u'+') return pair(TokenType::INCREMENT);
+      return next == u'=' ? pair(TokenType::ASSIGN) : single(TokenType::PLUS);
+    case u',': return single(TokenType::COMMA);
+    case u'-':
+      if (next == u'-') return pair(TokenType::DECREMENT);
+      return next == u'=' ? pair(TokenType::ASSIGN) : single(TokenType::MINUS);
+    case u'.': return single(TokenType::DOT);
+    case u'/': return next == u'=' ? pair(TokenType::ASSIGN) : single(TokenType::SLASH);
+    case u':': return single(TokenType::COLON);
+    case u';': return single(TokenType::SEMICOLON);
+    case u'<': return single(TokenType::LT);
+    case u'>': return single(TokenType::GT);
+    case u'=': return next == u'=' ? pair(TokenType::EQ) : single(TokenType::ASSIGN);
+    case u'[': return single(TokenType::LBRACKET);
+    case u']': return single(TokenType::RBRACKET);
+    case u'{': return single(TokenType::LBRACE);
+    case u'}': return single(TokenType::RBRACE);
+    case u'|': return next == u'|' ? pair(TokenType::OR) : single(TokenType::VERTICAL_BAR);
     default:
-      if (IsDigit(current_)) return ReadNumber();
-      if (IsLetter(current_)) return ReadIdentifier();
-      return Single(TokenType::ILLEGAL);
+      if (IsDigit(unit)) return ReadNumber(at);
+      if (IsLetter(unit)) return ReadWordToken(at);
+      return single(TokenType::ILLEGAL);
   }
 }
 

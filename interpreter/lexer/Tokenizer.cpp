@@ -1,5 +1,6 @@
 #include "interpreter/lexer/Tokenizer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "interpreter/lexer/Utf16.h"
@@ -39,9 +40,27 @@ Tokenizer::Tokenizer()
           {u"case", TokenType::CASE},
           {u"pgm_read_word_near", TokenType::PGM_READ_WORD_NEAR},
           {u"default", TokenType::DEFAULT},
-      } {}
+      } {
+  for (const auto& [word, type] : keywords_) Remember(word);
+}
 
-TokenType Tokenizer::LookupIdent(const std::u16string& word) const {
+namespace {
+
+uint64_t LengthBit(size_t length) { return uint64_t{1} << std::min<size_t>(length, 63); }
+
+}  // namespace
+
+void Tokenizer::Remember(std::u16string_view word) {
+  if (!word.empty() && word[0] < 0x80) lengthsByFirstUnit_[word[0]] |= LengthBit(word.size());
+}
+
+bool Tokenizer::MayBeKeyword(std::u16string_view word) const {
+  if (word.empty() || word[0] >= 0x80) return true;  // such words are rare: always looked up
+  return (lengthsByFirstUnit_[word[0]] & LengthBit(word.size())) != 0;
+}
+
+TokenType Tokenizer::LookupIdent(std::u16string_view word) const {
+  if (!MayBeKeyword(word)) return TokenType::IDENT;
   auto found = keywords_.find(word);
   return found == keywords_.end() ? TokenType::IDENT : found->second;
 }
@@ -52,7 +71,10 @@ void Tokenizer::AddHeader(std::span<const std::u16string> classNames) {
     for (size_t j = 0; j < i && !repeated; ++j) repeated = classNames[j] == classNames[i];
     if (repeated) throw std::runtime_error("class name " + ToUtf8(classNames[i]) + " is already a keyword");
   }
-  for (const auto& name : classNames) keywords_.emplace(name, TokenType::CLASS);
+  for (const auto& name : classNames) {
+    keywords_.emplace(name, TokenType::CLASS);
+    Remember(name);
+  }
 }
 
 }  // namespace CppInterpreter

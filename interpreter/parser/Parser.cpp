@@ -1,8 +1,10 @@
 #include "interpreter/parser/Parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
 #include "platform/core/log/Log.h"
@@ -19,7 +21,7 @@ bool IsControlStructure(TokenType type) {
 
 // Reads all of text as a number of type T; false unless every character belongs to it.
 template <typename T>
-bool ReadWhole(const std::string& text, T& value, int base = 10) {
+bool ReadWhole(std::string_view text, T& value, int base = 10) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto result = std::from_chars(text.data(), end, value, base);
@@ -27,16 +29,29 @@ bool ReadWhole(const std::string& text, T& value, int base = 10) {
 }
 
 template <typename T>
-bool ReadWholeReal(const std::string& text, T& value) {
+bool ReadWholeReal(std::string_view text, T& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
   return result.ec == std::errc() && result.ptr == end;
 }
 
+// A number token's text in narrow characters: the lexer makes numbers of ASCII units only, so a
+// short one is copied unit by unit into a buffer on the stack, a long one converted into spill.
+template <size_t N>
+std::string_view Narrow(TokenText literal, char (&buffer)[N], std::string& spill) {
+  if (literal.size() > N) {
+    spill = ToUtf8(literal);
+    return spill;
+  }
+  for (size_t i = 0; i < literal.size(); ++i) buffer[i] = static_cast<char>(literal[i]);
+  return {buffer, literal.size()};
+}
+
 }  // namespace
 
-Parser::Parser(Lexer lexer, LibraryLinker* linker) : lexer_(std::move(lexer)), linker_(linker) {
+Parser::Parser(Lexer lexer, LibraryLinker* linker)
+    : lexer_(std::move(lexer)), linker_(linker), arena_(std::make_shared<NodeArena>(lexer_.Text())) {
   for (TokenType type : {TokenType::IDENT, TokenType::CLASS}) RegisterPrefix(type, &Parser::ParseIdentifier);
   RegisterPrefix(TokenType::INTEGER, &Parser::ParseIntegerLiteral);
   RegisterPrefix(TokenType::REAL_NUMBER, &Parser::ParseRealNumberLiteral);
@@ -167,72 +182,84 @@ ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
 
 // list: [ expression { "," expression } ] end
 std::optional<std::vector<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
-  std::vector<ExpressionPtr> list;
   TokenType first = peekToken_.type;
   NextToken();
-  if (first == end) return list;
+  if (first == end) return std::vector<ExpressionPtr>();
+  const size_t mark = expressionScratch_.size();
   for (;;) {
-    list.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
     if (IsPeekToken(TokenType::COMMA)) {
       NextToken();
       NextToken();
       continue;
     }
-    if (ExpectPeek(end)) return list;
+    if (ExpectPeek(end)) return TakeFrom(expressionScratch_, mark);
+    expressionScratch_.resize(mark);
     return std::nullopt;
   }
 }
 
 ExpressionPtr Parser::ParseIdentifier() {
-  return std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+  return Make<Identifier>(currentToken_, currentToken_.literal, false);
 }
 
 // integer: decimal, or 0x with at most eight hex digits read as a 32-bit value; the narrowest of
 // int, long and unsigned long that holds it.
 ExpressionPtr Parser::ParseIntegerLiteral() {
-  std::string text = ToUtf8(currentToken_.literal);
+  // Most literals are a few decimal digits: nine always fit an int.
+  TokenText literal = currentToken_.literal;
+  if (!literal.empty() && literal.size() <= 9 &&
+      std::all_of(literal.begin(), literal.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
+    int32_t value = 0;
+    for (char16_t digit : literal) value = value * 10 + (digit - u'0');
+    return Make<IntLiteral>(currentToken_, value);
+  }
+  char buffer[32];
+  std::string spill;
+  std::string_view text = Narrow(currentToken_.literal, buffer, spill);
   auto failed = [&] {
-    RecordError("could not parse " + text + " as integer");
+    RecordError("could not parse " + std::string(text) + " as integer");
     return nullptr;
   };
-  std::string decimal = text;
-  if (text.find_first_of("xX") != std::string::npos) {
-    std::string digits = text.size() > 2 ? text.substr(2) : std::string();
+  int32_t asInt = 0;
+  if (text.find_first_of("xX") != std::string_view::npos) {
+    std::string_view digits = text.size() > 2 ? text.substr(2) : std::string_view();
     uint32_t bits = 0;
     if (digits.size() > 8 || !ReadWhole(digits, bits, 16)) return failed();
-    decimal = std::to_string(static_cast<int32_t>(bits));
+    return Make<IntLiteral>(currentToken_, static_cast<int32_t>(bits));
   }
-  int32_t asInt = 0;
-  if (ReadWhole(decimal, asInt)) return std::make_shared<IntLiteral>(currentToken_, asInt);
+  if (ReadWhole(text, asInt)) return Make<IntLiteral>(currentToken_, asInt);
   int64_t asLong = 0;
-  if (ReadWhole(decimal, asLong)) return std::make_shared<LongLiteral>(currentToken_, asLong);
+  if (ReadWhole(text, asLong)) return Make<LongLiteral>(currentToken_, asLong);
   uint64_t asUnsignedLong = 0;
-  if (ReadWhole(decimal, asUnsignedLong)) return std::make_shared<UnsignedLongLiteral>(currentToken_, asUnsignedLong);
+  if (ReadWhole(text, asUnsignedLong)) return Make<UnsignedLongLiteral>(currentToken_, asUnsignedLong);
   return failed();
 }
 
 // real: a float when the text fits a float, else a double.
 ExpressionPtr Parser::ParseRealNumberLiteral() {
-  std::string text = ToUtf8(currentToken_.literal);
+  char buffer[32];
+  std::string spill;
+  std::string_view text = Narrow(currentToken_.literal, buffer, spill);
   float asFloat = 0;
-  if (ReadWholeReal(text, asFloat)) return std::make_shared<FloatLiteral>(currentToken_, asFloat);
+  if (ReadWholeReal(text, asFloat)) return Make<FloatLiteral>(currentToken_, asFloat);
   double asDouble = 0;
-  if (ReadWholeReal(text, asDouble)) return std::make_shared<DoubleLiteral>(currentToken_, asDouble);
-  RecordError("could not parse " + text + " as realNumber");
+  if (ReadWholeReal(text, asDouble)) return Make<DoubleLiteral>(currentToken_, asDouble);
+  RecordError("could not parse " + std::string(text) + " as realNumber");
   return nullptr;
 }
 
 // character: one of the escapes \r \v \t \n \b \a \f \0, or any single unit (a lone backslash too).
 ExpressionPtr Parser::ParseCharacterLiteral() {
-  const std::u16string& text = currentToken_.literal;
+  TokenText text = currentToken_.literal;
   if (text.size() == 2 && text[0] == u'\\') {
     static constexpr std::pair<char16_t, char16_t> ESCAPES[] = {{u'r', 13}, {u'v', 11}, {u't', 9}, {u'n', 10},
                                                                  {u'b', 8},  {u'a', 7},  {u'f', 12}, {u'0', 0}};
     for (auto [letter, code] : ESCAPES) {
-      if (text[1] == letter) return std::make_shared<CharacterLiteral>(currentToken_, code);
+      if (text[1] == letter) return Make<CharacterLiteral>(currentToken_, code);
     }
   }
-  if (text.size() == 1) return std::make_shared<CharacterLiteral>(currentToken_, text[0]);
+  if (text.size() == 1) return Make<CharacterLiteral>(currentToken_, text[0]);
   RecordError("cannot parse " + ToUtf8(text) + " to char");
   return nullptr;
 }
@@ -247,11 +274,11 @@ ExpressionPtr Parser::ParseByteLiteral() {
   if (!ReadWhole(digits, value, 2)) {
     throw ParseFailure("cannot read " + ToUtf8(currentToken_.literal) + " as a binary byte");
   }
-  return std::make_shared<ByteLiteral>(currentToken_, value);
+  return Make<ByteLiteral>(currentToken_, value);
 }
 
 ExpressionPtr Parser::ParseStringLiteral() {
-  return std::make_shared<StringLiteral>(currentToken_, currentToken_.literal);
+  return Make<StringLiteral>(currentToken_, currentToken_.literal);
 }
 
 // prefix: ( "!" | "-" | "++" | "--" ) expression at PREFIX strength
@@ -259,11 +286,11 @@ ExpressionPtr Parser::ParsePrefixExpression() {
   Token token = currentToken_;
   NextToken();
   ExpressionPtr right = ParseExpression(PRECEDENCES::PREFIX);
-  return std::make_shared<PrefixExpression>(token, token.literal, std::move(right));
+  return Make<PrefixExpression>(token, token.literal, std::move(right));
 }
 
 ExpressionPtr Parser::ParseBooleanExpression() {
-  return std::make_shared<BooleanExpression>(currentToken_, IsCurrentToken(TokenType::TRUE));
+  return Make<BooleanExpression>(currentToken_, IsCurrentToken(TokenType::TRUE));
 }
 
 // group: "(" expression ")"
@@ -279,21 +306,25 @@ ExpressionPtr Parser::ParseArrayLiteral() {
   Token token = currentToken_;
   auto elements = ParseExpressionList(TokenType::RBRACKET);
   if (!elements) throw ParseFailure("malformed list after " + ToUtf8(token.literal));
-  return std::make_shared<ArrayLiteral>(token, std::move(*elements));
+  return Make<ArrayLiteral>(token, std::move(*elements));
 }
 
 // initialiser: "{" [ operand { "," operand } [ "," ] ] "}", each operand at INDEX strength.
 ExpressionPtr Parser::ParseLbraceLiteral() {
   Token token = currentToken_;
-  std::vector<ExpressionPtr> elements;
+  const size_t mark = expressionScratch_.size();
   while (!IsPeekToken(TokenType::RBRACE)) {
     NextToken();
-    elements.push_back(ParseExpression(PRECEDENCES::INDEX));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX));
     if (IsPeekToken(TokenType::RBRACE)) break;
-    if (!ExpectPeek(TokenType::COMMA)) return nullptr;
+    if (!ExpectPeek(TokenType::COMMA)) {
+      expressionScratch_.resize(mark);
+      return nullptr;
+    }
   }
+  std::vector<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
   if (!ExpectPeek(TokenType::RBRACE)) return nullptr;
-  return std::make_shared<ArrayLiteral>(token, std::move(elements));
+  return Make<ArrayLiteral>(token, std::move(elements));
 }
 
 // pgm_read_word_near "(" "&" operand ")": reads the operand itself.
@@ -311,18 +342,18 @@ ExpressionPtr Parser::ParseInfixExpression(ExpressionPtr left) {
   PRECEDENCES precedence = CurPrecedence();
   NextToken();
   ExpressionPtr right = ParseExpression(precedence);
-  return std::make_shared<InfixExpression>(token, std::move(left), token.literal, std::move(right));
+  return Make<InfixExpression>(token, std::move(left), token.literal, std::move(right));
 }
 
 ExpressionPtr Parser::ParsePostfixExpression(ExpressionPtr left) {
-  return std::make_shared<PostfixExpression>(currentToken_, std::move(left), currentToken_.literal);
+  return Make<PostfixExpression>(currentToken_, std::move(left), currentToken_.literal);
 }
 
 // call: callee "(" list ")"
 ExpressionPtr Parser::ParseCallExpression(ExpressionPtr function) {
   Token token = currentToken_;
   auto arguments = ParseExpressionList(TokenType::RPAREN);
-  return std::make_shared<CallExpression>(token, std::move(function),
+  return Make<CallExpression>(token, std::move(function),
                                           arguments ? std::move(*arguments) : std::vector<ExpressionPtr>{});
 }
 
@@ -332,7 +363,7 @@ ExpressionPtr Parser::ParseIndexExpression(ExpressionPtr left) {
   NextToken();
   ExpressionPtr index = ParseExpression(PRECEDENCES::LOWEST);
   if (!ExpectPeek(TokenType::RBRACKET)) return nullptr;
-  return std::make_shared<IndexExpression>(token, std::move(left), std::move(index));
+  return Make<IndexExpression>(token, std::move(left), std::move(index));
 }
 
 }  // namespace CppInterpreter

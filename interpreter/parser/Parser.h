@@ -6,11 +6,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "interpreter/ast/Ast.h"
+#include "interpreter/ast/NodeArena.h"
 #include "interpreter/lexer/Lexer.h"
 #include "interpreter/parser/LibraryLinker.h"
 #include "interpreter/parser/ParseFailure.h"
@@ -49,7 +51,8 @@ class Parser {
   Parser(Lexer lexer, LibraryLinker* linker);
 
   // The statements of the text. Throws ParseFailure for the faults that abandon the parse, and
-  // passes on what the linker throws.
+  // passes on what the linker throws. The statements keep the whole tree (and the text its tokens
+  // view) alive; the tree lives in one NodeArena.
   std::vector<StatementPtr> ParseProgram();
   // The recorded messages, in the order they were found.
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -58,6 +61,12 @@ class Parser {
   using PrefixFunction = ExpressionPtr (Parser::*)();
   using InfixFunction = ExpressionPtr (Parser::*)(ExpressionPtr);
   class DepthGuard;
+
+  // A node in the tree's arena, by a pointer that owns nothing (see NodeArena.h).
+  template <typename T, typename... Args>
+  std::shared_ptr<T> Make(Args&&... args) {
+    return std::shared_ptr<T>(std::shared_ptr<T>(), arena_->New<T>(std::forward<Args>(args)...));
+  }
 
   // Token handling.
   void NextToken();
@@ -117,6 +126,7 @@ class Parser {
 
   Lexer lexer_;
   LibraryLinker* linker_;
+  std::shared_ptr<NodeArena> arena_;
   Token currentToken_;
   Token peekToken_;
   Token tempDataTypeToken_;
@@ -124,6 +134,17 @@ class Parser {
   std::array<PrefixFunction, TOKEN_TYPE_COUNT> prefixParseFunctions_{};
   std::array<InfixFunction, TOKEN_TYPE_COUNT> infixParseFunctions_{};
   int32_t depth_ = 0;
+  // The statements of the blocks and the expressions of the lists being read, innermost last: each
+  // list is copied out at its end at its exact size, so reading one allocates once.
+  std::vector<StatementPtr> statementScratch_;
+  std::vector<ExpressionPtr> expressionScratch_;
+  std::vector<BlockPtr> blockScratch_;
+  template <typename Ptr>
+  static std::vector<Ptr> TakeFrom(std::vector<Ptr>& scratch, size_t mark) {
+    std::vector<Ptr> taken(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
+    scratch.resize(mark);
+    return taken;
+  }
 };
 
 // Counts one level of nesting for as long as a parse function runs.

@@ -23,7 +23,8 @@ bool IsTypeWord(TokenType type) {
 std::vector<StatementPtr> Parser::ParseProgram() {
   std::vector<StatementPtr> statements;
   while (!IsCurrentToken(TokenType::EOF_)) {
-    if (StatementPtr statement = ParseStatement()) statements.push_back(std::move(statement));
+    // Each statement handed out shares the tree's arena.
+    if (StatementPtr statement = ParseStatement()) statements.push_back(StatementPtr(arena_, statement.get()));
     NextToken();
   }
   return statements;
@@ -56,7 +57,7 @@ StatementPtr Parser::ParseCommaStatement() { return InitData(tempDataTypeToken_)
 // A size must begin with a number literal; anything else leaves the declaration out.
 StatementPtr Parser::InitData(Token typeToken) {
   if (!ExpectPeek(TokenType::IDENT)) return nullptr;
-  auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+  auto name = Make<Identifier>(currentToken_, currentToken_.literal, false);
   int32_t dimension = 0;
   std::vector<ExpressionPtr> sizes;
   while (IsPeekToken(TokenType::LBRACKET)) {
@@ -87,7 +88,7 @@ StatementPtr Parser::InitData(Token typeToken) {
   }
   if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
   tempDataTypeToken_ = typeToken;
-  return std::make_shared<InitStatement>(typeToken, std::move(name), std::move(value), dimension, std::move(sizes));
+  return Make<InitStatement>(typeToken, std::move(name), std::move(value), dimension, std::move(sizes));
 }
 
 // const declaration: "const" declaration; only the first name of a list is constant.
@@ -96,22 +97,21 @@ StatementPtr Parser::ParseConstInitDataStatement() {
   StatementPtr statement = ParseStatement();
   if (!statement || statement->Kind() != NodeKind::INIT_STATEMENT) return nullptr;
   const auto& declaration = As<InitStatement>(*statement);
-  auto name = std::make_shared<Identifier>(declaration.name->token, declaration.name->value, true);
-  return std::make_shared<InitStatement>(declaration.token, std::move(name), declaration.value, declaration.dimension,
+  auto name = Make<Identifier>(declaration.name->token, declaration.name->value, true);
+  return Make<InitStatement>(declaration.token, std::move(name), declaration.value, declaration.dimension,
                                          declaration.arraySizeByDimension);
 }
 
 // assignment: name ( "=" | "+=" | "-=" | "*=" | "/=" ) expression [ ";" ]
 StatementPtr Parser::ParseAssignDataStatement() {
   Token token = currentToken_;
-  auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, false);
+  auto name = Make<Identifier>(currentToken_, currentToken_.literal, false);
   NextToken();
-  std::u16string assignOperator = currentToken_.literal;
+  TokenText assignOperator = currentToken_.literal;
   NextToken();
   ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
   if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
-  return std::make_shared<AssignStatement>(std::move(token), std::move(name), std::move(value),
-                                           std::move(assignOperator));
+  return Make<AssignStatement>(token, std::move(name), std::move(value), assignOperator);
 }
 
 // return: "return" expression [ ";" ]
@@ -120,12 +120,12 @@ StatementPtr Parser::ParseReturnStatement() {
   NextToken();
   ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
   if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
-  return std::make_shared<ReturnStatement>(std::move(token), std::move(value));
+  return Make<ReturnStatement>(std::move(token), std::move(value));
 }
 
 // break: "break" [ ";" ]
 StatementPtr Parser::ParseBreakStatement() {
-  auto statement = std::make_shared<BreakStatement>(currentToken_);
+  auto statement = Make<BreakStatement>(currentToken_);
   if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
   return statement;
 }
@@ -134,7 +134,7 @@ StatementPtr Parser::ParseBreakStatement() {
 StatementPtr Parser::ParseExpressionStatement() {
   ExpressionPtr expression = ParseExpression(PRECEDENCES::LOWEST);
   if (IsPeekToken(TokenType::SEMICOLON)) NextToken();
-  return std::make_shared<ExpressionStatement>(Token(), std::move(expression));
+  return Make<ExpressionStatement>(Token(), std::move(expression));
 }
 
 // directive: "#" ( define | include | any other word, which is ignored )
@@ -163,8 +163,8 @@ StatementPtr Parser::ParseDefineStatement() {
   }
   if (!negative) NextToken();
   ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
-  auto name = std::make_shared<Identifier>(nameToken, nameToken.literal, true);
-  return std::make_shared<InitStatement>(Token(kind, nameToken.literal), std::move(name), std::move(value), 0,
+  auto name = Make<Identifier>(nameToken, nameToken.literal, true);
+  return Make<InitStatement>(Token(kind, nameToken.literal), std::move(name), std::move(value), 0,
                                          std::vector<ExpressionPtr>{});
 }
 
@@ -191,12 +191,12 @@ StatementPtr Parser::ParseIncludeStatement() {
 // block: [ "{" ] { statement } "}" — a missing "}" lets the block run to the end of the text.
 BlockPtr Parser::parseBlockStatement() {
   if (IsCurrentToken(TokenType::LBRACE)) NextToken();
-  std::vector<StatementPtr> statements;
+  const size_t mark = statementScratch_.size();
   while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
-    if (StatementPtr statement = ParseStatement()) statements.push_back(std::move(statement));
+    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(std::move(statement));
     NextToken();
   }
-  return std::make_shared<BlockStatement>(Token(), std::move(statements));
+  return Make<BlockStatement>(Token(), TakeFrom(statementScratch_, mark));
 }
 
 // function: name "(" parameters ")" block — a prototype (no block) gives no node.
@@ -206,8 +206,10 @@ ExpressionPtr Parser::ParseFunctionLiteralExpression(TokenType returnType) {
   auto parameters = ParseFunctionParameters(token);
   if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
   BlockPtr body = parseBlockStatement();
-  return std::make_shared<FunctionLiteralExpression>(
-      std::move(token), parameters ? std::move(*parameters) : std::vector<Parameter>{}, std::move(body), returnType);
+  auto literal = Make<FunctionLiteralExpression>(
+      token, parameters ? std::move(*parameters) : std::vector<Parameter>{}, std::move(body), returnType);
+  literal->SetOwner(arena_);  // a function value made of it keeps the tree
+  return literal;
 }
 
 // parameters: [ [ "const" ] type name [ "[" "]" ] { "," type name [ "[" "]" ] } ]
@@ -218,11 +220,23 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
     NextToken();
     return parameters;
   }
-  // A long list is checked in linear time; the names stay in the parameters' own nodes.
+  // A short list is searched; a long one is checked in linear time with a set of the names, which
+  // stay in the parameters' own nodes.
+  constexpr size_t SEARCHED = 16;
   std::unordered_set<std::u16string_view> names;
+  auto repeats = [&](std::u16string_view name) {
+    if (parameters.size() < SEARCHED) {
+      return std::any_of(parameters.begin(), parameters.end(),
+                         [&](const Parameter& earlier) { return earlier.name->value.View() == name; });
+    }
+    if (names.empty()) {
+      for (const Parameter& earlier : parameters) names.insert(earlier.name->value.View());
+    }
+    return !names.insert(name).second;
+  };
   auto add = [&](TokenType type, bool isConst) {
-    auto name = std::make_shared<Identifier>(currentToken_, currentToken_.literal, isConst);
-    if (!names.insert(name->value).second) {
+    auto name = Make<Identifier>(currentToken_, currentToken_.literal, isConst);
+    if (repeats(name->value.View())) {
       throw ParseFailure("duplicate parameter " + ToUtf8(name->value) + " in function " + ToUtf8(functionName.literal));
     }
     if (IsPeekToken(TokenType::LBRACKET)) {
@@ -251,28 +265,36 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
 // if: "if" "(" expression ")" block { "else" "if" "(" expression ")" block } [ "else" block ]
 ExpressionPtr Parser::ParseIfExpression() {
   Token token = currentToken_;
-  std::vector<ExpressionPtr> conditions;
-  std::vector<BlockPtr> consequences;
+  // The conditions and blocks gather in the scratch lists (nested statements use them above these).
+  const size_t conditionsMark = expressionScratch_.size();
+  const size_t consequencesMark = blockScratch_.size();
+  auto abandon = [&] {
+    expressionScratch_.resize(conditionsMark);
+    blockScratch_.resize(consequencesMark);
+    return nullptr;
+  };
   auto guardedBlock = [&] {
     if (!ExpectPeek(TokenType::LPAREN)) return false;
     NextToken();
-    conditions.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
     if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return false;
-    consequences.push_back(parseBlockStatement());
+    blockScratch_.push_back(parseBlockStatement());
     return true;
   };
-  if (!guardedBlock()) return nullptr;
+  if (!guardedBlock()) return abandon();
   while (IsPeekToken(TokenType::ELSE)) {
     NextToken();
     if (IsPeekToken(TokenType::IF)) {
       NextToken();
-      if (!guardedBlock()) return nullptr;
+      if (!guardedBlock()) return abandon();
     } else {
-      if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
-      consequences.push_back(parseBlockStatement());
+      if (!ExpectPeek(TokenType::LBRACE)) return abandon();
+      blockScratch_.push_back(parseBlockStatement());
     }
   }
-  return std::make_shared<IfExpression>(std::move(token), std::move(conditions), std::move(consequences));
+  std::vector<ExpressionPtr> conditions = TakeFrom(expressionScratch_, conditionsMark);
+  std::vector<BlockPtr> consequences = TakeFrom(blockScratch_, consequencesMark);
+  return Make<IfExpression>(token, std::move(conditions), std::move(consequences));
 }
 
 // switch: "switch" "(" expression ")" "{" { "case" expression ":" | "default" ":" | statement } "}"
@@ -313,9 +335,9 @@ ExpressionPtr Parser::ParseSwitchExpression() {
   std::vector<BlockPtr> alternatives;
   for (size_t start : caseStarts) {
     std::vector<StatementPtr> statements(body.begin() + static_cast<std::ptrdiff_t>(start), body.end());
-    alternatives.push_back(std::make_shared<BlockStatement>(Token(), std::move(statements)));
+    alternatives.push_back(Make<BlockStatement>(Token(), std::move(statements)));
   }
-  return std::make_shared<SwitchExpression>(std::move(token), std::move(condition), std::move(cases),
+  return Make<SwitchExpression>(std::move(token), std::move(condition), std::move(cases),
                                             std::move(alternatives));
 }
 
@@ -339,7 +361,7 @@ ExpressionPtr Parser::ParseForExpression() {
   }
   if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return nullptr;
   BlockPtr block = parseBlockStatement();
-  return std::make_shared<IterationExpression>(std::move(token), std::move(init), std::move(condition),
+  return Make<IterationExpression>(std::move(token), std::move(init), std::move(condition),
                                                std::move(change), std::move(block));
 }
 
@@ -357,7 +379,7 @@ ExpressionPtr Parser::ParseWhileExpression() {
   if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
   NextToken();
   BlockPtr block = parseBlockStatement();
-  return std::make_shared<IterationExpression>(std::move(token), nullptr, std::move(condition), nullptr,
+  return Make<IterationExpression>(std::move(token), nullptr, std::move(condition), nullptr,
                                                std::move(block));
 }
 

@@ -31,7 +31,12 @@ int ParseFile(const std::string& path) {
   try {
     std::vector<StatementPtr> statements = parser.ParseProgram();
     // A program prints as its statements joined; written one by one, the whole text is never held.
-    for (const StatementPtr& statement : statements) std::cout << ToUtf8(statement->String());
+    std::u16string text;
+    for (const StatementPtr& statement : statements) {
+      text.clear();
+      statement->Print(text);
+      std::cout << ToUtf8(text);
+    }
     std::cout << "\n";
   } catch (const std::exception& e) {
     failure = e.what();

@@ -210,5 +210,25 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"HugeSwitch", "switch (n) {" + Repeat("case 1: x;", 3000) + "}", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tree's nodes and the text their tokens view live in one arena that the statements and a
+// function's shared body keep: the body outlives the parser, the statements and the text given.
+TEST(ParsedTree, FunctionBodyKeepsTreeAndTextPastParser) {
+  engine::Log::SetConsoleEnabled(false);
+  Tokenizer tokenizer;
+  BlockPtr body;
+  std::shared_ptr<Identifier> parameter;
+  {
+    Parser parser(Lexer(u"int nextOf(int counter) { unsigned   long step = counter + 1; return step; }", tokenizer),
+                  nullptr);
+    auto statements = parser.ParseProgram();
+    ASSERT_EQ(statements.size(), 1u);
+    const auto& function = As<FunctionLiteralExpression>(*As<InitStatement>(*statements[0]).value);
+    body = function.SharedBody();
+    parameter = function.parameters.at(0).name;
+  }
+  EXPECT_EQ(ToUtf8(body->String()), "unsigned long step = (counter + 1);return step;");
+  EXPECT_EQ(ToUtf8(parameter->value), "counter");
+}
+
 }  // namespace
 }  // namespace CppInterpreter

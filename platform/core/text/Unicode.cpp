@@ -1,5 +1,10 @@
 #include "platform/core/text/Unicode.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 namespace engine::text {
 
 namespace {
@@ -15,6 +20,26 @@ int SequenceLength(unsigned char lead) {
 }
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
+// The word-at-a-time copies below lay units out in memory order.
+constexpr bool IS_LITTLE_ENDIAN = std::endian::native == std::endian::little;
+
+// Whether every unit is below 0x80, tested eight bytes at a time: texts are mostly ASCII.
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> text) {
+  constexpr uint64_t HIGH_BITS = sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
+  constexpr size_t PER_WORD = 8 / sizeof(Unit);
+  size_t i = 0;
+  for (; i + PER_WORD <= text.size(); i += PER_WORD) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & HIGH_BITS) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<std::make_unsigned_t<Unit>>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -81,34 +106,110 @@ std::string ToUtf8(std::u32string_view text) {
   return out;
 }
 
+// A text never has more UTF-16 units than UTF-8 bytes, so the units are written into a string of
+// the bytes' length, which is then cut to size; ASCII, the common case, skips the decoder.
 std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  std::u16string out(utf8.size(), u'\0');
+  if (IsAscii(utf8)) {  // one unit a byte
+    const char* from = utf8.data();
+    char16_t* to = out.data();
+    const size_t n = utf8.size();
+    size_t i = 0;
+    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four bytes spread into four units at a time
+      uint32_t bytes;
+      std::memcpy(&bytes, from + i, 4);
+      uint64_t units = (bytes & 0xFFu) | (uint64_t{bytes & 0xFF00u} << 8) | (uint64_t{bytes & 0xFF0000u} << 16) |
+                       (uint64_t{bytes & 0xFF000000u} << 24);
+      std::memcpy(to + i, &units, 8);
+    }
+    for (; i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
+    return out;
+  }
+  char16_t* next = out.data();
   for (size_t at = 0; at < utf8.size();) {
+    auto byte = static_cast<unsigned char>(utf8[at]);
+    if (byte < 0x80) {
+      *next++ = byte;
+      ++at;
+      continue;
+    }
     char32_t code = DecodeUtf8(utf8, at);
     if (code >= 0x10000) {
       code -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (code >> 10));
-      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+      *next++ = static_cast<char16_t>(0xD800 + (code >> 10));
+      *next++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     } else {
-      out += static_cast<char16_t>(code);
+      *next++ = static_cast<char16_t>(code);
     }
   }
+  out.resize(static_cast<size_t>(next - out.data()));
   return out;
 }
 
+namespace {
+
+// The code point at utf16[i] (a surrogate pair joined, a lone surrogate as U+FFFD) and the units it takes.
+char32_t CodeAt(std::u16string_view utf16, size_t i, size_t& units) {
+  char32_t unit = utf16[i];
+  units = 1;
+  if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+    units = 2;
+    return 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+  }
+  return IsSurrogate(unit) ? REPLACEMENT_CHARACTER : unit;
+}
+
+size_t Utf8Length(char32_t code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+// Two passes, the first for the length, so that the bytes are written without a check per byte.
 std::string ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (size_t i = 0; i < utf16.size(); ++i) {
-    char32_t unit = utf16[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      AppendUtf8(out, unit);  // a lone surrogate writes U+FFFD
+  if (IsAscii(utf16)) {  // one byte a unit
+    std::string out(utf16.size(), '\0');
+    const char16_t* from = utf16.data();
+    char* to = out.data();
+    const size_t n = utf16.size();
+    size_t i = 0;
+    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four units gathered into four bytes at a time
+      uint64_t units;
+      std::memcpy(&units, from + i, 8);
+      uint32_t bytes = static_cast<uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                                             ((units >> 24) & 0xFF000000));
+      std::memcpy(to + i, &bytes, 4);
     }
+    for (; i < n; ++i) to[i] = static_cast<char>(from[i]);
+    return out;
+  }
+  size_t length = 0;
+  for (size_t i = 0, units = 1; i < utf16.size(); i += units) {
+    if (utf16[i] < 0x80) {
+      ++length;
+      units = 1;
+      continue;
+    }
+    length += Utf8Length(CodeAt(utf16, i, units));
+  }
+  std::string out(length, '\0');
+  char* next = out.data();
+  for (size_t i = 0, units = 1; i < utf16.size(); i += units) {
+    if (utf16[i] < 0x80) {
+      *next++ = static_cast<char>(utf16[i]);
+      units = 1;
+      continue;
+    }
+    char32_t code = CodeAt(utf16, i, units);
+    if (code < 0x800) {
+      *next++ = static_cast<char>(0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+      *next++ = static_cast<char>(0xE0 | (code >> 12));
+      *next++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    } else {
+      *next++ = static_cast<char>(0xF0 | (code >> 18));
+      *next++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      *next++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    *next++ = static_cast<char>(0x80 | (code & 0x3F));
   }
   return out;
 }
