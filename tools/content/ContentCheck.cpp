@@ -184,6 +184,7 @@ void WalkTree(const Tree& tree, const std::function<void(const Json&, const std:
 
 struct Pack {
   std::map<std::string, std::pair<std::string, std::string>> texts;  // key: Korean, English
+  std::vector<std::string> repeated;  // keys with more than one row: the last row would win unseen
 };
 
 const Pack& LanguagePack() {
@@ -200,6 +201,7 @@ const Pack& LanguagePack() {
       const auto& row = rows[r];
       if (row.empty() || row[0].empty()) continue;
       auto cell = [&](int i) { return i >= 0 && static_cast<size_t>(i) < row.size() ? row[i] : std::string(); };
+      if (out.texts.count(row[0])) out.repeated.push_back(row[0]);
       out.texts[row[0]] = {cell(ko), cell(en)};
     }
     return out;
@@ -405,6 +407,7 @@ TEST(Content, EveryKeyHasItsKoreanAndEnglishText) {
     DataKeys(Json::parse(ReadFile(AssetsDir() / e.file), nullptr, false), e.file, keys);
     for (const auto& [file, key] : keys) check(file, "message", key);
   }
+  for (const std::string& key : pack.repeated) faults.Add("Data/Common/LanguagePack.csv", key, "has more than one row");
   for (const auto& [key, texts] : pack.texts) {
     if (Blank(texts.first)) faults.Add("Data/Common/LanguagePack.csv", key, "has no Korean text");
     // A language's own name reads the same in every language.
