@@ -2,6 +2,8 @@
 // button: the kit page, the exploring catalogue with its content download from the fixture, the candy
 // dispenser's project page, its making page built step by step by drags to the finish popup, and its
 // play page. The downloaded content is kept: a second run goes to the project without a download.
+// And the mood lamp's kit course, whose colour mission runs its sketch on the lamp board: the strip
+// turns red, then blue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,26 @@ TEST(MakerSpaceRoad, TheCandyDispenserIsMadeStepByStepToItsFinishAndPlayedAndIts
   EXPECT_EQ(again.out.find("DOWNLOAD"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("ExploringContent.txt"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("current: PAGE_EXPLORING_CONTENT\n"), std::string::npos) << again.out;
+}
+
+TEST(MakerSpaceRoad, TheMoodLampsColourMissionRunsItsSketchOnTheLampBoard) {
+  TempDir data;
+  auto r = RunRoad("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 3\nscreens\nboard\n"
+                   "tap btn_moodLamp\nwait 5\nscreens\ndump Page_KivoKitContent/header/txt_title\n"
+                   "tap PracticeCardGroup(Clone)[0]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\nwait 10\n"
+                   "screens\nboard\nwait 0.5\nboard\nwait 0.5\nboard\n",
+                   data);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+  const std::string red = ": #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000\n";
+  const std::string blue = ": #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF\n";
+  ExpectInOrder(r.out, {"current: PAGE_KIVO_KIT\n", "board: no strips\n", "current: PAGE_KIVO_KIT_CONTENT\n",
+                        "current: PAGE_CODING_MISSION\n", "board neopixel "});
+  // Half a second apart the lamp shows the sketch's two colours, one after the other.
+  const size_t mission = r.out.find("current: PAGE_CODING_MISSION\n");
+  const size_t firstRed = r.out.find(red, mission), firstBlue = r.out.find(blue, mission);
+  ASSERT_TRUE(firstRed != std::string::npos && firstBlue != std::string::npos) << r.out;
+  ExpectInOrder(r.out, {"GET /user/courses/2/chapters/progress 200\n", "GET /user/chapters/21/practices 200\n"});
 }
 
 }  // namespace
