@@ -53,7 +53,7 @@ TEST(MakerSpaceRoad, TheMoodLampsColourMissionRunsItsSketchOnTheLampBoard) {
   auto r = RunRoad("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 3\nscreens\nboard\n"
                    "tap btn_moodLamp\nwait 5\nscreens\ndump Page_KivoKitContent/header/txt_title\n"
                    "tap PracticeCardGroup(Clone)[0]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\nwait 10\n"
-                   "screens\nboard\nwait 0.5\nboard\nwait 0.5\nboard\n",
+                   "screens\nwait 0.25\nboard\nwait 0.5\nboard\n",
                    data);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
