@@ -19,9 +19,7 @@ const std::string TO_THE_COURSE = "wait 3\ntap btn_touchToStart\nwait 5\ntap btn
 const std::string PHONE = " --screen 2340x1080@440";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data, const std::string& screen = "") {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today() + screen);
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER + screen);
 }
 
 void WalkTheBlockCourse(const std::string& screen) {

@@ -17,9 +17,7 @@ namespace {
 const std::string TO_THE_HUB = "wait 3\ntap btn_touchToStart\nwait 5\ntap btn_codingGame\nwait 3\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today());
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER);
 }
 
 size_t Count(const std::string& text, const std::string& part) {

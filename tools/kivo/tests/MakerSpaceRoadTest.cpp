@@ -20,9 +20,7 @@ const std::string DRAG =
 const std::string TO_THE_CATALOGUE = "wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 2\ntap btn_more\nwait 2\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today());
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER);
 }
 
 TEST(MakerSpaceRoad, TheCandyDispenserIsMadeStepByStepToItsFinishAndPlayedAndItsContentIsKept) {
