@@ -628,9 +628,6 @@ class AppShell {
     board->SendNow(text);
   }
 
-  // The learner at the camera and the photo library: `pick FILE` answers the waiting picker (or else
-  // the next one) with a PNG or JPEG picture or an MP4 video from the caller's folder, `cancel`
-  // dismisses it; bare `media` prints the waiting request.
   // The NeoPixel strips of the boards on the screen, in creation order: each pixel's shown colour, the
   // way the learner sees the lamp change.
   void Board(const std::string& arg) {
@@ -653,6 +650,9 @@ class AppShell {
     }
   }
 
+  // The learner at the camera and the photo library: `pick FILE` answers the waiting picker (or else
+  // the next one) with a PNG or JPEG picture or an MP4 video from the caller's folder, `cancel`
+  // dismisses it; bare `media` prints the waiting request.
   void Media(const std::string& arg) {
     size_t space = arg.find(' ');
     std::string action = arg.substr(0, space), file = space == std::string::npos ? "" : arg.substr(space + 1);
