@@ -37,6 +37,10 @@ TEST(CompetitionRoad, TheTrainingMatchIsPlayedToItsRecordWhichItsRankingBoardSho
                         "GET /user/competitions/1/matches 200\n", "POST /user/matches/1/fc-missions/101/records 201\n",
                         "GET /arduino/fc1_forward.ino 200\n", "DELETE /arduino 200\n",
                         "PATCH /user/matches/1/fc-missions/101/records/500 200\n", "GET /user/matches/1/ranks 200\n"});
+
+  // The played training map is kept for the next run.
+  auto again = RunRoad("pref VoltiadRandomNumberByLevel\n", data);
+  EXPECT_NE(again.out.find("\"training\":[0]"), std::string::npos) << again.out;
 }
 
 // The school match draws one of its five maps at random; the learner reads the drawn map's first

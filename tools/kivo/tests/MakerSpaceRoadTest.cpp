@@ -51,14 +51,15 @@ TEST(MakerSpaceRoad, TheMoodLampsColourMissionRunsItsSketchOnTheLampBoard) {
   auto r = RunRoad("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 3\nscreens\nboard\n"
                    "tap btn_moodLamp\nwait 5\nscreens\ndump Page_KivoKitContent/header/txt_title\n"
                    "tap PracticeCardGroup(Clone)[0]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\nwait 10\n"
-                   "screens\nwait 0.25\nboard\nwait 0.5\nboard\n",
+                   "screens\ndump Page_CodingMission\nwait 0.25\nboard\nwait 0.5\nboard\n",
                    data);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
   const std::string red = ": #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000\n";
   const std::string blue = ": #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF\n";
   ExpectInOrder(r.out, {"current: PAGE_KIVO_KIT\n", "board: no strips\n", "current: PAGE_KIVO_KIT_CONTENT\n",
-                        "current: PAGE_CODING_MISSION\n", "board neopixel "});
+                        "txt_title \"Mood lamp kit\"", "current: PAGE_CODING_MISSION\n", "txt_pageTitle \"Change the colours\"",
+                        "txt_learningObjectives \"Make the mood lamp change its colour in turn.\"", "board neopixel "});
   // Half a second apart the lamp shows the sketch's two colours, one after the other.
   const size_t mission = r.out.find("current: PAGE_CODING_MISSION\n");
   const size_t firstRed = r.out.find(red, mission), firstBlue = r.out.find(blue, mission);
