@@ -73,18 +73,18 @@ TEST(CourseRoad, TheBlockCourseFromItsSelectionThroughAMissionAndItsDonePageToTh
 
 TEST(CourseRoad, OnThePhoneTheBlockCourseRunsTheSameRoad) { WalkTheBlockCourse(PHONE); }
 
-// The step's second mission (already done) opens on its board like the first: its sketch blinks the LED.
+// The step's second mission (already done) opens on its board like the first.
 TEST(CourseRoad, TheSecondMissionCardOpensItsMissionOnItsBoard) {
   TempDir data;
   auto r = RunRoad(TO_THE_COURSE + "tap toggle_blockCoding\nwait 5\ntap LearningStepCard(Clone)/btn_card\nwait 5\n"
                                    "tap PracticeCardGroup(Clone)[1]/tr_practiceGroupParent/PracticeCard(Clone)[2]/btn_card\n"
-                                   "wait 10\nscreens\nlog\n",
+                                   "wait 10\nscreens\ndump Page_CodingMission\nlog\n",
                    data);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Loading failed"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("no board template"), std::string::npos) << r.out;
-  ExpectInOrder(r.out, {"current: PAGE_CODING_MISSION\n", "GET /user/chapters/11/practices 200\n"});
+  ExpectInOrder(r.out, {"current: PAGE_CODING_MISSION\n", "txt_pageTitle \"Blink an LED\"", "GET /user/chapters/11/practices 200\n"});
 }
 
 TEST(CourseRoad, TheCCoursesChapterLessonAndDonePageMarkTheLessonComplete) {
