@@ -38,9 +38,12 @@ TEST(CompetitionRoad, TheTrainingMatchIsPlayedToItsRecordWhichItsRankingBoardSho
                         "GET /arduino/fc1_forward.ino 200\n", "DELETE /arduino 200\n",
                         "PATCH /user/matches/1/fc-missions/101/records/500 200\n", "GET /user/matches/1/ranks 200\n"});
 
-  // The played training map is kept for the next run.
+  // The training's draw (among 0 to 4, though it always plays map 0) is kept for the next run.
   auto again = RunRoad("pref VoltiadRandomNumberByLevel\n", data);
-  EXPECT_NE(again.out.find("\"training\":[0]"), std::string::npos) << again.out;
+  const size_t list = again.out.find("{\"primaryNumberList\":{\"training\":[");
+  ASSERT_NE(list, std::string::npos) << again.out;
+  const char drawn = again.out[list + 34];
+  EXPECT_TRUE(drawn >= '0' && drawn <= '4' && again.out[list + 35] == ']') << again.out;
 }
 
 // The school match draws one of its five maps at random; the learner reads the drawn map's first
