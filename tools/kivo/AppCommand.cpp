@@ -13,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include "device/upload/ArduinoSketchUploader.h"
 #include "games/GamesComponents.h"
 #include "board/BoardComponents.h"
+#include "board/modules/neopixel/NeoPixel.h"
 #include "makerspace/MakerSpaceScreens.h"
 #include "platform/assets/Assets.h"
 #include "platform/bluetooth/SimulatedBoard.h"
@@ -77,8 +79,10 @@ namespace fs = std::filesystem;
 
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int MAX_FRAMES = 1'000'000;  // one command never runs the loop longer than this
-// A frame on the virtual clock waits at most this long for the HTTP worker while exchanges are out.
-constexpr int HTTP_WAIT_MS = 50;
+// A frame on the virtual clock waits for the HTTP worker's next reply while exchanges are out, at most
+// this long: the fixture always answers, so frame time never runs on past a reply that a loaded
+// machine merely delays; the bound only keeps an exchange that never ends from stopping the shell.
+constexpr int HTTP_WAIT_MS = 1000;
 // open and scene run frames until the screen or scene has arrived, at most this many.
 constexpr int MAX_ARRIVAL_FRAMES = 600;
 
@@ -86,7 +90,7 @@ constexpr const char* COMMANDS =
     "frames N, wait SECONDS, tap PATH, type PATH TEXT, submit PATH, drag FROM TO [HOLD], touch PATH, fingers SCRIPT, back, "
     "open KEY [ARG ...], scene ADDRESS, screens, dump [PATH], log, sounds, server, network [on|off], "
     "pref KEY[=VALUE], web [send URL | raw TEXT | result FRAGMENT PAYLOAD | close], "
-    "usb [print TEXT | plug | unplug], media [pick FILE | cancel], "
+    "usb [print TEXT | plug | unplug], media [pick FILE | cancel], board, "
     "bt [add NAME ADDRESS | pick ADDRESS | send ADDRESS TEXT | off ADDRESS | drop ADDRESS], quit";
 
 // Preference keys whose values are secrets: never printed, never in the log.
@@ -264,6 +268,7 @@ class AppShell {
     if (command == "usb") return Usb(rest);
     if (command == "bt") return Bt(rest);
     if (command == "media") return Media(rest);
+    if (command == "board") return Board(rest);
     // Quoted with control bytes escaped, so a stray escape sequence is shown, not run by the terminal.
     Error("unknown command " + Quoted(command) + " (" + COMMANDS + ")");
   }
@@ -621,6 +626,28 @@ class AppShell {
     if (text.empty()) return Error("bt send takes an address and a text");
     if (!board->isLinked()) return Error("bt send: the board is not linked");
     board->SendNow(text);
+  }
+
+  // The NeoPixel strips of the boards on the screen, in creation order: each pixel's shown colour, the
+  // way the learner sees the lamp change.
+  void Board(const std::string& arg) {
+    if (!arg.empty()) return Error("board takes no argument");
+    std::vector<Simulation::NeoPixel*> strips = engine::GameObject::FindObjectsOfType<Simulation::NeoPixel>();
+    std::sort(strips.begin(), strips.end(), [](const Simulation::NeoPixel* a, const Simulation::NeoPixel* b) {
+      return a->GetInstanceID() < b->GetInstanceID();
+    });
+    if (strips.empty()) out_ << "board: no strips\n";
+    auto channel = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    for (const Simulation::NeoPixel* strip : strips) {
+      out_ << "board neopixel " << strip->gameObject()->name << ":";
+      for (const auto& pixel : strip->pixels) {
+        const std::optional<engine::Color> shown = pixel ? pixel->shownColor() : std::nullopt;
+        char hex[8] = "#000000";
+        if (shown) std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(shown->r), channel(shown->g), channel(shown->b));
+        out_ << " " << hex;
+      }
+      out_ << "\n";
+    }
   }
 
   // The learner at the camera and the photo library: `pick FILE` answers the waiting picker (or else

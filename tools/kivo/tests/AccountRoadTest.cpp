@@ -17,8 +17,7 @@ const std::string TO_THE_ACCOUNT_PAGE =
     "wait 3\ntap btn_touchToStart\nwait 5\ntap btn_integratedMenu\nwait 1\ntap menu_home_MyPage\nwait 2\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data, const std::string& more = "") {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref notShowDate=" + Today() + more);
+  return RunLearnerRoad(commands, data, more);
 }
 
 TEST(AccountRoad, ASignUpChecksTheAddressTakesTheNicknameAndReachesTheLobbyAndTheNextRunGoesStraightThere) {

@@ -38,9 +38,7 @@ const std::string FIRST_UNIT =
     "tap Popup_CurriculumAlert/Window/Buttons/Button_OK\nwait 3\nscreens\ndump Page_Curriculum/Area_Contents\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data, const std::string& screen) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today() + screen);
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER + screen);
 }
 
 // The stored documents of one collection, as their JSON texts.

@@ -12,9 +12,7 @@ namespace kivo_test {
 namespace {
 
 Outcome RunRoad(const std::string& commands, const TempDir& data) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today());
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER);
 }
 
 TEST(DeviceRoad, AnUploadFromTheBlockCodingPageFlashesTheBoardAndTheSerialMonitorShowsItsFirstLine) {

@@ -1,10 +1,13 @@
 // The coding games' roads on the learner fixture, each from a fresh data folder through the lobby's
-// games hub: algorithm travel to the clear popup and its stored round, a whole hamburger game to its
-// clear popup and the ranking board, paint-by-code from the level page through level 1 to its stars,
-// and the grid paint scene (which no screen opens) loaded over the lobby, every block dragged in.
+// games hub: algorithm travel from its round cards to the clear popup, the second round's tutorial
+// and the stored round; a whole hamburger game to its clear popup and the ranking board; paint-by-code
+// from the level page through level 1 to its stars; and the grid paint scene (which no screen opens)
+// loaded over the lobby, every block dragged in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tools/kivo/tests/RunKivo.h"
 
@@ -14,9 +17,7 @@ namespace {
 const std::string TO_THE_HUB = "wait 3\ntap btn_touchToStart\nwait 5\ntap btn_codingGame\nwait 3\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today());
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -25,26 +26,52 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The card lines of a round grid dump, one "Round n" or "Round n locked" each.
+std::vector<std::string> Cards(const std::string& out) {
+  std::vector<std::string> cards;
+  size_t at = out.find("Base_Grid\n");
+  const size_t end = out.find("\npages:", at);
+  while (at != std::string::npos && at < end) {
+    const size_t round = out.find("txt_round \"", at);
+    if (round == std::string::npos || round > end) break;
+    const size_t close = out.find('"', round + 11);
+    cards.push_back(out.substr(round + 11, close - round - 11));
+    const size_t next = out.find("AlgorithmTravelRoundCard(Clone)", round);
+    const size_t lock = out.find("lockObject", round);
+    if (lock != std::string::npos && lock < std::min(next, end)) cards.back() += " locked";
+    at = next;
+  }
+  return cards;
+}
+
 TEST(GamesRoad, AlgorithmTravelClearsTheFirstRoundAndTheNextRunFindsTheSecondOpen) {
   TempDir data;
   const std::string grid = "Area_Content/ScrollRect_Chapters/Content/Base_Grid";
   const std::string toTheRounds = TO_THE_HUB + "tap btn_algorithmTravelGame\nwait 3\n";
-  auto r = RunRoad(toTheRounds + "tap " + grid + "/AlgorithmTravelRoundCard(Clone)/btn_level\nwait 1\n"
-                             "tap btn_blockForward\ntap btn_blockForward\ntap btn_blockInteraction\ntap btn_controllState\n"
-                             "wait 4\nscreens\ndump txt_clear\n",
-               data);
+  auto r = RunRoad(toTheRounds + "screens\ndump " + grid + "\nscreens\ntap " + grid +
+                       "/AlgorithmTravelRoundCard(Clone)/btn_level\nwait 1\n"
+                       "tap btn_blockForward\ntap btn_blockForward\ntap btn_blockInteraction\ntap btn_controllState\n"
+                       "wait 4\nscreens\ndump txt_clear\ntap btn_next\nwait 1\ndump go_tutorialPopup\n",
+                   data);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
-  ExpectInOrder(r.out, {"current: PAGE_ALGORITHM_TRAVEL_GAME_UI\n", "popups: POPUP_ALGORITHM_TRAVEL_CLEAR\n",
-                        "txt_clear \"Perfect!\"", "GET /user/users 200\n"});
+  EXPECT_EQ(Cards(r.out), (std::vector<std::string>{"Round 1", "Round 2 locked", "Round 3 locked", "Round 4 locked",
+                                                    "Round 5 locked"}))
+      << r.out;
+  ExpectInOrder(r.out, {"pages: PAGE_APP_START PAGE_LOBBY_START PAGE_CODING_GAME_WORLD PAGE_ALGORITHM_TRAVEL_LEVEL\n"
+                        "current: PAGE_ALGORITHM_TRAVEL_LEVEL",
+                        "current: PAGE_ALGORITHM_TRAVEL_GAME_UI\n", "popups: POPUP_ALGORITHM_TRAVEL_CLEAR\n",
+                        "txt_clear \"Perfect!\"",
+                        "go_tutorialPopup\n  txt_tutorialMessage \"Move the character with the forward block.\"",
+                        "GET /user/users 200\n"});
 
-  auto again = RunRoad(toTheRounds + "dump " + grid + "\n", data);
+  // The cleared round is kept: the next run finds round 2 open.
+  auto again = RunRoad(toTheRounds + "dump " + grid + "\nscreens\n", data);
   EXPECT_EQ(again.status, 0) << again.out;
-  const size_t second = again.out.find("txt_round \"Round 2\"");
-  const size_t third = again.out.find("txt_round \"Round 3\"");
-  ASSERT_TRUE(second != std::string::npos && third != std::string::npos) << again.out;
-  EXPECT_EQ(again.out.substr(second, third - second).find("lockObject"), std::string::npos)
-      << "round 2 is open\n" << again.out;
+  EXPECT_EQ(again.out.find("error:"), std::string::npos) << again.out;
+  EXPECT_EQ(Cards(again.out), (std::vector<std::string>{"Round 1", "Round 2", "Round 3 locked", "Round 4 locked",
+                                                        "Round 5 locked"}))
+      << again.out;
 }
 
 TEST(GamesRoad, AWholeHamburgerGameEndsInItsClearPopupAndTheRankingBoardListsTheLearner) {

@@ -2,6 +2,8 @@
 // button: the kit page, the exploring catalogue with its content download from the fixture, the candy
 // dispenser's project page, its making page built step by step by drags to the finish popup, and its
 // play page. The downloaded content is kept: a second run goes to the project without a download.
+// And the mood lamp's kit course, whose colour mission runs its sketch on the lamp board: the strip
+// turns red, then blue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +20,7 @@ const std::string DRAG =
 const std::string TO_THE_CATALOGUE = "wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 2\ntap btn_more\nwait 2\n";
 
 Outcome RunRoad(const std::string& commands, const TempDir& data) {
-  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
-                                                 "' --server tools/kivo/fixtures/learner --pref UserToken=learner-token "
-                                                 "--pref notShowDate=" + Today());
+  return RunLearnerRoad(commands, data, SIGNED_IN_LEARNER);
 }
 
 TEST(MakerSpaceRoad, TheCandyDispenserIsMadeStepByStepToItsFinishAndPlayedAndItsContentIsKept) {
@@ -44,6 +44,27 @@ TEST(MakerSpaceRoad, TheCandyDispenserIsMadeStepByStepToItsFinishAndPlayedAndIts
   EXPECT_EQ(again.out.find("DOWNLOAD"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("ExploringContent.txt"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("current: PAGE_EXPLORING_CONTENT\n"), std::string::npos) << again.out;
+}
+
+TEST(MakerSpaceRoad, TheMoodLampsColourMissionRunsItsSketchOnTheLampBoard) {
+  TempDir data;
+  auto r = RunRoad("wait 3\ntap Page_AppStart/btn_touchToStart\nwait 5\ntap btn_making\nwait 3\nscreens\nboard\n"
+                   "tap btn_moodLamp\nwait 5\nscreens\ndump Page_KivoKitContent/header/txt_title\n"
+                   "tap PracticeCardGroup(Clone)[0]/tr_practiceGroupParent/PracticeCard(Clone)[1]/btn_card\nwait 10\n"
+                   "screens\ndump Page_CodingMission\nwait 0.25\nboard\nwait 0.5\nboard\n",
+                   data);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+  const std::string red = ": #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000 #FF0000\n";
+  const std::string blue = ": #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF #0000FF\n";
+  ExpectInOrder(r.out, {"current: PAGE_KIVO_KIT\n", "board: no strips\n", "current: PAGE_KIVO_KIT_CONTENT\n",
+                        "txt_title \"Mood lamp kit\"", "current: PAGE_CODING_MISSION\n", "txt_pageTitle \"Change the colours\"",
+                        "txt_learningObjectives \"Make the mood lamp change its colour in turn.\"", "board neopixel "});
+  // Half a second apart the lamp shows the sketch's two colours, one after the other.
+  const size_t mission = r.out.find("current: PAGE_CODING_MISSION\n");
+  const size_t firstRed = r.out.find(red, mission), firstBlue = r.out.find(blue, mission);
+  ASSERT_TRUE(firstRed != std::string::npos && firstBlue != std::string::npos) << r.out;
+  ExpectInOrder(r.out, {"GET /user/courses/2/chapters/progress 200\n", "GET /user/chapters/21/practices 200\n"});
 }
 
 }  // namespace

@@ -128,6 +128,15 @@ inline Outcome RunApp(std::string commands, const std::string& argsGiven = "", c
                   std::string(KIVO_BINARY) + " app " + args + " < '" + input + "'");
 }
 
+// A road on the learner fixture from the data folder DATA/data (so a second run finds what the first
+// stored), the lobby's notice kept away today: the commands, then the requests the fixture saw. more
+// adds options, such as SIGNED_IN_LEARNER.
+inline const std::string SIGNED_IN_LEARNER = " --pref UserToken=learner-token";
+inline Outcome RunLearnerRoad(const std::string& commands, const TempDir& data, const std::string& more = "") {
+  return RunApp(commands + "server\nquit\n", "--data-dir '" + data / "data" +
+                                                 "' --server tools/kivo/fixtures/learner --pref notShowDate=" + Today() + more);
+}
+
 // A `kivo app` that the test talks to line by line and may kill, for what a crash leaves behind.
 class AppChild {
  public:
