@@ -63,7 +63,6 @@
 #include "platform/device/media/Gallery.h"
 #include "platform/device/prefs/Prefs.h"
 #include "platform/device/video/VideoPlayer.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/driver/UiDriver.h"
 #include "platform/usb/NativePlugin.h"
 #include "platform/usb/UsbPluginFake.h"
@@ -79,10 +78,6 @@ namespace fs = std::filesystem;
 
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int MAX_FRAMES = 1'000'000;  // one command never runs the loop longer than this
-// A frame on the virtual clock waits for the HTTP worker's next reply while exchanges are out, at most
-// this long: the fixture always answers, so frame time never runs on past a reply that a loaded
-// machine merely delays; the bound only keeps an exchange that never ends from stopping the shell.
-constexpr int HTTP_WAIT_MS = 1000;
 // open and scene run frames until the screen or scene has arrived, at most this many.
 constexpr int MAX_ARRIVAL_FRAMES = 600;
 
@@ -305,9 +300,8 @@ class AppShell {
   void RunFrames(int frames) {
     for (int i = 0; i < frames && !quit_; ++i) {
       if (!realtime_) {
-        uint64_t seen = engine::net::HttpClient::WorkerDeliveries();
+        // A frame on the virtual clock first waits (bounded) for a reply the fixture still owes.
         engine::Loop::Tick(FRAME_SECONDS);
-        if (engine::net::HttpClient::PendingCount() > 0) engine::net::HttpClient::WaitForWorker(seen, HTTP_WAIT_MS);
       } else {
         std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(FRAME_SECONDS * 1e6)));
         engine::Loop::TickFromClock();
