@@ -211,8 +211,10 @@ const Pack& LanguagePack() {
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-// Texts that say no word: counters and clocks that code keeps up to date ("00", "02 : 00", "...").
+// Texts that say no word: counters and clocks that code keeps up to date ("00", "02 : 00", "..."), and a
+// play speed ("x2").
 bool Wordless(const std::string& s) {
+  if (s.size() > 1 && s[0] == 'x' && std::isdigit(static_cast<unsigned char>(s[1]))) return Wordless(s.substr(1));
   for (unsigned char c : s)
     if (std::isalpha(c) || c >= 0x80) return false;
   return true;

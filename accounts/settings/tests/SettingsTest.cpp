@@ -162,7 +162,7 @@ TEST_F(TermsPopup, AnotherArgumentIsLoggedAndKeepsTheTemplateTexts) {
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(LogHolds("not found type"));
   EXPECT_EQ(popup->txt_title->text, "Terms");
-  EXPECT_EQ(popup->txt_content->text, "Content");
+  EXPECT_EQ(popup->txt_content->text, "These terms govern your use of the app.");
 }
 
 TEST_F(TermsPopup, AStyledTextLinkOpensIt) {

@@ -37,7 +37,7 @@ TEST_F(TravelClear, ThreeStarsArePerfectWithTheLitStarAndTwoAreGreat) {
     EXPECT_EQ(popup->txt_clear->text, c.text);
     EXPECT_EQ(popup->txt_stage->text, "4");
     EXPECT_EQ(popup->img_clearStar->sprite, c.lit ? popup->activateStarSprite : popup->deactivateStarSprite) << c.stars;
-    EXPECT_EQ(NextLabelKey(), "");
+    EXPECT_EQ(NextLabelKey(), "button_next");
     EXPECT_EQ(popup->btn_next->txt_main->text, "Next");
     Manager().CloseFrame(false);
     ASSERT_TRUE(Until([] { return ClearPopup() == nullptr; }));
@@ -68,7 +68,7 @@ TEST_F(TravelClear, NextOnAnotherRoundShowsTheNextStageWithAnEmptyProgram) {
   Enter();
   Page_AlgorithmTravelGame* game = Play(0);
   ClearFirstRound();
-  EXPECT_EQ(NextLabelKey(), "");
+  EXPECT_EQ(NextLabelKey(), "button_next");
   ASSERT_EQ(Tap("btn_next"), "");
   ASSERT_TRUE(Until([] { return ClearPopup() == nullptr; }));
   EXPECT_EQ(Game(), game);
