@@ -71,6 +71,15 @@ class Evaluator {
   // A function value applied to argument values, as a call does.
   engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
 
+  // How lowered code is walked. Every walk gives the same results; tests run each case through
+  // all of them.
+  enum class Walk : uint8_t {
+    ADAPTIVE,    // the plain walk where nothing can suspend, with the INT and LONG shortcuts
+    GENERAL,     // the same without the shortcuts: every operator by its general rules
+    SUSPENDING,  // every code as a suspending step, with the shortcuts
+  };
+  void SetWalk(Walk walk) { walk_ = walk; }
+
   const Object TRUE = Boolean{true};
   const Object FALSE = Boolean{false};
   const Object NULL_ = Null{};
@@ -78,33 +87,36 @@ class Evaluator {
  private:
   using Scope = std::shared_ptr<Environment>;
 
-  // The plain recursive evaluator, for codes that cannot suspend.
+  // The state of one code's evaluation between its operands (Advance).
+  struct Progress {
+    uint32_t stage = 0;
+    uint32_t index = 0;
+    Object held;   // an operand kept for a later stage; at the end, the result
+    Scope inner;   // IF, SWITCH: the construct's own scope, when it declares
+    std::vector<Object> values;  // ARRAY: the elements so far
+  };
+  // Each operator's semantics, written once for both walks: given the value of the operand asked
+  // for last (empty at the start), it either names the next operand to evaluate and the scope to
+  // run it in, or returns null with the code's result in progress.held. The walks differ only in
+  // how they evaluate an operand: the plain one recursively, the suspending one by awaiting it.
+  const Code* Advance(const Code& code, const Scope& scope, Progress& progress, Object operand,
+                      const Scope*& operandScope);
+  bool Suspends(const Code& code) const { return code.maySuspend || walk_ == Walk::SUSPENDING; }
+
+  // The plain recursive walk, for codes that cannot suspend.
   // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
-  // cancel, since host functions run only in the suspending evaluator. Leaves are read inline.
+  // cancel, since host functions run only in the suspending walk. Leaves are read inline.
   Object Run(const Code& code, const Scope& scope) {
     if (code.op == Op::CONSTANT) return code.constant;
     if (code.op == Op::IDENTIFIER) return Identifier(code, scope);
     return RunComposite(code, scope);
   }
   Object RunComposite(const Code& code, const Scope& scope);
-  // Run, with the empty result (only a switch gives one here) read as NULL.
-  [[gnu::always_inline]] Object RunValue(const Code& code, const Scope& scope) {
-    if (code.op == Op::SWITCH) {
-      Object value = Run(code, scope);
-      if (value.IsEmpty()) return NULL_;
-      return value;
-    }
-    return Run(code, scope);
-  }
-  // The suspending evaluator, for codes that may suspend.
+  // The suspending walk, for codes that may suspend.
   Step RunStep(const Code& code, Scope scope);
   Evaluation Child(const Code& code, const Scope& scope);
   Step RunOperands(const Code& code, Scope scope);
 
-  Step RunProgram(const Code& code, Scope scope);
-  Step RunBlock(const Code& code, Scope scope);
-  Step RunIf(const Code& code, Scope scope);
-  Step RunSwitch(const Code& code, Scope scope);
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
   Step RunApply(Object function, std::vector<Object> arguments);
@@ -143,6 +155,9 @@ class Evaluator {
   Object Return(Object value) const;
   Object SwitchLabelMatches(const Object& condition, const Object& label, bool& matches) const;
   bool IsCancelled() const { return cancelled_; }
+  // The INT and LONG shortcuts: results computed, and same-kind numbers stored, without the
+  // general rules' values and conversions.
+  bool Shortcuts() const { return walk_ != Walk::GENERAL; }
   // Finds the variable a code names, through its remembered slot when that still holds.
   Environment::Variable Find(const Code& code, Environment& scope) const;
   Environment::Variable FindAgain(const Code& code, Environment& scope) const;
@@ -154,6 +169,7 @@ class Evaluator {
   Builtins builtins;
   ConvertibleParser convertibleParser;
   std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
+  Walk walk_ = Walk::ADAPTIVE;
   int32_t callDepth_ = 0;
   // Sketch calls begun in frame sliceFrame_ (see CALLS_PER_FRAME).
   int32_t callsInSlice_ = 0;

@@ -6,8 +6,9 @@ namespace CppInterpreter::testing {
 namespace {
 
 using Expressions = EvaluatorTest;
+EVALUATOR_WALKS(Expressions);
 
-TEST_F(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
+TEST_P(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
   CheckTable({
       {"7 + 2;", "INT_OBJ 9"},
       {"7 - 9;", "INT_OBJ -2"},
@@ -34,7 +35,7 @@ TEST_F(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
 
 // From the second pass on, loop bodies read remembered variables and compute INT and LONG
 // operators without making values; the results must be those of the general rules.
-TEST_F(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
+TEST_P(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
   Run("int m = -2147483647 - 1; int z = 0; int neg = -1; long big = 4611686018427387904; long lz = 0;"
       "int a = 0; int b = 0; int c = 0; long d = 0; long e = 0; int f = 0; bool g = false; long s = 0;"
       "int x = 2147483646; byte u = 0; float h = 0; long ln = -1; long r = 5; long q = 5;"
@@ -62,7 +63,7 @@ TEST_F(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
   }
 }
 
-TEST_F(Expressions, FloatingArithmeticFollowsIeee) {
+TEST_P(Expressions, FloatingArithmeticFollowsIeee) {
   CheckTable({
       {"7.5 % 2;", "FLOAT_OBJ 1.5"},
       {"-7.5 % 2;", "FLOAT_OBJ -1.5"},
@@ -76,7 +77,7 @@ TEST_F(Expressions, FloatingArithmeticFollowsIeee) {
   });
 }
 
-TEST_F(Expressions, MixedKindsTakeTheHigherRankAsInC) {
+TEST_P(Expressions, MixedKindsTakeTheHigherRankAsInC) {
   CheckTable({
       {"byte a = 200; byte b = 100; a + b;", "INT_OBJ 300"},
       {"'a' + 1;", "INT_OBJ 98"},
@@ -96,7 +97,7 @@ TEST_F(Expressions, MixedKindsTakeTheHigherRankAsInC) {
   });
 }
 
-TEST_F(Expressions, ComparisonsAndEquality) {
+TEST_P(Expressions, ComparisonsAndEquality) {
   CheckTable({
       {"1 < 2;", "BOOLEAN_OBJ True"},
       {"2 > 3;", "BOOLEAN_OBJ False"},
@@ -125,7 +126,7 @@ TEST_F(Expressions, ComparisonsAndEquality) {
   });
 }
 
-TEST_F(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
+TEST_P(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
   CheckTable({
       {"\"ab\" + 'c';", "STRING_OBJ abc"},
       {"\"ab\" + \"cd\";", "STRING_OBJ abcd"},
@@ -139,7 +140,7 @@ TEST_F(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
   });
 }
 
-TEST_F(Expressions, PrefixAndPostfixForms) {
+TEST_P(Expressions, PrefixAndPostfixForms) {
   CheckTable({
       {"!0;", "BOOLEAN_OBJ True"},
       {"!2.5;", "BOOLEAN_OBJ False"},
@@ -162,14 +163,14 @@ TEST_F(Expressions, PrefixAndPostfixForms) {
   });
 }
 
-TEST_F(Expressions, ReadOnlyIncrementChangesNothing) {
+TEST_P(Expressions, ReadOnlyIncrementChangesNothing) {
   Run("const int c = 5;");
   EXPECT_EQ(Describe(Run("c++;")), "ERROR_OBJ ERROR: assignment of read-only variable c");
   EXPECT_EQ(Describe(Run("--c;")), "ERROR_OBJ ERROR: assignment of read-only variable c");
   EXPECT_EQ(Global(u"c"), "INT_OBJ 5");
 }
 
-TEST_F(Expressions, AssignmentsConvertToTheVariablesKind) {
+TEST_P(Expressions, AssignmentsConvertToTheVariablesKind) {
   CheckTable({
       {"int x = 5; x = 2.9; x;", "INT_OBJ 2"},
       {"int x = 5; x += 2.7; x;", "INT_OBJ 7"},
@@ -192,7 +193,7 @@ TEST_F(Expressions, AssignmentsConvertToTheVariablesKind) {
   });
 }
 
-TEST_F(Expressions, RefusedAssignmentsKeepTheOldValue) {
+TEST_P(Expressions, RefusedAssignmentsKeepTheOldValue) {
   Run("int x = 5; String s = \"a\";");
   Run("x += \"s\";");
   Run("x = \"s\";");
@@ -201,7 +202,7 @@ TEST_F(Expressions, RefusedAssignmentsKeepTheOldValue) {
   EXPECT_EQ(Global(u"s"), "STRING_OBJ a");
 }
 
-TEST_F(Expressions, LogicalOperatorsTestTruthAndShortCircuit) {
+TEST_P(Expressions, LogicalOperatorsTestTruthAndShortCircuit) {
   CheckTable({
       {"1 && 1;", "BOOLEAN_OBJ True"},
       {"1 && 0;", "BOOLEAN_OBJ False"},
