@@ -19,6 +19,7 @@ namespace CppInterpreter {
 
 class Environment;
 class CodeArena;
+struct Code;
 
 enum class Op : uint8_t {
   ABSENT,        // an absent node: NULL
@@ -60,7 +61,27 @@ struct Slot {
   uint64_t scopeSerial = 0;
   uint64_t epoch = 0;
   Environment* scope = nullptr;
+  // The remembered binding's value, and the same when the name may be assigned in place (not
+  // read-only); both hold while the slot does, since a scope's bindings move only when one is added.
+  const Object* value = nullptr;
+  Object* writable = nullptr;
 };
+
+// One step of an INFIX code's flat INT and LONG form: its leaves and operators in postfix order,
+// run on a small stack of plain numbers (Evaluator::FlatIntegral). Only the last step may be a
+// comparison.
+struct IntegralStep {
+  enum Kind : uint8_t { NUMBER, NAME, OPERATOR };
+  Kind kind = NUMBER;
+  BinaryOp op = BinaryOp::OTHER;  // OPERATOR
+  bool isLong = false;            // NUMBER: a LONG literal
+  int64_t number = 0;             // NUMBER
+  const Code* name = nullptr;     // NAME: the IDENTIFIER code, whose slot remembers the variable
+};
+
+// Steps a flat form may have, and the height of its stack.
+constexpr size_t MAX_FLAT_STEPS = 32;
+constexpr size_t MAX_FLAT_HEIGHT = 16;
 
 struct Code {
   Op op = Op::ABSENT;
@@ -73,6 +94,9 @@ struct Code {
   Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
   mutable Slot slot;
   mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
+  uint8_t flatLength = 0;              // INFIX: steps of `flat`
+  std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
+                                         // (and one comparison at the top): its flat form; else null
   const Code* a = nullptr;
   const Code* b = nullptr;
   const Code* c = nullptr;

@@ -231,14 +231,6 @@ engine::Task<Object> Evaluator::ApplyFunction(Object function, std::vector<Objec
 
 // ---- Operations on evaluated values ----
 
-Environment::Variable Evaluator::Find(const Code& code, Environment& scope) const {
-  Slot& slot = code.slot;
-  if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
-    return Environment::Variable{slot.scope, slot.index};
-  }
-  return FindAgain(code, scope);
-}
-
 Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope) const {
   Slot& slot = code.slot;
   Environment::Variable variable;
@@ -256,6 +248,8 @@ Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope)
     slot.scopeSerial = scope.Serial();
     slot.epoch = Environment::BindingEpoch();
     slot.scope = variable.scope;
+    slot.value = Environment::Peek(variable);
+    slot.writable = Environment::Writable(variable);
   } else {
     slot.scopeSerial = 0;
   }
@@ -473,20 +467,13 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
     }
     case Op::INFIX: {
       if (stage == 0) {
-        if (Shortcuts() && code.integralMisses < 4) {
-          Integral left;
-          Integral right;
-          if (IntegralOperand(*code.a, *scope, left) && IntegralOperand(*code.b, *scope, right)) {
-            switch (static_cast<BinaryOp>(code.oper)) {
-              case BinaryOp::LESS: return done(NativeBoolToBooleanObject(left.value < right.value));
-              case BinaryOp::GREATER: return done(NativeBoolToBooleanObject(left.value > right.value));
-              case BinaryOp::EQUALS: return done(NativeBoolToBooleanObject(left.value == right.value));
-              case BinaryOp::NOT_EQUALS: return done(NativeBoolToBooleanObject(left.value != right.value));
-              case BinaryOp::OTHER: break;
-              default: return done(ObjectOf(IntegralArithmetic(static_cast<BinaryOp>(code.oper), left, right)));
-            }
+        if (Shortcuts() && code.flat && code.integralMisses < 4) {
+          Integral result;
+          switch (FlatIntegral(code, *scope, result)) {
+            case 1: return done(ObjectOf(result));
+            case 2: return done(NativeBoolToBooleanObject(result.value != 0));
+            default: ++code.integralMisses;
           }
-          ++code.integralMisses;
         }
         return ask(code.a, 1);
       }
@@ -511,25 +498,15 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
     case Op::ASSIGN: {
       const bool plain = code.oper == static_cast<uint8_t>(AssignOp::ASSIGN);
       if (stage == 0) {
-        Integral number;
-        if (Shortcuts() && plain && code.a->integralMisses < 4 && IntegralOperand(*code.a, *scope, number)) {
-          Environment::Variable variable = Find(code, *scope);
-          Object* stored = variable ? Environment::Writable(variable) : nullptr;
-          const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
-          if (stored && stored->GetType() == kind) {
-            *stored = ObjectOf(number);
-            return done(*stored);
-          }
-          return done(Assign(code, ObjectOf(number), scope));
-        }
+        Object result;
+        if (AssignAtOnce(code, scope, result)) return done(std::move(result));
         return ask(code.a, 1);
       }
       Object value = AsValue(std::move(operand));
       if (value.IsError()) return done(std::move(value));
       if (Shortcuts() && plain && value.IsNumeric()) {
         // A number of the variable's own kind is stored as it is.
-        Environment::Variable variable = Find(code, *scope);
-        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        Object* stored = WritableOf(code, *scope);
         if (stored && stored->GetType() == value.GetType()) {
           *stored = value;
           return done(std::move(value));
@@ -650,6 +627,10 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
 // ---- The plain walk ----
 
 Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
+  if (code.op == Op::ASSIGN) {  // the commonest statement of a loop body, without Advance's state
+    Object result;
+    if (AssignAtOnce(code, scope, result)) return result;
+  }
   Progress progress;
   Object operand;
   const Scope* operandScope = &scope;
@@ -659,26 +640,77 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   return std::move(progress.held);
 }
 
-// A literal, or a variable remembered in its slot, holding an INT or LONG.
-inline bool LeafIntegral(const Code& code, const Environment& scope, Integral& out) {
-  if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
-  if (code.op != Op::IDENTIFIER) return false;
-  const Slot& slot = code.slot;
-  if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
-  return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
+  // The stack is left uninitialised: each step writes what it reads later.
+  int64_t values[MAX_FLAT_HEIGHT];
+  bool longs[MAX_FLAT_HEIGHT];
+  size_t height = 0;
+  const uint64_t serial = scope.Serial();
+  const uint64_t epoch = Environment::BindingEpoch();
+  for (const IntegralStep *step = code.flat.get(), *end = step + code.flatLength; step != end; ++step) {
+    switch (step->kind) {
+      case IntegralStep::NUMBER:
+        values[height] = step->number;
+        longs[height++] = step->isLong;
+        break;
+      case IntegralStep::NAME: {
+        const Slot& slot = step->name->slot;
+        const Object* value = slot.value;
+        if (slot.scopeSerial != serial || slot.epoch != epoch) {
+          const Environment::Variable variable = FindAgain(*step->name, scope);
+          value = variable ? Environment::Peek(variable) : nullptr;
+          if (!value) return 0;
+        }
+        if (value->GetType() == ObjectType::INT_OBJ) {
+          values[height] = value->AsInt();
+          longs[height++] = false;
+        } else if (value->GetType() == ObjectType::LONG_OBJ) {
+          values[height] = value->AsLong();
+          longs[height++] = true;
+        } else {
+          return 0;
+        }
+        break;
+      }
+      case IntegralStep::OPERATOR: {
+        --height;
+        const int64_t right = values[height];
+        int64_t& left = values[height - 1];
+        switch (step->op) {  // a comparison is the last step
+          case BinaryOp::LESS: out.value = left < right; return 2;
+          case BinaryOp::GREATER: out.value = left > right; return 2;
+          case BinaryOp::EQUALS: out.value = left == right; return 2;
+          case BinaryOp::NOT_EQUALS: out.value = left != right; return 2;
+          default: {
+            const Integral result = IntegralArithmetic(step->op, {left, longs[height - 1]}, {right, longs[height]});
+            left = result.value;
+            longs[height - 1] = result.isLong;
+          }
+        }
+        break;
+      }
+    }
+  }
+  out = Integral{values[0], longs[0]};
+  return 1;
 }
 
-// The value of a subtree made only of INT and LONG literals, variables remembered in their slots
-// and + - * / %, computed without making Objects. False for anything else; the walk has no
-// effects, so the caller then evaluates the subtree as usual.
-bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral& out) const {
-  if (code.op != Op::INFIX) return LeafIntegral(code, scope, out);
-  auto op = static_cast<BinaryOp>(code.oper);
-  if (op > BinaryOp::REMAINDER) return false;  // PLUS to REMAINDER are the arithmetic ones
-  Integral left;
-  Integral right;
-  if (!IntegralOperand(*code.a, scope, left) || !IntegralOperand(*code.b, scope, right)) return false;
-  out = IntegralArithmetic(op, left, right);
+// A plain = of an INT or LONG value computed without making values (a literal, a variable, or a
+// flat arithmetic form), stored in place when the variable holds that kind. False, with nothing
+// done, leaves the assignment to the general rules.
+bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object& result) {
+  Integral number;
+  if (!Shortcuts() || code.oper != static_cast<uint8_t>(AssignOp::ASSIGN) || !IntegralValue(*code.a, *scope, number)) {
+    return false;
+  }
+  Object* stored = WritableOf(code, *scope);
+  const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+  if (stored && stored->GetType() == kind) {
+    *stored = ObjectOf(number);
+    result = *stored;
+  } else {
+    result = Assign(code, ObjectOf(number), scope);
+  }
   return true;
 }
 
@@ -688,8 +720,7 @@ Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
   if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return Object();
   auto op = static_cast<PrefixOp>(code.oper);
   if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
-  Environment::Variable variable = Find(*code.a, *scope);
-  Object* stored = variable ? Environment::Writable(variable) : nullptr;
+  Object* stored = WritableOf(*code.a, *scope);
   if (!stored) return Object();
   const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
   if (stored->GetType() == ObjectType::LONG_OBJ) {
@@ -805,18 +836,13 @@ Object Evaluator::RunBody(const Code& body, const Scope& scope) {
 
 // 1 or 0 for a comparison of INT and LONG operands computed without making values, -1 when the
 // condition needs the general evaluation.
-int Evaluator::IntegralCondition(const Code& condition, const Environment& scope) const {
-  if (condition.op != Op::INFIX || condition.integralMisses >= 4) return -1;
-  Integral left;
-  Integral right;
-  if (!IntegralOperand(*condition.a, scope, left) || !IntegralOperand(*condition.b, scope, right)) return -1;
-  switch (static_cast<BinaryOp>(condition.oper)) {
-    case BinaryOp::LESS: return left.value < right.value;
-    case BinaryOp::GREATER: return left.value > right.value;
-    case BinaryOp::EQUALS: return left.value == right.value;
-    case BinaryOp::NOT_EQUALS: return left.value != right.value;
-    case BinaryOp::OTHER: return -1;
-    default: return IntegralArithmetic(static_cast<BinaryOp>(condition.oper), left, right).value != 0;
+int Evaluator::IntegralCondition(const Code& condition, Environment& scope) const {
+  if (condition.op != Op::INFIX || !condition.flat || condition.integralMisses >= 4) return -1;
+  Integral result;
+  switch (FlatIntegral(condition, scope, result)) {
+    case 1:
+    case 2: return result.value != 0;
+    default: return -1;
   }
 }
 

@@ -125,25 +125,31 @@ class Evaluator {
   // Operations on evaluated values, shared by both evaluators.
   Object Identifier(const Code& code, const Scope& scope) {
     const Slot& slot = code.slot;
-    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) {
-      return *Environment::Peek(Environment::Variable{slot.scope, slot.index});
-    }
+    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) return *slot.value;
     return IdentifierNotRemembered(code, scope);
   }
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
   Object IncrementAtOnce(const Code& code, const Scope& scope);
-  bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
-  // TryIntegral, with leaves read inline.
-  bool IntegralOperand(const Code& code, const Environment& scope, Integral& out) const {
-    if (code.op == Op::INFIX) return TryIntegral(code, scope, out);
-    if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
-    if (code.op != Op::IDENTIFIER) return false;
-    const Slot& slot = code.slot;
-    if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
-    return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+  bool AssignAtOnce(const Code& code, const Scope& scope, Object& result);
+  // The flat form of an INFIX code run on plain numbers: 1 with an arithmetic result in out, 2 with
+  // a comparison's truth in out.value, 0 when an operand is no INT or LONG now (the general rules
+  // then apply). It has no effects.
+  int FlatIntegral(const Code& code, Environment& scope, Integral& out) const;
+  // An INT or LONG literal, variable, or arithmetic INFIX code's flat form, as a plain number.
+  bool IntegralValue(const Code& code, Environment& scope, Integral& out) const {
+    switch (code.op) {
+      case Op::CONSTANT: return IntegralOf(code.constant, out);
+      case Op::IDENTIFIER: {
+        const Environment::Variable variable = Find(code, scope);
+        const Object* value = variable ? Environment::Peek(variable) : nullptr;
+        return value && IntegralOf(*value, out);
+      }
+      case Op::INFIX: return code.flat && code.integralMisses < 4 && FlatIntegral(code, scope, out) == 1;
+      default: return false;
+    }
   }
-  int IntegralCondition(const Code& condition, const Environment& scope) const;
+  int IntegralCondition(const Code& condition, Environment& scope) const;
   Object RunBody(const Code& body, const Scope& scope);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
@@ -159,8 +165,22 @@ class Evaluator {
   // general rules' values and conversions.
   bool Shortcuts() const { return walk_ != Walk::GENERAL; }
   // Finds the variable a code names, through its remembered slot when that still holds.
-  Environment::Variable Find(const Code& code, Environment& scope) const;
+  Environment::Variable Find(const Code& code, Environment& scope) const {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
+      return Environment::Variable{slot.scope, slot.index};
+    }
+    return FindAgain(code, scope);
+  }
   Environment::Variable FindAgain(const Code& code, Environment& scope) const;
+  // The value a code names that an assignment may overwrite in place, or null (read-only, refused,
+  // or not found).
+  Object* WritableOf(const Code& code, Environment& scope) const {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) return slot.writable;
+    const Environment::Variable variable = FindAgain(code, scope);
+    return variable ? Environment::Writable(variable) : nullptr;
+  }
   bool FitSignatures(const HostFunction& host, std::vector<Object>& arguments) const;
 
   engine::CancellationTokenSource tokenSource;

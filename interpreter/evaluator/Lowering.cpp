@@ -1,5 +1,7 @@
 // Lowers a syntax tree into Codes (Code.h).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "interpreter/evaluator/Code.h"
 #include "interpreter/evaluator/EvalFailure.h"
@@ -195,7 +197,63 @@ class Lowerer {
     code.a = Lower(infix.left.get());
     code.b = Lower(infix.right.get());
     Inherit(code);
+    if (op == Op::INFIX) Flatten(code);
     return &code;
+  }
+
+  // Gives an INFIX code its flat INT and LONG form when its whole subtree has one; the operand
+  // codes then drop theirs, which only the whole tree's walk would read.
+  static void Flatten(Code& code) {
+    std::vector<IntegralStep> steps;
+    size_t height = 0;
+    size_t highest = 0;
+    if (!FlatSteps(code, true, steps, height, highest) || highest > MAX_FLAT_HEIGHT) return;
+    for (const Code* operand : {code.a, code.b}) {
+      auto& inner = const_cast<Code&>(*operand);  // made by this lowerer, in its arena
+      inner.flat.reset();
+      inner.flatLength = 0;
+    }
+    code.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), code.flat.get());
+    code.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
+  static bool FlatSteps(const Code& code, bool top, std::vector<IntegralStep>& steps, size_t& height, size_t& highest) {
+    if (steps.size() >= MAX_FLAT_STEPS) return false;
+    IntegralStep step;
+    switch (code.op) {
+      case Op::CONSTANT:
+        if (code.constant.GetType() == ObjectType::INT_OBJ) {
+          step.number = code.constant.AsInt();
+        } else if (code.constant.GetType() == ObjectType::LONG_OBJ) {
+          step.number = code.constant.AsLong();
+          step.isLong = true;
+        } else {
+          return false;
+        }
+        break;
+      case Op::IDENTIFIER:
+        step.kind = IntegralStep::NAME;
+        step.name = &code;
+        break;
+      case Op::INFIX: {
+        const auto op = static_cast<BinaryOp>(code.oper);
+        if (op == BinaryOp::OTHER || (op > BinaryOp::REMAINDER && !top)) return false;
+        if (!FlatSteps(*code.a, false, steps, height, highest) || !FlatSteps(*code.b, false, steps, height, highest)) {
+          return false;
+        }
+        if (steps.size() >= MAX_FLAT_STEPS) return false;
+        step.kind = IntegralStep::OPERATOR;
+        step.op = op;
+        --height;  // two operands make one
+        steps.push_back(step);
+        return true;
+      }
+      default: return false;
+    }
+    steps.push_back(step);
+    highest = std::max(highest, ++height);
+    return true;
   }
 
   const Code* LowerAssign(const AssignStatement& assign) {
