@@ -67,21 +67,30 @@ struct Slot {
   Object* writable = nullptr;
 };
 
-// One step of an INFIX code's flat INT and LONG form: its leaves and operators in postfix order,
-// run on a small stack of plain numbers (Evaluator::FlatIntegral). Only the last step may be a
-// comparison.
+// One step of an INFIX code's flat INT and LONG form, which computes into one accumulator: the
+// tree's leaves and operators in evaluation order, a leaf operand read within the step, and a
+// stack only where both operands of an operator are subtrees (Evaluator::FlatIntegral). Only the
+// last step may be a comparison.
 struct IntegralStep {
-  enum Kind : uint8_t { NUMBER, NAME, OPERATOR };
-  Kind kind = NUMBER;
-  BinaryOp op = BinaryOp::OTHER;  // OPERATOR
-  bool isLong = false;            // NUMBER: a LONG literal
-  int64_t number = 0;             // NUMBER
-  const Code* name = nullptr;     // NAME: the IDENTIFIER code, whose slot remembers the variable
+  enum Kind : uint8_t {
+    LOAD,      // accumulator = operand
+    APPLY,     // accumulator = accumulator op operand
+    REVERSED,  // accumulator = operand op accumulator
+    PUSH,      // the accumulator onto the stack
+    POP,       // accumulator = popped op accumulator
+  };
+  enum Operand : uint8_t { NONE, NUMBER, NAME };
+  Kind kind = LOAD;
+  Operand operand = NONE;
+  BinaryOp op = BinaryOp::OTHER;
+  bool isLong = false;         // NUMBER: a LONG literal
+  int64_t number = 0;          // NUMBER
+  const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
 };
 
 // Steps a flat form may have, and the height of its stack.
 constexpr size_t MAX_FLAT_STEPS = 32;
-constexpr size_t MAX_FLAT_HEIGHT = 16;
+constexpr size_t MAX_FLAT_HEIGHT = 8;
 
 struct Code {
   Op op = Op::ABSENT;

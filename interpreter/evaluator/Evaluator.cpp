@@ -2,6 +2,7 @@
 #include "interpreter/evaluator/Evaluator.h"
 
 #include <string>
+#include <utility>
 
 #include "interpreter/evaluator/Arithmetic.h"
 #include "interpreter/lexer/Utf16.h"
@@ -640,58 +641,65 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   return std::move(progress.held);
 }
 
+namespace {
+
+// A comparison's truth, or -1 for an arithmetic operator.
+int Compare(BinaryOp op, int64_t left, int64_t right) {
+  switch (op) {
+    case BinaryOp::LESS: return left < right;
+    case BinaryOp::GREATER: return left > right;
+    case BinaryOp::EQUALS: return left == right;
+    case BinaryOp::NOT_EQUALS: return left != right;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
 int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
-  // The stack is left uninitialised: each step writes what it reads later.
-  int64_t values[MAX_FLAT_HEIGHT];
-  bool longs[MAX_FLAT_HEIGHT];
+  // Left uninitialised: a POP reads only what a PUSH wrote.
+  int64_t stackValues[MAX_FLAT_HEIGHT];
+  bool stackLongs[MAX_FLAT_HEIGHT];
   size_t height = 0;
+  Integral accumulator;
   const uint64_t serial = scope.Serial();
   const uint64_t epoch = Environment::BindingEpoch();
   for (const IntegralStep *step = code.flat.get(), *end = step + code.flatLength; step != end; ++step) {
-    switch (step->kind) {
-      case IntegralStep::NUMBER:
-        values[height] = step->number;
-        longs[height++] = step->isLong;
-        break;
-      case IntegralStep::NAME: {
-        const Slot& slot = step->name->slot;
-        const Object* value = slot.value;
-        if (slot.scopeSerial != serial || slot.epoch != epoch) {
-          const Environment::Variable variable = FindAgain(*step->name, scope);
-          value = variable ? Environment::Peek(variable) : nullptr;
-          if (!value) return 0;
-        }
-        if (value->GetType() == ObjectType::INT_OBJ) {
-          values[height] = value->AsInt();
-          longs[height++] = false;
-        } else if (value->GetType() == ObjectType::LONG_OBJ) {
-          values[height] = value->AsLong();
-          longs[height++] = true;
-        } else {
-          return 0;
-        }
-        break;
+    Integral operand;
+    if (step->operand == IntegralStep::NUMBER) {
+      operand = Integral{step->number, step->isLong};
+    } else if (step->operand == IntegralStep::NAME) {
+      const Slot& slot = step->name->slot;
+      const Object* value = slot.value;
+      if (slot.scopeSerial != serial || slot.epoch != epoch) {
+        const Environment::Variable variable = FindAgain(*step->name, scope);
+        value = variable ? Environment::Peek(variable) : nullptr;
+        if (!value) return 0;
       }
-      case IntegralStep::OPERATOR: {
-        --height;
-        const int64_t right = values[height];
-        int64_t& left = values[height - 1];
-        switch (step->op) {  // a comparison is the last step
-          case BinaryOp::LESS: out.value = left < right; return 2;
-          case BinaryOp::GREATER: out.value = left > right; return 2;
-          case BinaryOp::EQUALS: out.value = left == right; return 2;
-          case BinaryOp::NOT_EQUALS: out.value = left != right; return 2;
-          default: {
-            const Integral result = IntegralArithmetic(step->op, {left, longs[height - 1]}, {right, longs[height]});
-            left = result.value;
-            longs[height - 1] = result.isLong;
-          }
-        }
-        break;
-      }
+      if (!IntegralOf(*value, operand)) return 0;
     }
+    switch (step->kind) {
+      case IntegralStep::LOAD: accumulator = operand; continue;
+      case IntegralStep::PUSH:
+        stackValues[height] = accumulator.value;
+        stackLongs[height++] = accumulator.isLong;
+        continue;
+      case IntegralStep::APPLY: break;
+      case IntegralStep::REVERSED: std::swap(accumulator, operand); break;
+      case IntegralStep::POP:
+        operand = accumulator;
+        --height;
+        accumulator = Integral{stackValues[height], stackLongs[height]};
+        break;
+    }
+    // accumulator op operand
+    if (step->op > BinaryOp::REMAINDER) {  // a comparison ends the form
+      out.value = Compare(step->op, accumulator.value, operand.value);
+      return 2;
+    }
+    accumulator = IntegralArithmetic(step->op, accumulator, operand);
   }
-  out = Integral{values[0], longs[0]};
+  out = accumulator;
   return 1;
 }
 

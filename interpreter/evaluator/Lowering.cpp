@@ -207,7 +207,9 @@ class Lowerer {
     std::vector<IntegralStep> steps;
     size_t height = 0;
     size_t highest = 0;
-    if (!FlatSteps(code, true, steps, height, highest) || highest > MAX_FLAT_HEIGHT) return;
+    if (!FlatSteps(code, true, steps, height, highest) || steps.size() > MAX_FLAT_STEPS || highest > MAX_FLAT_HEIGHT) {
+      return;
+    }
     for (const Code* operand : {code.a, code.b}) {
       auto& inner = const_cast<Code&>(*operand);  // made by this lowerer, in its arena
       inner.flat.reset();
@@ -218,41 +220,59 @@ class Lowerer {
     code.flatLength = static_cast<uint8_t>(steps.size());
   }
 
+  // A leaf as a step's operand: an INT or LONG literal or a name.
+  static bool LeafOperand(const Code& code, IntegralStep& step) {
+    if (code.op == Op::IDENTIFIER) {
+      step.operand = IntegralStep::NAME;
+      step.name = &code;
+      return true;
+    }
+    if (code.op != Op::CONSTANT) return false;
+    step.operand = IntegralStep::NUMBER;
+    if (code.constant.GetType() == ObjectType::INT_OBJ) {
+      step.number = code.constant.AsInt();
+    } else if (code.constant.GetType() == ObjectType::LONG_OBJ) {
+      step.number = code.constant.AsLong();
+      step.isLong = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static bool IsLeaf(const Code& code) { return code.op == Op::IDENTIFIER || code.op == Op::CONSTANT; }
+
+  // The steps that leave the code's value in the accumulator; false when it has no flat form (its
+  // left operand is always computed before its right one).
   static bool FlatSteps(const Code& code, bool top, std::vector<IntegralStep>& steps, size_t& height, size_t& highest) {
-    if (steps.size() >= MAX_FLAT_STEPS) return false;
+    if (steps.size() > MAX_FLAT_STEPS) return false;
     IntegralStep step;
-    switch (code.op) {
-      case Op::CONSTANT:
-        if (code.constant.GetType() == ObjectType::INT_OBJ) {
-          step.number = code.constant.AsInt();
-        } else if (code.constant.GetType() == ObjectType::LONG_OBJ) {
-          step.number = code.constant.AsLong();
-          step.isLong = true;
-        } else {
-          return false;
-        }
-        break;
-      case Op::IDENTIFIER:
-        step.kind = IntegralStep::NAME;
-        step.name = &code;
-        break;
-      case Op::INFIX: {
-        const auto op = static_cast<BinaryOp>(code.oper);
-        if (op == BinaryOp::OTHER || (op > BinaryOp::REMAINDER && !top)) return false;
-        if (!FlatSteps(*code.a, false, steps, height, highest) || !FlatSteps(*code.b, false, steps, height, highest)) {
-          return false;
-        }
-        if (steps.size() >= MAX_FLAT_STEPS) return false;
-        step.kind = IntegralStep::OPERATOR;
-        step.op = op;
-        --height;  // two operands make one
-        steps.push_back(step);
-        return true;
-      }
-      default: return false;
+    if (IsLeaf(code)) {
+      if (!LeafOperand(code, step)) return false;
+      steps.push_back(step);
+      return true;
+    }
+    if (code.op != Op::INFIX) return false;
+    step.op = static_cast<BinaryOp>(code.oper);
+    if (step.op == BinaryOp::OTHER || (step.op > BinaryOp::REMAINDER && !top)) return false;
+    if (IsLeaf(*code.b)) {
+      // A leaf read after the left operand; reading has no effects, so the order is kept.
+      if (!FlatSteps(*code.a, false, steps, height, highest) || !LeafOperand(*code.b, step)) return false;
+      step.kind = IntegralStep::APPLY;
+    } else if (IsLeaf(*code.a)) {
+      if (!FlatSteps(*code.b, false, steps, height, highest) || !LeafOperand(*code.a, step)) return false;
+      step.kind = IntegralStep::REVERSED;
+    } else {
+      if (!FlatSteps(*code.a, false, steps, height, highest)) return false;
+      IntegralStep push;
+      push.kind = IntegralStep::PUSH;
+      steps.push_back(push);
+      highest = std::max(highest, ++height);
+      if (!FlatSteps(*code.b, false, steps, height, highest)) return false;
+      --height;
+      step.kind = IntegralStep::POP;
     }
     steps.push_back(step);
-    highest = std::max(highest, ++height);
     return true;
   }
 

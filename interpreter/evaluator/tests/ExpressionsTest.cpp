@@ -63,6 +63,25 @@ TEST_P(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
   }
 }
 
+// Trees of INT and LONG literals, names and operators are computed in a flat form wherever both
+// operands are subtrees, the right one is, or the left one is; names that change kind fall back.
+TEST_P(Expressions, FlatIntegerFormsKeepTheGeneralRules) {
+  Run("int a = 7; int b = 3; long c = 5; int d = -2; int z = 0; float f = 0.5;"
+      "int p = 0; int q = 0; long r = 0; int s = 0; int t = 0; bool u = false; bool v = false; float w = 0; int y = 0;"
+      "for (int k = 0; k < 3; k++) { p = a - (b - k); q = (a + b) * (d - k) - (a % (b + k)); r = c * (a + k) / (b - k);"
+      " s = 100 / (a - a) + a % z; t = ((a + b) * (d + k)) - ((a - b) * (k - d)); u = a - k < b * 2; v = c != a - k * 1;"
+      " w = f + a * k; if (k == 1) { b = 2.5; } y = b * k - (k - b); }");
+  const std::pair<const char16_t*, const char*> expected[] = {
+      {u"p", "INT_OBJ 7"},  {u"q", "INT_OBJ -39"},        {u"r", "LONG_OBJ 0"},   {u"s", "INT_OBJ 7"},
+      {u"t", "INT_OBJ -20"}, {u"u", "BOOLEAN_OBJ False"}, {u"v", "BOOLEAN_OBJ False"}, {u"w", "FLOAT_OBJ 14.5"},
+      {u"y", "INT_OBJ 4"},
+  };
+  for (const auto& [name, value] : expected) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(Global(name), value);
+  }
+}
+
 TEST_P(Expressions, FloatingArithmeticFollowsIeee) {
   CheckTable({
       {"7.5 % 2;", "FLOAT_OBJ 1.5"},
