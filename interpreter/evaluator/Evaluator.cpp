@@ -456,10 +456,8 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
     case Op::PREFIX:
     case Op::POSTFIX: {
       if (stage == 0) {
-        if (Shortcuts()) {
-          Object result = IncrementAtOnce(code, scope);
-          if (!result.IsEmpty()) return done(std::move(result));
-        }
+        Object result;
+        if (Shortcuts() && IncrementAtOnce(code, scope, &result)) return done(std::move(result));
         return ask(code.a, 1);
       }
       Object value = AsValue(std::move(operand));
@@ -500,7 +498,7 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
       const bool plain = code.oper == static_cast<uint8_t>(AssignOp::ASSIGN);
       if (stage == 0) {
         Object result;
-        if (AssignAtOnce(code, scope, result)) return done(std::move(result));
+        if (AssignAtOnce(code, scope, &result)) return done(std::move(result));
         return ask(code.a, 1);
       }
       Object value = AsValue(std::move(operand));
@@ -630,7 +628,7 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
 Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   if (code.op == Op::ASSIGN) {  // the commonest statement of a loop body, without Advance's state
     Object result;
-    if (AssignAtOnce(code, scope, result)) return result;
+    if (AssignAtOnce(code, scope, &result)) return result;
   }
   Progress progress;
   Object operand;
@@ -704,9 +702,10 @@ int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out)
 }
 
 // A plain = of an INT or LONG value computed without making values (a literal, a variable, or a
-// flat arithmetic form), stored in place when the variable holds that kind. False, with nothing
+// flat arithmetic form), stored in place when the variable holds that kind, else (when result is
+// not null) by the general rules; its value goes to result unless that is null. False, with nothing
 // done, leaves the assignment to the general rules.
-bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object& result) {
+bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object* result) {
   Integral number;
   if (!Shortcuts() || code.oper != static_cast<uint8_t>(AssignOp::ASSIGN) || !IntegralValue(*code.a, *scope, number)) {
     return false;
@@ -715,35 +714,39 @@ bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object& resul
   const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
   if (stored && stored->GetType() == kind) {
     *stored = ObjectOf(number);
-    result = *stored;
-  } else {
-    result = Assign(code, ObjectOf(number), scope);
+    if (result) *result = *stored;
+    return true;
   }
+  if (!result) return false;  // the general rules may give an Error, which the caller must see
+  *result = Assign(code, ObjectOf(number), scope);
   return true;
 }
 
-// ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other
-// case to Prefix.
-Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
-  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return Object();
+// ++ and -- of a writable INT or LONG variable, in place, its value going to result unless that
+// is null; false, with nothing done, leaves every other case to Prefix.
+bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object* result) {
+  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return false;
   auto op = static_cast<PrefixOp>(code.oper);
-  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
+  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
   Object* stored = WritableOf(*code.a, *scope);
-  if (!stored) return Object();
+  if (!stored) return false;
   const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
+  const bool isPostfix = code.op == Op::POSTFIX;
   if (stored->GetType() == ObjectType::LONG_OBJ) {
     const int64_t old = stored->AsLong();
     const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
     *stored = Long{updated};
-    return Long{code.op == Op::POSTFIX ? old : updated};
+    if (result) *result = Long{isPostfix ? old : updated};
+    return true;
   }
   if (stored->GetType() == ObjectType::INT_OBJ) {
     const int32_t old = stored->AsInt();
     const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
     *stored = Int{updated};
-    return Int{code.op == Op::POSTFIX ? old : updated};
+    if (result) *result = Int{isPostfix ? old : updated};
+    return true;
   }
-  return Object();
+  return false;
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {
@@ -810,8 +813,8 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       Object step;
       if (Suspends(*code.c)) {
         step = co_await RunStep(*code.c, pass);
-      } else if (!Shortcuts() || code.c->op != Op::EXPRESSION || (step = IncrementAtOnce(*code.c->a, pass)).IsEmpty()) {
-        step = Run(*code.c, pass);
+      } else if (!Shortcuts() || code.c->op != Op::EXPRESSION || !IncrementAtOnce(*code.c->a, pass, nullptr)) {
+        step = Run(*code.c, pass);  // (an increment done at once is no Error)
       }
       if (step.IsError()) co_return step;
     }
@@ -836,6 +839,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
 Object Evaluator::RunBody(const Code& body, const Scope& scope) {
   if (body.op != Op::BLOCK) return Run(body, scope);
   for (const Code* statement : body.list) {
+    if (statement->op == Op::ASSIGN && AssignAtOnce(*statement, scope, nullptr)) continue;  // no marker
     Object result = Run(*statement, scope);
     if (IsMarker(result)) return result;
   }

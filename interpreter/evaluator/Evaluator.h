@@ -130,8 +130,8 @@ class Evaluator {
   }
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
-  Object IncrementAtOnce(const Code& code, const Scope& scope);
-  bool AssignAtOnce(const Code& code, const Scope& scope, Object& result);
+  bool IncrementAtOnce(const Code& code, const Scope& scope, Object* result);
+  bool AssignAtOnce(const Code& code, const Scope& scope, Object* result);
   // The flat form of an INFIX code run on plain numbers: 1 with an arithmetic result in out, 2 with
   // a comparison's truth in out.value, 0 when an operand is no INT or LONG now (the general rules
   // then apply). It has no effects.
