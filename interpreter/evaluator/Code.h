@@ -71,6 +71,12 @@ struct Slot {
 // tree's leaves and operators in evaluation order, a leaf operand read within the step, and a
 // stack only where both operands of an operator are subtrees (Evaluator::FlatIntegral). Only the
 // last step may be a comparison.
+struct IntegralStep;
+struct FlatMachine;
+// Runs one step: 1 to go on, 2 when a comparison has ended the form, 0 when an operand is no INT
+// or LONG now.
+using IntegralHandler = int (*)(const IntegralStep& step, FlatMachine& machine);
+
 struct IntegralStep {
   enum Kind : uint8_t {
     LOAD,      // accumulator = operand
@@ -86,7 +92,11 @@ struct IntegralStep {
   bool isLong = false;         // NUMBER: a LONG literal
   int64_t number = 0;          // NUMBER
   const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
+  IntegralHandler run = nullptr;  // this step's kind, operand and operator, compiled in
 };
+
+// The handler of a step by its kind, operand and operator (Evaluator.cpp).
+IntegralHandler HandlerOf(const IntegralStep& step);
 
 // Steps a flat form may have, and the height of its stack.
 constexpr size_t MAX_FLAT_STEPS = 32;

@@ -639,65 +639,122 @@ Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
   return std::move(progress.held);
 }
 
+// The state of one run of a flat form: the accumulator, the stack, and what a name's slot is
+// checked against.
+struct FlatMachine {
+  Integral accumulator;
+  size_t height = 0;
+  // Left uninitialised: a POP reads only what a PUSH wrote.
+  int64_t stackValues[MAX_FLAT_HEIGHT];
+  bool stackLongs[MAX_FLAT_HEIGHT];
+  uint64_t serial;
+  uint64_t epoch;
+  Environment* scope;
+  const Evaluator* evaluator;
+
+  bool Read(const Code& name, Integral& out) const {
+    const Slot& slot = name.slot;
+    const Object* value = slot.value;
+    if (slot.scopeSerial != serial || slot.epoch != epoch) {
+      const Environment::Variable variable = evaluator->FindAgain(name, *scope);
+      value = variable ? Environment::Peek(variable) : nullptr;
+      if (!value) return false;
+    }
+    return IntegralOf(*value, out);
+  }
+};
+
 namespace {
 
-// A comparison's truth, or -1 for an arithmetic operator.
-int Compare(BinaryOp op, int64_t left, int64_t right) {
-  switch (op) {
-    case BinaryOp::LESS: return left < right;
-    case BinaryOp::GREATER: return left > right;
-    case BinaryOp::EQUALS: return left == right;
-    case BinaryOp::NOT_EQUALS: return left != right;
-    default: return -1;
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP>
+int RunStep(const IntegralStep& step, FlatMachine& machine) {
+  Integral operand;
+  if constexpr (OPERAND == IntegralStep::NUMBER) {
+    operand = Integral{step.number, step.isLong};
+  } else if constexpr (OPERAND == IntegralStep::NAME) {
+    if (!machine.Read(*step.name, operand)) return 0;
   }
+  if constexpr (KIND == IntegralStep::LOAD) {
+    machine.accumulator = operand;
+    return 1;
+  } else if constexpr (KIND == IntegralStep::PUSH) {
+    machine.stackValues[machine.height] = machine.accumulator.value;
+    machine.stackLongs[machine.height++] = machine.accumulator.isLong;
+    return 1;
+  } else {
+    Integral left = machine.accumulator;
+    Integral right = operand;
+    if constexpr (KIND == IntegralStep::REVERSED) {
+      left = operand;
+      right = machine.accumulator;
+    } else if constexpr (KIND == IntegralStep::POP) {
+      --machine.height;
+      left = Integral{machine.stackValues[machine.height], machine.stackLongs[machine.height]};
+      right = machine.accumulator;
+    }
+    if constexpr (OP > BinaryOp::REMAINDER) {  // a comparison ends the form
+      machine.accumulator.value = OP == BinaryOp::LESS      ? left.value < right.value
+                                  : OP == BinaryOp::GREATER ? left.value > right.value
+                                  : OP == BinaryOp::EQUALS  ? left.value == right.value
+                                                            : left.value != right.value;
+      return 2;
+    } else {
+      machine.accumulator = IntegralArithmetic(OP, left, right);
+      return 1;
+    }
+  }
+}
+
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND>
+IntegralHandler HandlerFor(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS>;
+    case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS>;
+    case BinaryOp::MULTIPLY: return &RunStep<KIND, OPERAND, BinaryOp::MULTIPLY>;
+    case BinaryOp::DIVIDE: return &RunStep<KIND, OPERAND, BinaryOp::DIVIDE>;
+    case BinaryOp::REMAINDER: return &RunStep<KIND, OPERAND, BinaryOp::REMAINDER>;
+    case BinaryOp::LESS: return &RunStep<KIND, OPERAND, BinaryOp::LESS>;
+    case BinaryOp::GREATER: return &RunStep<KIND, OPERAND, BinaryOp::GREATER>;
+    case BinaryOp::EQUALS: return &RunStep<KIND, OPERAND, BinaryOp::EQUALS>;
+    default: return &RunStep<KIND, OPERAND, BinaryOp::NOT_EQUALS>;  // the lowerer flattens no OTHER
+  }
+}
+
+template <IntegralStep::Kind KIND>
+IntegralHandler HandlerFor(IntegralStep::Operand operand, BinaryOp op) {
+  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER>(op);
+  return HandlerFor<KIND, IntegralStep::NAME>(op);
 }
 
 }  // namespace
 
-int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
-  // Left uninitialised: a POP reads only what a PUSH wrote.
-  int64_t stackValues[MAX_FLAT_HEIGHT];
-  bool stackLongs[MAX_FLAT_HEIGHT];
-  size_t height = 0;
-  Integral accumulator;
-  const uint64_t serial = scope.Serial();
-  const uint64_t epoch = Environment::BindingEpoch();
-  for (const IntegralStep *step = code.flat.get(), *end = step + code.flatLength; step != end; ++step) {
-    Integral operand;
-    if (step->operand == IntegralStep::NUMBER) {
-      operand = Integral{step->number, step->isLong};
-    } else if (step->operand == IntegralStep::NAME) {
-      const Slot& slot = step->name->slot;
-      const Object* value = slot.value;
-      if (slot.scopeSerial != serial || slot.epoch != epoch) {
-        const Environment::Variable variable = FindAgain(*step->name, scope);
-        value = variable ? Environment::Peek(variable) : nullptr;
-        if (!value) return 0;
-      }
-      if (!IntegralOf(*value, operand)) return 0;
-    }
-    switch (step->kind) {
-      case IntegralStep::LOAD: accumulator = operand; continue;
-      case IntegralStep::PUSH:
-        stackValues[height] = accumulator.value;
-        stackLongs[height++] = accumulator.isLong;
-        continue;
-      case IntegralStep::APPLY: break;
-      case IntegralStep::REVERSED: std::swap(accumulator, operand); break;
-      case IntegralStep::POP:
-        operand = accumulator;
-        --height;
-        accumulator = Integral{stackValues[height], stackLongs[height]};
-        break;
-    }
-    // accumulator op operand
-    if (step->op > BinaryOp::REMAINDER) {  // a comparison ends the form
-      out.value = Compare(step->op, accumulator.value, operand.value);
-      return 2;
-    }
-    accumulator = IntegralArithmetic(step->op, accumulator, operand);
+IntegralHandler HandlerOf(const IntegralStep& step) {
+  switch (step.kind) {
+    case IntegralStep::LOAD:
+      if (step.operand == IntegralStep::NUMBER) return &RunStep<IntegralStep::LOAD, IntegralStep::NUMBER, BinaryOp::OTHER>;
+      return &RunStep<IntegralStep::LOAD, IntegralStep::NAME, BinaryOp::OTHER>;
+    case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
+    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
+    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
+    case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
   }
-  out = accumulator;
+  return nullptr;
+}
+
+int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = code.flat.get(), *end = step + code.flatLength; step != end; ++step) {
+    const int verdict = step->run(*step, machine);
+    if (verdict != 1) {
+      if (verdict == 2) out.value = machine.accumulator.value;
+      return verdict;
+    }
+  }
+  out = machine.accumulator;
   return 1;
 }
 

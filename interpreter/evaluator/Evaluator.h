@@ -85,6 +85,7 @@ class Evaluator {
   const Object NULL_ = Null{};
 
  private:
+  friend struct FlatMachine;
   using Scope = std::shared_ptr<Environment>;
 
   // The state of one code's evaluation between its operands (Advance).

@@ -215,6 +215,7 @@ class Lowerer {
       inner.flat.reset();
       inner.flatLength = 0;
     }
+    for (IntegralStep& step : steps) step.run = HandlerOf(step);
     code.flat = std::make_unique<IntegralStep[]>(steps.size());
     std::copy(steps.begin(), steps.end(), code.flat.get());
     code.flatLength = static_cast<uint8_t>(steps.size());
