@@ -100,8 +100,9 @@ class Evaluator {
   // for last (empty at the start), it either names the next operand to evaluate and the scope to
   // run it in, or returns null with the code's result in progress.held. The walks differ only in
   // how they evaluate an operand: the plain one recursively, the suspending one by awaiting it.
-  const Code* Advance(const Code& code, const Scope& scope, Progress& progress, Object operand,
-                      const Scope*& operandScope);
+  // Inlined into both walks: a call per operand would cost more than most operators.
+  [[gnu::always_inline]] inline const Code* Advance(const Code& code, const Scope& scope, Progress& progress,
+                                                    Object operand, const Scope*& operandScope);
   bool Suspends(const Code& code) const { return code.maySuspend || walk_ == Walk::SUSPENDING; }
 
   // The plain recursive walk, for codes that cannot suspend.
