@@ -834,7 +834,11 @@ Step Evaluator::RunOperands(const Code& code, Scope scope) {
   Object operand;
   const Scope* operandScope = &scope;
   while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
-    operand = co_await Child(*next, *operandScope);
+    if (Suspends(*next)) {
+      operand = co_await RunStep(*next, *operandScope);
+    } else {
+      operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);  // as Child, without its awaitable
+    }
   }
   co_return std::move(progress.held);
 }
