@@ -84,6 +84,7 @@ struct IntegralStep {
     REVERSED,  // accumulator = operand op accumulator
     PUSH,      // the accumulator onto the stack
     POP,       // accumulator = popped op accumulator
+    STORE,     // a BLOCK's form: the accumulator into the variable `name` (an ASSIGN code) names
   };
   enum Operand : uint8_t { NONE, NUMBER, NAME };
   Kind kind = LOAD;
@@ -92,6 +93,7 @@ struct IntegralStep {
   bool isLong = false;         // NUMBER: a LONG literal
   int64_t number = 0;          // NUMBER
   const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
+  uint8_t statement = 0;          // a BLOCK's form: the statement this step belongs to
   IntegralHandler run = nullptr;  // this step's kind, operand and operator, compiled in
 };
 
@@ -100,6 +102,7 @@ IntegralHandler HandlerOf(const IntegralStep& step);
 
 // Steps a flat form may have, and the height of its stack.
 constexpr size_t MAX_FLAT_STEPS = 32;
+constexpr size_t MAX_FLAT_BLOCK_STEPS = 128;
 constexpr size_t MAX_FLAT_HEIGHT = 8;
 
 struct Code {
@@ -113,9 +116,10 @@ struct Code {
   Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
   mutable Slot slot;
   mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
-  uint8_t flatLength = 0;              // INFIX: steps of `flat`
+  uint8_t flatLength = 0;              // INFIX, BLOCK: steps of `flat`
   std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
-                                         // (and one comparison at the top): its flat form; else null
+                                         // (and one comparison at the top): its flat form; a BLOCK of
+                                         // plain = stores of such values: theirs with STORE steps; else null
   const Code* a = nullptr;
   const Code* b = nullptr;
   const Code* c = nullptr;

@@ -662,6 +662,21 @@ struct FlatMachine {
     }
     return IntegralOf(*value, out);
   }
+
+  // The accumulator stored in place into the variable an ASSIGN code names, when it is writable
+  // and holds the accumulator's kind (AssignAtOnce's rule); false, storing nothing, otherwise.
+  bool Store(const Code& assign) const {
+    const Slot& slot = assign.slot;
+    Object* stored = slot.writable;
+    if (slot.scopeSerial != serial || slot.epoch != epoch) {
+      const Environment::Variable variable = evaluator->FindAgain(assign, *scope);
+      stored = variable ? Environment::Writable(variable) : nullptr;
+    }
+    const ObjectType kind = accumulator.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+    if (!stored || stored->GetType() != kind) return false;
+    *stored = ObjectOf(accumulator);
+    return true;
+  }
 };
 
 namespace {
@@ -677,6 +692,8 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
   if constexpr (KIND == IntegralStep::LOAD) {
     machine.accumulator = operand;
     return 1;
+  } else if constexpr (KIND == IntegralStep::STORE) {
+    return machine.Store(*step.name) ? 1 : 0;
   } else if constexpr (KIND == IntegralStep::PUSH) {
     machine.stackValues[machine.height] = machine.accumulator.value;
     machine.stackLongs[machine.height++] = machine.accumulator.isLong;
@@ -734,11 +751,25 @@ IntegralHandler HandlerOf(const IntegralStep& step) {
       if (step.operand == IntegralStep::NUMBER) return &RunStep<IntegralStep::LOAD, IntegralStep::NUMBER, BinaryOp::OTHER>;
       return &RunStep<IntegralStep::LOAD, IntegralStep::NAME, BinaryOp::OTHER>;
     case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
+    case IntegralStep::STORE: return &RunStep<IntegralStep::STORE, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
     case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
     case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
   }
   return nullptr;
+}
+
+size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = block.flat.get(), *end = step + block.flatLength; step != end; ++step) {
+    // A statement's only effect is its last step, so one that gives up has done nothing.
+    if (step->run(*step, machine) != 1) return step->statement;
+  }
+  return block.list.size();
 }
 
 int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
@@ -899,7 +930,14 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
 // A loop body's statements, in the pass scope; the first marker ends it.
 Object Evaluator::RunBody(const Code& body, const Scope& scope) {
   if (body.op != Op::BLOCK) return Run(body, scope);
-  for (const Code* statement : body.list) {
+  size_t first = 0;
+  if (body.flat && body.integralMisses < 4 && Shortcuts()) {
+    first = FlatBlock(body, *scope);
+    if (first == body.list.size()) return NULL_;
+    ++body.integralMisses;
+  }
+  for (size_t i = first; i < body.list.size(); ++i) {
+    const Code* statement = body.list[i];
     if (statement->op == Op::ASSIGN && AssignAtOnce(*statement, scope, nullptr)) continue;  // no marker
     Object result = Run(*statement, scope);
     if (IsMarker(result)) return result;

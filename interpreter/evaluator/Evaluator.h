@@ -138,6 +138,9 @@ class Evaluator {
   // a comparison's truth in out.value, 0 when an operand is no INT or LONG now (the general rules
   // then apply). It has no effects.
   int FlatIntegral(const Code& code, Environment& scope, Integral& out) const;
+  // A BLOCK's flat form: its statements up to the first whose value is no INT or LONG now or whose
+  // variable does not take it in place; gives how many were done.
+  size_t FlatBlock(const Code& block, Environment& scope) const;
   // An INT or LONG literal, variable, or arithmetic INFIX code's flat form, as a plain number.
   bool IntegralValue(const Code& code, Environment& scope, Integral& out) const {
     switch (code.op) {

@@ -108,7 +108,11 @@ class Lowerer {
     if (!node) return &New(Op::ABSENT, nullptr);
     switch (node->Kind()) {
       case NodeKind::PROGRAM: return List(Op::PROGRAM, node, As<Program>(*node).statements);
-      case NodeKind::BLOCK_STATEMENT: return List(Op::BLOCK, node, As<BlockStatement>(*node).statements);
+      case NodeKind::BLOCK_STATEMENT: {
+        auto* block = const_cast<Code*>(List(Op::BLOCK, node, As<BlockStatement>(*node).statements));
+        FlattenBlock(*block);
+        return block;
+      }
       case NodeKind::EXPRESSION_STATEMENT: return Unary(Op::EXPRESSION, node, As<ExpressionStatement>(*node).expression.get());
       case NodeKind::RETURN_STATEMENT: return Unary(Op::RETURN, node, As<ReturnStatement>(*node).returnValue.get());
       case NodeKind::BREAK_STATEMENT: return &New(Op::BREAK, node);
@@ -219,6 +223,38 @@ class Lowerer {
     code.flat = std::make_unique<IntegralStep[]>(steps.size());
     std::copy(steps.begin(), steps.end(), code.flat.get());
     code.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
+  // Gives a BLOCK made only of plain = stores of INT and LONG values (literals, names, arithmetic
+  // flat forms) one flat form: each value's steps, then a STORE, marked with its statement.
+  static void FlattenBlock(Code& block) {
+    if (block.list.empty() || block.list.size() > 255) return;
+    std::vector<IntegralStep> steps;
+    for (size_t i = 0; i < block.list.size(); ++i) {
+      const Code& statement = *block.list[i];
+      if (statement.op != Op::ASSIGN || statement.oper != static_cast<uint8_t>(AssignOp::ASSIGN)) return;
+      const Code& value = *statement.a;
+      const size_t first = steps.size();
+      if (value.op == Op::INFIX) {
+        if (!value.flat || value.flat[value.flatLength - 1].op > BinaryOp::REMAINDER) return;  // no comparison
+        steps.insert(steps.end(), value.flat.get(), value.flat.get() + value.flatLength);
+      } else {
+        IntegralStep load;
+        if (!IsLeaf(value) || !LeafOperand(value, load)) return;
+        steps.push_back(load);
+      }
+      IntegralStep store;
+      store.kind = IntegralStep::STORE;
+      store.operand = IntegralStep::NONE;
+      store.name = &statement;
+      steps.push_back(store);
+      for (size_t k = first; k < steps.size(); ++k) steps[k].statement = static_cast<uint8_t>(i);
+      if (steps.size() > MAX_FLAT_BLOCK_STEPS) return;
+    }
+    for (IntegralStep& step : steps) step.run = HandlerOf(step);
+    block.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), block.flat.get());
+    block.flatLength = static_cast<uint8_t>(steps.size());
   }
 
   // A leaf as a step's operand: an INT or LONG literal or a name.

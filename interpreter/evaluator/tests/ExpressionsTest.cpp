@@ -80,6 +80,18 @@ TEST_P(Expressions, FlatIntegerFormsKeepTheGeneralRules) {
     SCOPED_TRACE(ToUtf8(name));
     EXPECT_EQ(Global(name), value);
   }
+
+  // A loop body of such stores runs as one form, from the statement that gives up (a name of
+  // another kind, a variable of another kind) by the general rules.
+  Run("int a2 = 0; int b2 = 0; byte u2 = 0; long l2 = 0; float f2 = 1.5; int c2 = 0;"
+      "for (int k = 0; k < 6; k++) { a2 = a2 + k; b2 = a2 * 2; u2 = b2 - a2; l2 = l2 + u2; c2 = f2; c2 = c2 + b2; }");
+  const std::pair<const char16_t*, const char*> stored[] = {
+      {u"a2", "INT_OBJ 15"}, {u"b2", "INT_OBJ 30"}, {u"u2", "UCHAR_OBJ 15"}, {u"l2", "LONG_OBJ 35"}, {u"c2", "INT_OBJ 31"},
+  };
+  for (const auto& [name, value] : stored) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(Global(name), value);
+  }
 }
 
 TEST_P(Expressions, FloatingArithmeticFollowsIeee) {
