@@ -598,16 +598,18 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
       return done(Declare(code, std::move(value), nullptr, scope));
     }
     case Op::ARRAY: {
+      // The elements go straight into the new array, which nothing else sees before it is done.
       if (stage == 0) {
-        progress.values.reserve(code.list.size());
+        progress.held = MakeArray({});
+        progress.held.AsArray().elements.reserve(code.list.size());
       } else {
         Object value = AsValue(std::move(operand));
         if (value.IsError()) return done(std::move(value));
-        progress.values.push_back(std::move(value));
+        progress.held.AsArray().elements.push_back(std::move(value));
         ++progress.index;
       }
       if (progress.index < code.list.size()) return ask(code.list[progress.index], 1);
-      return done(MakeArray(std::move(progress.values)));
+      return nullptr;  // the array is in progress.held
     }
     case Op::INDEX: {
       if (stage == 0) return ask(code.a, 1);

@@ -92,9 +92,8 @@ class Evaluator {
   struct Progress {
     uint32_t stage = 0;
     uint32_t index = 0;
-    Object held;   // an operand kept for a later stage; at the end, the result
+    Object held;   // an operand kept for a later stage (ARRAY: the array so far); at the end, the result
     Scope inner;   // IF, SWITCH: the construct's own scope, when it declares
-    std::vector<Object> values;  // ARRAY: the elements so far
   };
   // Each operator's semantics, written once for both walks: given the value of the operand asked
   // for last (empty at the start), it either names the next operand to evaluate and the scope to
