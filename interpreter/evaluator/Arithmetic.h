@@ -68,7 +68,15 @@ T IntegerArithmetic(BinaryOp op, T a, T b) {
 
 // Two INT or LONG numbers combined in LONG when either is a LONG, else in INT.
 inline Integral IntegralArithmetic(BinaryOp op, Integral left, Integral right) {
-  if (left.isLong || right.isLong) return {IntegerArithmetic<int64_t>(op, left.value, right.value), true};
+  const bool isLong = left.isLong || right.isLong;
+  if (op <= BinaryOp::MULTIPLY) {
+    // Wrapping in 64 bits and keeping the low 32 of an INT result is INT's own wrapping.
+    const auto a = static_cast<uint64_t>(left.value);
+    const auto b = static_cast<uint64_t>(right.value);
+    const uint64_t wide = op == BinaryOp::PLUS ? a + b : op == BinaryOp::MINUS ? a - b : a * b;
+    return {isLong ? static_cast<int64_t>(wide) : static_cast<int32_t>(static_cast<uint32_t>(wide)), isLong};
+  }
+  if (isLong) return {IntegerArithmetic<int64_t>(op, left.value, right.value), true};
   return {IntegerArithmetic<int32_t>(op, static_cast<int32_t>(left.value), static_cast<int32_t>(right.value)), false};
 }
 

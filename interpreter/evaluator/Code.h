@@ -19,6 +19,7 @@ namespace CppInterpreter {
 
 class Environment;
 class CodeArena;
+struct Code;
 
 enum class Op : uint8_t {
   ABSENT,        // an absent node: NULL
@@ -60,7 +61,49 @@ struct Slot {
   uint64_t scopeSerial = 0;
   uint64_t epoch = 0;
   Environment* scope = nullptr;
+  // The remembered binding's value, and the same when the name may be assigned in place (not
+  // read-only); both hold while the slot does, since a scope's bindings move only when one is added.
+  const Object* value = nullptr;
+  Object* writable = nullptr;
 };
+
+// One step of an INFIX code's flat INT and LONG form, which computes into one accumulator: the
+// tree's leaves and operators in evaluation order, a leaf operand read within the step, and a
+// stack only where both operands of an operator are subtrees (Evaluator::FlatIntegral). Only the
+// last step may be a comparison.
+struct IntegralStep;
+struct FlatMachine;
+// Runs one step: 1 to go on, 2 when a comparison has ended the form, 0 when an operand is no INT
+// or LONG now.
+using IntegralHandler = int (*)(const IntegralStep& step, FlatMachine& machine);
+
+struct IntegralStep {
+  enum Kind : uint8_t {
+    LOAD,      // accumulator = operand
+    APPLY,     // accumulator = accumulator op operand
+    REVERSED,  // accumulator = operand op accumulator
+    PUSH,      // the accumulator onto the stack
+    POP,       // accumulator = popped op accumulator
+    STORE,     // a BLOCK's form: the accumulator into the variable `name` (an ASSIGN code) names
+  };
+  enum Operand : uint8_t { NONE, NUMBER, NAME };
+  Kind kind = LOAD;
+  Operand operand = NONE;
+  BinaryOp op = BinaryOp::OTHER;
+  bool isLong = false;         // NUMBER: a LONG literal
+  int64_t number = 0;          // NUMBER
+  const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
+  uint8_t statement = 0;          // a BLOCK's form: the statement this step belongs to
+  IntegralHandler run = nullptr;  // this step's kind, operand and operator, compiled in
+};
+
+// The handler of a step by its kind, operand and operator (Evaluator.cpp).
+IntegralHandler HandlerOf(const IntegralStep& step);
+
+// Steps a flat form may have, and the height of its stack.
+constexpr size_t MAX_FLAT_STEPS = 32;
+constexpr size_t MAX_FLAT_BLOCK_STEPS = 128;
+constexpr size_t MAX_FLAT_HEIGHT = 8;
 
 struct Code {
   Op op = Op::ABSENT;
@@ -73,6 +116,10 @@ struct Code {
   Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
   mutable Slot slot;
   mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
+  uint8_t flatLength = 0;              // INFIX, BLOCK: steps of `flat`
+  std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
+                                         // (and one comparison at the top): its flat form; a BLOCK of
+                                         // plain = stores of such values: theirs with STORE steps; else null
   const Code* a = nullptr;
   const Code* b = nullptr;
   const Code* c = nullptr;

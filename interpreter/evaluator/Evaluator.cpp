@@ -2,6 +2,7 @@
 #include "interpreter/evaluator/Evaluator.h"
 
 #include <string>
+#include <utility>
 
 #include "interpreter/evaluator/Arithmetic.h"
 #include "interpreter/lexer/Utf16.h"
@@ -159,7 +160,7 @@ engine::Task<Object> Evaluator::Evaluate(const Node* node, std::shared_ptr<Envir
     for (const StatementPtr& statement : static_cast<const Program&>(*node).statements) {
       if (IsCancelled()) co_return NULL_;
       LoweredCode lowered = Lower(statement.get());
-      if (lowered.root->maySuspend) {
+      if (Suspends(*lowered.root)) {
         result = co_await RunStep(*lowered.root, scope);
       } else {
         result = Run(*lowered.root, scope);
@@ -171,7 +172,7 @@ engine::Task<Object> Evaluator::Evaluate(const Node* node, std::shared_ptr<Envir
   }
   LoweredCode lowered = Lower(node);
   const Code& root = *lowered.root;
-  if (!root.maySuspend) co_return Run(root, scope);
+  if (!Suspends(root)) co_return Run(root, scope);
   co_return co_await RunStep(root, scope);
 }
 
@@ -231,14 +232,6 @@ engine::Task<Object> Evaluator::ApplyFunction(Object function, std::vector<Objec
 
 // ---- Operations on evaluated values ----
 
-Environment::Variable Evaluator::Find(const Code& code, Environment& scope) const {
-  Slot& slot = code.slot;
-  if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
-    return Environment::Variable{slot.scope, slot.index};
-  }
-  return FindAgain(code, scope);
-}
-
 Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope) const {
   Slot& slot = code.slot;
   Environment::Variable variable;
@@ -256,6 +249,8 @@ Environment::Variable Evaluator::FindAgain(const Code& code, Environment& scope)
     slot.scopeSerial = scope.Serial();
     slot.epoch = Environment::BindingEpoch();
     slot.scope = variable.scope;
+    slot.value = Environment::Peek(variable);
+    slot.writable = Environment::Writable(variable);
   } else {
     slot.scopeSerial = 0;
   }
@@ -428,209 +423,420 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
   return false;
 }
 
-// ---- The plain evaluator ----
+// ---- Each operator's semantics (both walks) ----
 
-// No depth count here: a plain walk follows one lowered subtree, whose height Lower bounds.
-Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
+// No depth count here: a plain walk follows one lowered subtree, whose height Lower bounds, and a
+// suspending one hands over through the trampoline.
+const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& progress, Object operand,
+                               const Scope*& operandScope) {
+  auto ask = [&](const Code* next, uint32_t stage) {
+    progress.stage = stage;
+    return next;
+  };
+  auto done = [&](Object result) -> const Code* {
+    progress.held = std::move(result);
+    return nullptr;
+  };
+  const uint32_t stage = progress.stage;
   switch (code.op) {
     case Op::ABSENT:
-    case Op::OTHER: return NULL_;
-    case Op::CONSTANT:
-    case Op::IDENTIFIER: return Run(code, scope);
+    case Op::OTHER:
+    case Op::LOOP:  // LOOP and CALL are steps of their own (RunStep)
+    case Op::CALL: return done(NULL_);
+    case Op::CONSTANT: return done(code.constant);
+    case Op::IDENTIFIER: return done(Identifier(code, scope));
+    case Op::BREAK: return done(Break{});
+    case Op::FUNCTION: return done(MakeFunctionValue(code, scope));
+    case Op::EXPRESSION:
+      if (stage == 0) return ask(code.a, 1);
+      return done(std::move(operand));
+    case Op::RETURN:
+      if (stage == 0) return ask(code.a, 1);
+      return done(Return(AsValue(std::move(operand))));
     case Op::PREFIX:
     case Op::POSTFIX: {
-      Object result = IncrementAtOnce(code, scope);
-      if (!result.IsEmpty()) return result;
-      Object operand = RunValue(*code.a, scope);
-      if (operand.IsError()) return operand;
-      return Prefix(code, operand, scope);
+      if (stage == 0) {
+        Object result;
+        if (Shortcuts() && IncrementAtOnce(code, scope, &result)) return done(std::move(result));
+        return ask(code.a, 1);
+      }
+      Object value = AsValue(std::move(operand));
+      if (value.IsError()) return done(std::move(value));
+      return done(Prefix(code, value, scope));
     }
     case Op::INFIX: {
-      if (code.integralMisses < 4) {
-        Integral left;
-        Integral right;
-        if (IntegralOperand(*code.a, *scope, left) && IntegralOperand(*code.b, *scope, right)) {
-          switch (static_cast<BinaryOp>(code.oper)) {
-            case BinaryOp::LESS: return NativeBoolToBooleanObject(left.value < right.value);
-            case BinaryOp::GREATER: return NativeBoolToBooleanObject(left.value > right.value);
-            case BinaryOp::EQUALS: return NativeBoolToBooleanObject(left.value == right.value);
-            case BinaryOp::NOT_EQUALS: return NativeBoolToBooleanObject(left.value != right.value);
-            case BinaryOp::OTHER: break;
-            default: return ObjectOf(IntegralArithmetic(static_cast<BinaryOp>(code.oper), left, right));
+      if (stage == 0) {
+        if (Shortcuts() && code.flat && code.integralMisses < 4) {
+          Integral result;
+          switch (FlatIntegral(code, *scope, result)) {
+            case 1: return done(ObjectOf(result));
+            case 2: return done(NativeBoolToBooleanObject(result.value != 0));
+            default: ++code.integralMisses;
           }
         }
-        ++code.integralMisses;
+        return ask(code.a, 1);
       }
-      Object left = RunValue(*code.a, scope);
-      if (left.IsError()) return left;
-      if (left.GetType() == ObjectType::CLASS_OBJ) return MemberAccess(code, left);
-      Object right = RunValue(*code.b, scope);
-      if (right.IsError()) return right;
-      if (left.IsNumeric() && right.IsNumeric() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
-        return NumberInfix(static_cast<BinaryOp>(code.oper), left, right);
+      Object value = AsValue(std::move(operand));
+      if (value.IsError()) return done(std::move(value));
+      if (stage == 1) {
+        if (value.GetType() == ObjectType::CLASS_OBJ) return done(MemberAccess(code, value));
+        progress.held = std::move(value);
+        return ask(code.b, 2);
       }
-      return Infix(code, left, right);
+      return done(Infix(code, progress.held, value));
     }
     case Op::AND:
     case Op::OR: {
-      Object left = RunValue(*code.a, scope);
-      if (left.IsError()) return left;
-      if (IsTruthy(left) != (code.op == Op::AND)) return NativeBoolToBooleanObject(code.op == Op::OR);
-      Object right = RunValue(*code.b, scope);
-      if (right.IsError()) return right;
-      return NativeBoolToBooleanObject(IsTruthy(right));
+      if (stage == 0) return ask(code.a, 1);
+      Object value = AsValue(std::move(operand));
+      if (value.IsError()) return done(std::move(value));
+      if (stage == 1 && IsTruthy(value) != (code.op == Op::AND)) return done(NativeBoolToBooleanObject(code.op == Op::OR));
+      if (stage == 1) return ask(code.b, 2);
+      return done(NativeBoolToBooleanObject(IsTruthy(value)));
     }
     case Op::ASSIGN: {
-      Integral number;
-      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && code.a->integralMisses < 4 &&
-          IntegralOperand(*code.a, *scope, number)) {
-        Environment::Variable variable = Find(code, *scope);
-        Object* stored = variable ? Environment::Writable(variable) : nullptr;
-        const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
-        if (stored && stored->GetType() == kind) {
-          *stored = ObjectOf(number);
-          return *stored;
-        }
-        return Assign(code, ObjectOf(number), scope);
+      const bool plain = code.oper == static_cast<uint8_t>(AssignOp::ASSIGN);
+      if (stage == 0) {
+        Object result;
+        if (AssignAtOnce(code, scope, &result)) return done(std::move(result));
+        return ask(code.a, 1);
       }
-      Object value = RunValue(*code.a, scope);
-      if (value.IsError()) return value;
-      if (code.oper == static_cast<uint8_t>(AssignOp::ASSIGN) && value.IsNumeric()) {
+      Object value = AsValue(std::move(operand));
+      if (value.IsError()) return done(std::move(value));
+      if (Shortcuts() && plain && value.IsNumeric()) {
         // A number of the variable's own kind is stored as it is.
-        Environment::Variable variable = Find(code, *scope);
-        Object* stored = variable ? Environment::Writable(variable) : nullptr;
+        Object* stored = WritableOf(code, *scope);
         if (stored && stored->GetType() == value.GetType()) {
           *stored = value;
-          return value;
+          return done(std::move(value));
         }
       }
-      return Assign(code, value, scope);
+      return done(Assign(code, value, scope));
     }
-    case Op::PROGRAM: {
-      Object result;
-      for (const Code* statement : code.list) {
-        result = Run(*statement, scope);
-        if (result.IsReturnValue()) return result.Unwrapped();
-        if (result.IsError()) return result;
+    case Op::PROGRAM:
+    case Op::BLOCK: {
+      // Statements in order; a BLOCK ends at the first marker and yields NULL, a PROGRAM ends at a
+      // return (unwrapped) or an Error and yields its last statement's value.
+      const bool isProgram = code.op == Op::PROGRAM;
+      if (stage == 1) {
+        if (isProgram) {
+          if (operand.IsReturnValue()) return done(operand.Unwrapped());
+          if (operand.IsError()) return done(std::move(operand));
+        } else if (IsMarker(operand)) {
+          return done(std::move(operand));
+        }
+        ++progress.index;
       }
-      return result;
+      if (progress.index < code.list.size()) return ask(code.list[progress.index], 1);
+      return done(isProgram ? std::move(operand) : NULL_);
     }
-    case Op::BLOCK:
-      for (const Code* statement : code.list) {
-        Object result = Run(*statement, scope);
-        if (IsMarker(result)) return result;
-      }
-      return NULL_;
-    case Op::EXPRESSION: return Run(*code.a, scope);
-    case Op::RETURN: return Return(RunValue(*code.a, scope));
-    case Op::BREAK: return Break{};
     case Op::IF: {
-      const Scope& inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
-      for (size_t i = 0; i < code.list.size(); ++i) {
-        Object condition = RunValue(*code.list[i], inner);
-        if (condition.IsError()) return condition;
-        if (IsTruthy(condition)) return code.blocks[i] ? Run(*code.blocks[i], inner) : NULL_;
+      // Conditions in order up to the first true one, whose block runs; else the last block when
+      // there is one more block than conditions.
+      if (stage == 0 && code.needsScope) {
+        progress.inner = NewEnclosedEnvironment(scope);
+        operandScope = &progress.inner;
       }
-      if (code.blocks.size() > code.list.size() && code.blocks.back()) return Run(*code.blocks.back(), inner);
-      return NULL_;
+      if (stage == 2) return done(std::move(operand));  // the chosen block's result
+      if (stage == 1) {
+        Object condition = AsValue(std::move(operand));
+        if (condition.IsError()) return done(std::move(condition));
+        if (IsTruthy(condition)) {
+          const Code* block = code.blocks[progress.index];
+          return block ? ask(block, 2) : done(NULL_);
+        }
+        ++progress.index;
+      }
+      if (progress.index < code.list.size()) return ask(code.list[progress.index], 1);
+      if (code.blocks.size() > code.list.size() && code.blocks.back()) return ask(code.blocks.back(), 2);
+      return done(NULL_);
     }
     case Op::SWITCH: {
-      const Scope& inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
-      Object condition = RunValue(*code.a, inner);
-      if (condition.IsError()) return condition;
-      bool matches = false;
-      Object refused = SwitchLabelMatches(condition, condition, matches);
-      if (refused.IsError()) return refused;
-      size_t chosen = code.list.size();
-      for (size_t i = 0; i < code.list.size() && chosen == code.list.size(); ++i) {
-        Object label = RunValue(*code.list[i], inner);
-        refused = SwitchLabelMatches(condition, label, matches);
-        if (refused.IsError()) return refused;
-        if (matches) chosen = i;
+      // The condition, then labels in order up to the first equal one; its alternative runs on
+      // through the later ones (as the lowered blocks hold them) until a break.
+      if (stage == 0) {
+        if (code.needsScope) {
+          progress.inner = NewEnclosedEnvironment(scope);
+          operandScope = &progress.inner;
+        }
+        return ask(code.a, 1);
       }
-      if (chosen == code.list.size() && code.blocks.size() <= code.list.size()) return NULL_;  // no default: as in C
+      if (stage == 3) {
+        if (operand.GetType() == ObjectType::BREAK_OBJ) return done(Object());
+        return done(std::move(operand));
+      }
+      bool matches = false;
+      if (stage == 1) {
+        Object condition = AsValue(std::move(operand));
+        if (condition.IsError()) return done(std::move(condition));
+        Object refused = SwitchLabelMatches(condition, condition, matches);
+        if (refused.IsError()) return done(std::move(refused));
+        progress.held = std::move(condition);
+        matches = false;
+      } else {  // stage 2: a label
+        Object refused = SwitchLabelMatches(progress.held, AsValue(std::move(operand)), matches);
+        if (refused.IsError()) return done(std::move(refused));
+        if (!matches) ++progress.index;
+      }
+      if (!matches && progress.index < code.list.size()) return ask(code.list[progress.index], 2);
+      const size_t chosen = progress.index;  // list.size() when no label matched
+      if (chosen == code.list.size() && code.blocks.size() <= code.list.size()) return done(NULL_);  // no default: as in C
       const Code* block = code.blocks[chosen];
-      Object result = block ? Run(*block, inner) : NULL_;
-      if (result.GetType() == ObjectType::BREAK_OBJ) return Object();
-      return result;
+      return block ? ask(block, 3) : done(NULL_);
     }
     case Op::INIT: {
-      Object value = code.a ? RunValue(*code.a, scope) : DefaultOf(code);
-      Object size;
-      const bool sized = code.b && value.GetType() == ObjectType::ARRAY_OBJ;
-      if (sized) size = RunValue(*code.b, scope);
-      return Declare(code, std::move(value), sized ? &size : nullptr, scope);
-    }
-    case Op::FUNCTION: return MakeFunctionValue(code, scope);
-    case Op::ARRAY: {
-      std::vector<Object> elements;
-      elements.reserve(code.list.size());
-      for (const Code* element : code.list) {
-        Object value = RunValue(*element, scope);
-        if (value.IsError()) return value;
-        elements.push_back(std::move(value));
+      if (stage == 0 && code.a) return ask(code.a, 1);
+      if (stage == 2) {
+        const Object size = AsValue(std::move(operand));
+        return done(Declare(code, std::move(progress.held), &size, scope));
       }
-      return MakeArray(std::move(elements));
+      Object value = stage == 0 ? DefaultOf(code) : AsValue(std::move(operand));
+      if (code.b && value.GetType() == ObjectType::ARRAY_OBJ) {
+        progress.held = std::move(value);
+        return ask(code.b, 2);
+      }
+      return done(Declare(code, std::move(value), nullptr, scope));
+    }
+    case Op::ARRAY: {
+      // The elements go straight into the new array, which nothing else sees before it is done.
+      if (stage == 0) {
+        progress.held = MakeArray({});
+        progress.held.AsArray().elements.reserve(code.list.size());
+      } else {
+        Object value = AsValue(std::move(operand));
+        if (value.IsError()) return done(std::move(value));
+        progress.held.AsArray().elements.push_back(std::move(value));
+        ++progress.index;
+      }
+      if (progress.index < code.list.size()) return ask(code.list[progress.index], 1);
+      return nullptr;  // the array is in progress.held
     }
     case Op::INDEX: {
-      Object left = RunValue(*code.a, scope);
-      if (left.IsError()) return left;
-      Object index = RunValue(*code.b, scope);
-      if (index.IsError()) return index;
-      return Index(left, index);
+      if (stage == 0) return ask(code.a, 1);
+      Object value = AsValue(std::move(operand));
+      if (value.IsError()) return done(std::move(value));
+      if (stage == 1) {
+        progress.held = std::move(value);
+        return ask(code.b, 2);
+      }
+      return done(Index(progress.held, value));
     }
-    case Op::LOOP:
-    case Op::CALL: break;  // always suspending codes
   }
-  return NULL_;
+  return done(NULL_);
 }
 
-// A literal, or a variable remembered in its slot, holding an INT or LONG.
-inline bool LeafIntegral(const Code& code, const Environment& scope, Integral& out) {
-  if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
-  if (code.op != Op::IDENTIFIER) return false;
-  const Slot& slot = code.slot;
-  if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
-  return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+// ---- The plain walk ----
+
+Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
+  if (code.op == Op::ASSIGN) {  // the commonest statement of a loop body, without Advance's state
+    Object result;
+    if (AssignAtOnce(code, scope, &result)) return result;
+  }
+  Progress progress;
+  Object operand;
+  const Scope* operandScope = &scope;
+  while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
+    operand = Run(*next, *operandScope);
+  }
+  return std::move(progress.held);
 }
 
-// The value of a subtree made only of INT and LONG literals, variables remembered in their slots
-// and + - * / %, computed without making Objects. False for anything else; the walk has no
-// effects, so the caller then evaluates the subtree as usual.
-bool Evaluator::TryIntegral(const Code& code, const Environment& scope, Integral& out) const {
-  if (code.op != Op::INFIX) return LeafIntegral(code, scope, out);
-  auto op = static_cast<BinaryOp>(code.oper);
-  if (op > BinaryOp::REMAINDER) return false;  // PLUS to REMAINDER are the arithmetic ones
-  Integral left;
-  Integral right;
-  if (!IntegralOperand(*code.a, scope, left) || !IntegralOperand(*code.b, scope, right)) return false;
-  out = IntegralArithmetic(op, left, right);
+// The state of one run of a flat form: the accumulator, the stack, and what a name's slot is
+// checked against.
+struct FlatMachine {
+  Integral accumulator;
+  size_t height = 0;
+  // Left uninitialised: a POP reads only what a PUSH wrote.
+  int64_t stackValues[MAX_FLAT_HEIGHT];
+  bool stackLongs[MAX_FLAT_HEIGHT];
+  uint64_t serial;
+  uint64_t epoch;
+  Environment* scope;
+  const Evaluator* evaluator;
+
+  bool Read(const Code& name, Integral& out) const {
+    const Slot& slot = name.slot;
+    const Object* value = slot.value;
+    if (slot.scopeSerial != serial || slot.epoch != epoch) {
+      const Environment::Variable variable = evaluator->FindAgain(name, *scope);
+      value = variable ? Environment::Peek(variable) : nullptr;
+      if (!value) return false;
+    }
+    return IntegralOf(*value, out);
+  }
+
+  // The accumulator stored in place into the variable an ASSIGN code names, when it is writable
+  // and holds the accumulator's kind (AssignAtOnce's rule); false, storing nothing, otherwise.
+  bool Store(const Code& assign) const {
+    const Slot& slot = assign.slot;
+    Object* stored = slot.writable;
+    if (slot.scopeSerial != serial || slot.epoch != epoch) {
+      const Environment::Variable variable = evaluator->FindAgain(assign, *scope);
+      stored = variable ? Environment::Writable(variable) : nullptr;
+    }
+    const ObjectType kind = accumulator.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+    if (!stored || stored->GetType() != kind) return false;
+    *stored = ObjectOf(accumulator);
+    return true;
+  }
+};
+
+namespace {
+
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP>
+int RunStep(const IntegralStep& step, FlatMachine& machine) {
+  Integral operand;
+  if constexpr (OPERAND == IntegralStep::NUMBER) {
+    operand = Integral{step.number, step.isLong};
+  } else if constexpr (OPERAND == IntegralStep::NAME) {
+    if (!machine.Read(*step.name, operand)) return 0;
+  }
+  if constexpr (KIND == IntegralStep::LOAD) {
+    machine.accumulator = operand;
+    return 1;
+  } else if constexpr (KIND == IntegralStep::STORE) {
+    return machine.Store(*step.name) ? 1 : 0;
+  } else if constexpr (KIND == IntegralStep::PUSH) {
+    machine.stackValues[machine.height] = machine.accumulator.value;
+    machine.stackLongs[machine.height++] = machine.accumulator.isLong;
+    return 1;
+  } else {
+    Integral left = machine.accumulator;
+    Integral right = operand;
+    if constexpr (KIND == IntegralStep::REVERSED) {
+      left = operand;
+      right = machine.accumulator;
+    } else if constexpr (KIND == IntegralStep::POP) {
+      --machine.height;
+      left = Integral{machine.stackValues[machine.height], machine.stackLongs[machine.height]};
+      right = machine.accumulator;
+    }
+    if constexpr (OP > BinaryOp::REMAINDER) {  // a comparison ends the form
+      machine.accumulator.value = OP == BinaryOp::LESS      ? left.value < right.value
+                                  : OP == BinaryOp::GREATER ? left.value > right.value
+                                  : OP == BinaryOp::EQUALS  ? left.value == right.value
+                                                            : left.value != right.value;
+      return 2;
+    } else {
+      machine.accumulator = IntegralArithmetic(OP, left, right);
+      return 1;
+    }
+  }
+}
+
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND>
+IntegralHandler HandlerFor(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS>;
+    case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS>;
+    case BinaryOp::MULTIPLY: return &RunStep<KIND, OPERAND, BinaryOp::MULTIPLY>;
+    case BinaryOp::DIVIDE: return &RunStep<KIND, OPERAND, BinaryOp::DIVIDE>;
+    case BinaryOp::REMAINDER: return &RunStep<KIND, OPERAND, BinaryOp::REMAINDER>;
+    case BinaryOp::LESS: return &RunStep<KIND, OPERAND, BinaryOp::LESS>;
+    case BinaryOp::GREATER: return &RunStep<KIND, OPERAND, BinaryOp::GREATER>;
+    case BinaryOp::EQUALS: return &RunStep<KIND, OPERAND, BinaryOp::EQUALS>;
+    default: return &RunStep<KIND, OPERAND, BinaryOp::NOT_EQUALS>;  // the lowerer flattens no OTHER
+  }
+}
+
+template <IntegralStep::Kind KIND>
+IntegralHandler HandlerFor(IntegralStep::Operand operand, BinaryOp op) {
+  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER>(op);
+  return HandlerFor<KIND, IntegralStep::NAME>(op);
+}
+
+}  // namespace
+
+IntegralHandler HandlerOf(const IntegralStep& step) {
+  switch (step.kind) {
+    case IntegralStep::LOAD:
+      if (step.operand == IntegralStep::NUMBER) return &RunStep<IntegralStep::LOAD, IntegralStep::NUMBER, BinaryOp::OTHER>;
+      return &RunStep<IntegralStep::LOAD, IntegralStep::NAME, BinaryOp::OTHER>;
+    case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
+    case IntegralStep::STORE: return &RunStep<IntegralStep::STORE, IntegralStep::NONE, BinaryOp::OTHER>;
+    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
+    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
+    case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
+  }
+  return nullptr;
+}
+
+size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = block.flat.get(), *end = step + block.flatLength; step != end; ++step) {
+    // A statement's only effect is its last step, so one that gives up has done nothing.
+    if (step->run(*step, machine) != 1) return step->statement;
+  }
+  return block.list.size();
+}
+
+int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = code.flat.get(), *end = step + code.flatLength; step != end; ++step) {
+    const int verdict = step->run(*step, machine);
+    if (verdict != 1) {
+      if (verdict == 2) out.value = machine.accumulator.value;
+      return verdict;
+    }
+  }
+  out = machine.accumulator;
+  return 1;
+}
+
+// A plain = of an INT or LONG value computed without making values (a literal, a variable, or a
+// flat arithmetic form), stored in place when the variable holds that kind, else (when result is
+// not null) by the general rules; its value goes to result unless that is null. False, with nothing
+// done, leaves the assignment to the general rules.
+bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object* result) {
+  Integral number;
+  if (!Shortcuts() || code.oper != static_cast<uint8_t>(AssignOp::ASSIGN) || !IntegralValue(*code.a, *scope, number)) {
+    return false;
+  }
+  Object* stored = WritableOf(code, *scope);
+  const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
+  if (stored && stored->GetType() == kind) {
+    *stored = ObjectOf(number);
+    if (result) *result = *stored;
+    return true;
+  }
+  if (!result) return false;  // the general rules may give an Error, which the caller must see
+  *result = Assign(code, ObjectOf(number), scope);
   return true;
 }
 
-// ++ and -- of a writable INT or LONG variable, in place; the empty Object leaves every other
-// case to Prefix.
-Object Evaluator::IncrementAtOnce(const Code& code, const Scope& scope) {
-  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return Object();
+// ++ and -- of a writable INT or LONG variable, in place, its value going to result unless that
+// is null; false, with nothing done, leaves every other case to Prefix.
+bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object* result) {
+  if (code.op != Op::PREFIX && code.op != Op::POSTFIX) return false;
   auto op = static_cast<PrefixOp>(code.oper);
-  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return Object();
-  Environment::Variable variable = Find(*code.a, *scope);
-  Object* stored = variable ? Environment::Writable(variable) : nullptr;
-  if (!stored) return Object();
+  if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
+  Object* stored = WritableOf(*code.a, *scope);
+  if (!stored) return false;
   const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
+  const bool isPostfix = code.op == Op::POSTFIX;
   if (stored->GetType() == ObjectType::LONG_OBJ) {
     const int64_t old = stored->AsLong();
     const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
     *stored = Long{updated};
-    return Long{code.op == Op::POSTFIX ? old : updated};
+    if (result) *result = Long{isPostfix ? old : updated};
+    return true;
   }
   if (stored->GetType() == ObjectType::INT_OBJ) {
     const int32_t old = stored->AsInt();
     const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
     *stored = Int{updated};
-    return Int{code.op == Op::POSTFIX ? old : updated};
+    if (result) *result = Int{isPostfix ? old : updated};
+    return true;
   }
-  return Object();
+  return false;
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {
@@ -641,146 +847,33 @@ Object Evaluator::DefaultOf(const Code& code) const {
 // ---- The suspending evaluator ----
 
 Evaluation Evaluator::Child(const Code& code, const Scope& scope) {
-  if (code.maySuspend) return Evaluation(RunStep(code, scope));
+  if (Suspends(code)) return Evaluation(RunStep(code, scope));
   if (IsCancelled()) return Evaluation(NULL_);
   return Evaluation(Run(code, scope));
 }
 
 Step Evaluator::RunStep(const Code& code, Scope scope) {
   switch (code.op) {
-    case Op::PROGRAM: return RunProgram(code, std::move(scope));
-    case Op::BLOCK: return RunBlock(code, std::move(scope));
-    case Op::IF: return RunIf(code, std::move(scope));
-    case Op::SWITCH: return RunSwitch(code, std::move(scope));
     case Op::LOOP: return RunLoop(code, std::move(scope));
     case Op::CALL: return RunCall(code, std::move(scope));
     default: return RunOperands(code, std::move(scope));
   }
 }
 
+// The suspending walk of every other code: its operands awaited as Advance asks for them.
 Step Evaluator::RunOperands(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  switch (code.op) {
-    case Op::EXPRESSION: co_return co_await Child(*code.a, scope);
-    case Op::RETURN: co_return Return(AsValue(co_await Child(*code.a, scope)));
-    case Op::PREFIX:
-    case Op::POSTFIX: {
-      Object operand = AsValue(co_await Child(*code.a, scope));
-      if (operand.IsError()) co_return operand;
-      co_return Prefix(code, operand, scope);
-    }
-    case Op::INFIX: {
-      Object left = AsValue(co_await Child(*code.a, scope));
-      if (left.IsError()) co_return left;
-      if (left.GetType() == ObjectType::CLASS_OBJ) co_return MemberAccess(code, left);
-      Object right = AsValue(co_await Child(*code.b, scope));
-      if (right.IsError()) co_return right;
-      co_return Infix(code, left, right);
-    }
-    case Op::AND:
-    case Op::OR: {
-      Object left = AsValue(co_await Child(*code.a, scope));
-      if (left.IsError()) co_return left;
-      if (IsTruthy(left) != (code.op == Op::AND)) co_return NativeBoolToBooleanObject(code.op == Op::OR);
-      Object right = AsValue(co_await Child(*code.b, scope));
-      if (right.IsError()) co_return right;
-      co_return NativeBoolToBooleanObject(IsTruthy(right));
-    }
-    case Op::ASSIGN: {
-      Object value = AsValue(co_await Child(*code.a, scope));
-      if (value.IsError()) co_return value;
-      co_return Assign(code, value, scope);
-    }
-    case Op::INIT: {
-      // No co_await inside conditional expressions: g++ 12 destroys their temporaries early.
-      Object value;
-      if (code.a) {
-        value = AsValue(co_await Child(*code.a, scope));
-      } else {
-        value = DefaultOf(code);
-      }
-      Object size;
-      const bool sized = code.b && value.GetType() == ObjectType::ARRAY_OBJ;
-      if (sized) size = AsValue(co_await Child(*code.b, scope));
-      co_return Declare(code, std::move(value), sized ? &size : nullptr, scope);
-    }
-    case Op::ARRAY: {
-      std::vector<Object> elements;
-      elements.reserve(code.list.size());
-      for (const Code* element : code.list) {
-        Object value = AsValue(co_await Child(*element, scope));
-        if (value.IsError()) co_return value;
-        elements.push_back(std::move(value));
-      }
-      co_return MakeArray(std::move(elements));
-    }
-    case Op::INDEX: {
-      Object left = AsValue(co_await Child(*code.a, scope));
-      if (left.IsError()) co_return left;
-      Object index = AsValue(co_await Child(*code.b, scope));
-      if (index.IsError()) co_return index;
-      co_return Index(left, index);
-    }
-    default: co_return Run(code, scope);
-  }
-}
-
-Step Evaluator::RunProgram(const Code& code, Scope scope) {
-  if (IsCancelled()) co_return NULL_;
-  Object result;
-  for (const Code* statement : code.list) {
-    result = co_await Child(*statement, scope);
-    if (result.IsReturnValue()) co_return result.Unwrapped();
-    if (result.IsError()) co_return result;
-  }
-  co_return result;
-}
-
-Step Evaluator::RunBlock(const Code& code, Scope scope) {
-  if (IsCancelled()) co_return NULL_;
-  for (const Code* statement : code.list) {
-    Object result = co_await Child(*statement, scope);
-    if (IsMarker(result)) co_return result;
-  }
-  co_return NULL_;
-}
-
-Step Evaluator::RunIf(const Code& code, Scope scope) {
-  if (IsCancelled()) co_return NULL_;
-  Scope inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
-  for (size_t i = 0; i < code.list.size(); ++i) {
-    Object condition = AsValue(co_await Child(*code.list[i], inner));
-    if (condition.IsError()) co_return condition;
-    if (IsTruthy(condition)) {
-      if (!code.blocks[i]) co_return NULL_;
-      co_return co_await Child(*code.blocks[i], inner);
+  Progress progress;
+  Object operand;
+  const Scope* operandScope = &scope;
+  while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
+    if (Suspends(*next)) {
+      operand = co_await RunStep(*next, *operandScope);
+    } else {
+      operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);  // as Child, without its awaitable
     }
   }
-  if (code.blocks.size() > code.list.size() && code.blocks.back()) co_return co_await Child(*code.blocks.back(), inner);
-  co_return NULL_;
-}
-
-Step Evaluator::RunSwitch(const Code& code, Scope scope) {
-  if (IsCancelled()) co_return NULL_;
-  Scope inner = code.needsScope ? NewEnclosedEnvironment(scope) : scope;
-  Object condition = AsValue(co_await Child(*code.a, inner));
-  if (condition.IsError()) co_return condition;
-  bool matches = false;
-  Object refused = SwitchLabelMatches(condition, condition, matches);
-  if (refused.IsError()) co_return refused;
-  size_t chosen = code.list.size();
-  for (size_t i = 0; i < code.list.size() && chosen == code.list.size(); ++i) {
-    Object label = AsValue(co_await Child(*code.list[i], inner));
-    refused = SwitchLabelMatches(condition, label, matches);
-    if (refused.IsError()) co_return refused;
-    if (matches) chosen = i;
-  }
-  if (chosen == code.list.size() && code.blocks.size() <= code.list.size()) co_return NULL_;  // no default: as in C
-  const Code* block = code.blocks[chosen];
-  Object result = NULL_;
-  if (block) result = co_await Child(*block, inner);
-  if (result.GetType() == ObjectType::BREAK_OBJ) co_return Object();
-  co_return result;
+  co_return std::move(progress.held);
 }
 
 // A for or while loop. Each pass runs body and step, then waits 1 ms of scaled time (at least one
@@ -802,7 +895,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
     // destroys their temporaries early).
     if (code.d) {
       Object result;
-      if (code.d->maySuspend) {
+      if (Suspends(*code.d)) {
         result = co_await RunStep(*code.d, pass);
       } else {
         result = RunBody(*code.d, pass);
@@ -812,17 +905,17 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
     }
     if (code.c->op != Op::ABSENT && !IsCancelled()) {  // a stopped step yields NULL; the wait still runs
       Object step;
-      if (code.c->maySuspend) {
+      if (Suspends(*code.c)) {
         step = co_await RunStep(*code.c, pass);
-      } else if (code.c->op != Op::EXPRESSION || (step = IncrementAtOnce(*code.c->a, pass)).IsEmpty()) {
-        step = Run(*code.c, pass);
+      } else if (!Shortcuts() || code.c->op != Op::EXPRESSION || !IncrementAtOnce(*code.c->a, pass, nullptr)) {
+        step = Run(*code.c, pass);  // (an increment done at once is no Error)
       }
       if (step.IsError()) co_return step;
     }
     co_await engine::WaitFor(1.0);
     if (IsCancelled()) continue;
-    if (!code.b->maySuspend) {
-      const int verdict = IntegralCondition(*code.b, *pass);
+    if (!Suspends(*code.b)) {
+      const int verdict = Shortcuts() ? IntegralCondition(*code.b, *pass) : -1;
       if (verdict >= 0) {
         runs = verdict == 1;
         continue;
@@ -839,7 +932,15 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
 // A loop body's statements, in the pass scope; the first marker ends it.
 Object Evaluator::RunBody(const Code& body, const Scope& scope) {
   if (body.op != Op::BLOCK) return Run(body, scope);
-  for (const Code* statement : body.list) {
+  size_t first = 0;
+  if (body.flat && body.integralMisses < 4 && Shortcuts()) {
+    first = FlatBlock(body, *scope);
+    if (first == body.list.size()) return NULL_;
+    ++body.integralMisses;
+  }
+  for (size_t i = first; i < body.list.size(); ++i) {
+    const Code* statement = body.list[i];
+    if (statement->op == Op::ASSIGN && AssignAtOnce(*statement, scope, nullptr)) continue;  // no marker
     Object result = Run(*statement, scope);
     if (IsMarker(result)) return result;
   }
@@ -848,18 +949,13 @@ Object Evaluator::RunBody(const Code& body, const Scope& scope) {
 
 // 1 or 0 for a comparison of INT and LONG operands computed without making values, -1 when the
 // condition needs the general evaluation.
-int Evaluator::IntegralCondition(const Code& condition, const Environment& scope) const {
-  if (condition.op != Op::INFIX || condition.integralMisses >= 4) return -1;
-  Integral left;
-  Integral right;
-  if (!IntegralOperand(*condition.a, scope, left) || !IntegralOperand(*condition.b, scope, right)) return -1;
-  switch (static_cast<BinaryOp>(condition.oper)) {
-    case BinaryOp::LESS: return left.value < right.value;
-    case BinaryOp::GREATER: return left.value > right.value;
-    case BinaryOp::EQUALS: return left.value == right.value;
-    case BinaryOp::NOT_EQUALS: return left.value != right.value;
-    case BinaryOp::OTHER: return -1;
-    default: return IntegralArithmetic(static_cast<BinaryOp>(condition.oper), left, right).value != 0;
+int Evaluator::IntegralCondition(const Code& condition, Environment& scope) const {
+  if (condition.op != Op::INFIX || !condition.flat || condition.integralMisses >= 4) return -1;
+  Integral result;
+  switch (FlatIntegral(condition, scope, result)) {
+    case 1:
+    case 2: return result.value != 0;
+    default: return -1;
   }
 }
 

@@ -71,40 +71,53 @@ class Evaluator {
   // A function value applied to argument values, as a call does.
   engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
 
+  // How lowered code is walked. Every walk gives the same results; tests run each case through
+  // all of them.
+  enum class Walk : uint8_t {
+    ADAPTIVE,    // the plain walk where nothing can suspend, with the INT and LONG shortcuts
+    GENERAL,     // the same without the shortcuts: every operator by its general rules
+    SUSPENDING,  // every code as a suspending step, with the shortcuts
+  };
+  void SetWalk(Walk walk) { walk_ = walk; }
+
   const Object TRUE = Boolean{true};
   const Object FALSE = Boolean{false};
   const Object NULL_ = Null{};
 
  private:
+  friend struct FlatMachine;
   using Scope = std::shared_ptr<Environment>;
 
-  // The plain recursive evaluator, for codes that cannot suspend.
+  // The state of one code's evaluation between its operands (Advance).
+  struct Progress {
+    uint32_t stage = 0;
+    uint32_t index = 0;
+    Object held;   // an operand kept for a later stage (ARRAY: the array so far); at the end, the result
+    Scope inner;   // IF, SWITCH: the construct's own scope, when it declares
+  };
+  // Each operator's semantics, written once for both walks: given the value of the operand asked
+  // for last (empty at the start), it either names the next operand to evaluate and the scope to
+  // run it in, or returns null with the code's result in progress.held. The walks differ only in
+  // how they evaluate an operand: the plain one recursively, the suspending one by awaiting it.
+  // Inlined into both walks: a call per operand would cost more than most operators.
+  [[gnu::always_inline]] inline const Code* Advance(const Code& code, const Scope& scope, Progress& progress,
+                                                    Object operand, const Scope*& operandScope);
+  bool Suspends(const Code& code) const { return code.maySuspend || walk_ == Walk::SUSPENDING; }
+
+  // The plain recursive walk, for codes that cannot suspend.
   // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
-  // cancel, since host functions run only in the suspending evaluator. Leaves are read inline.
+  // cancel, since host functions run only in the suspending walk. Leaves are read inline.
   Object Run(const Code& code, const Scope& scope) {
     if (code.op == Op::CONSTANT) return code.constant;
     if (code.op == Op::IDENTIFIER) return Identifier(code, scope);
     return RunComposite(code, scope);
   }
   Object RunComposite(const Code& code, const Scope& scope);
-  // Run, with the empty result (only a switch gives one here) read as NULL.
-  [[gnu::always_inline]] Object RunValue(const Code& code, const Scope& scope) {
-    if (code.op == Op::SWITCH) {
-      Object value = Run(code, scope);
-      if (value.IsEmpty()) return NULL_;
-      return value;
-    }
-    return Run(code, scope);
-  }
-  // The suspending evaluator, for codes that may suspend.
+  // The suspending walk, for codes that may suspend.
   Step RunStep(const Code& code, Scope scope);
   Evaluation Child(const Code& code, const Scope& scope);
   Step RunOperands(const Code& code, Scope scope);
 
-  Step RunProgram(const Code& code, Scope scope);
-  Step RunBlock(const Code& code, Scope scope);
-  Step RunIf(const Code& code, Scope scope);
-  Step RunSwitch(const Code& code, Scope scope);
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
   Step RunApply(Object function, std::vector<Object> arguments);
@@ -113,25 +126,34 @@ class Evaluator {
   // Operations on evaluated values, shared by both evaluators.
   Object Identifier(const Code& code, const Scope& scope) {
     const Slot& slot = code.slot;
-    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) {
-      return *Environment::Peek(Environment::Variable{slot.scope, slot.index});
-    }
+    if (slot.scopeSerial == scope->Serial() && slot.epoch == Environment::BindingEpoch()) return *slot.value;
     return IdentifierNotRemembered(code, scope);
   }
   Object IdentifierNotRemembered(const Code& code, const Scope& scope);
   Object DefaultOf(const Code& code) const;
-  Object IncrementAtOnce(const Code& code, const Scope& scope);
-  bool TryIntegral(const Code& code, const Environment& scope, Integral& out) const;
-  // TryIntegral, with leaves read inline.
-  bool IntegralOperand(const Code& code, const Environment& scope, Integral& out) const {
-    if (code.op == Op::INFIX) return TryIntegral(code, scope, out);
-    if (code.op == Op::CONSTANT) return IntegralOf(code.constant, out);
-    if (code.op != Op::IDENTIFIER) return false;
-    const Slot& slot = code.slot;
-    if (slot.scopeSerial != scope.Serial() || slot.epoch != Environment::BindingEpoch()) return false;
-    return IntegralOf(*Environment::Peek(Environment::Variable{slot.scope, slot.index}), out);
+  bool IncrementAtOnce(const Code& code, const Scope& scope, Object* result);
+  bool AssignAtOnce(const Code& code, const Scope& scope, Object* result);
+  // The flat form of an INFIX code run on plain numbers: 1 with an arithmetic result in out, 2 with
+  // a comparison's truth in out.value, 0 when an operand is no INT or LONG now (the general rules
+  // then apply). It has no effects.
+  int FlatIntegral(const Code& code, Environment& scope, Integral& out) const;
+  // A BLOCK's flat form: its statements up to the first whose value is no INT or LONG now or whose
+  // variable does not take it in place; gives how many were done.
+  size_t FlatBlock(const Code& block, Environment& scope) const;
+  // An INT or LONG literal, variable, or arithmetic INFIX code's flat form, as a plain number.
+  bool IntegralValue(const Code& code, Environment& scope, Integral& out) const {
+    switch (code.op) {
+      case Op::CONSTANT: return IntegralOf(code.constant, out);
+      case Op::IDENTIFIER: {
+        const Environment::Variable variable = Find(code, scope);
+        const Object* value = variable ? Environment::Peek(variable) : nullptr;
+        return value && IntegralOf(*value, out);
+      }
+      case Op::INFIX: return code.flat && code.integralMisses < 4 && FlatIntegral(code, scope, out) == 1;
+      default: return false;
+    }
   }
-  int IntegralCondition(const Code& condition, const Environment& scope) const;
+  int IntegralCondition(const Code& condition, Environment& scope) const;
   Object RunBody(const Code& body, const Scope& scope);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
@@ -143,9 +165,26 @@ class Evaluator {
   Object Return(Object value) const;
   Object SwitchLabelMatches(const Object& condition, const Object& label, bool& matches) const;
   bool IsCancelled() const { return cancelled_; }
+  // The INT and LONG shortcuts: results computed, and same-kind numbers stored, without the
+  // general rules' values and conversions.
+  bool Shortcuts() const { return walk_ != Walk::GENERAL; }
   // Finds the variable a code names, through its remembered slot when that still holds.
-  Environment::Variable Find(const Code& code, Environment& scope) const;
+  Environment::Variable Find(const Code& code, Environment& scope) const {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) {
+      return Environment::Variable{slot.scope, slot.index};
+    }
+    return FindAgain(code, scope);
+  }
   Environment::Variable FindAgain(const Code& code, Environment& scope) const;
+  // The value a code names that an assignment may overwrite in place, or null (read-only, refused,
+  // or not found).
+  Object* WritableOf(const Code& code, Environment& scope) const {
+    const Slot& slot = code.slot;
+    if (slot.scopeSerial == scope.Serial() && slot.epoch == Environment::BindingEpoch()) return slot.writable;
+    const Environment::Variable variable = FindAgain(code, scope);
+    return variable ? Environment::Writable(variable) : nullptr;
+  }
   bool FitSignatures(const HostFunction& host, std::vector<Object>& arguments) const;
 
   engine::CancellationTokenSource tokenSource;
@@ -154,6 +193,7 @@ class Evaluator {
   Builtins builtins;
   ConvertibleParser convertibleParser;
   std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
+  Walk walk_ = Walk::ADAPTIVE;
   int32_t callDepth_ = 0;
   // Sketch calls begun in frame sliceFrame_ (see CALLS_PER_FRAME).
   int32_t callsInSlice_ = 0;

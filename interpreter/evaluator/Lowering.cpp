@@ -1,5 +1,7 @@
 // Lowers a syntax tree into Codes (Code.h).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "interpreter/evaluator/Code.h"
 #include "interpreter/evaluator/EvalFailure.h"
@@ -106,7 +108,11 @@ class Lowerer {
     if (!node) return &New(Op::ABSENT, nullptr);
     switch (node->Kind()) {
       case NodeKind::PROGRAM: return List(Op::PROGRAM, node, As<Program>(*node).statements);
-      case NodeKind::BLOCK_STATEMENT: return List(Op::BLOCK, node, As<BlockStatement>(*node).statements);
+      case NodeKind::BLOCK_STATEMENT: {
+        auto* block = const_cast<Code*>(List(Op::BLOCK, node, As<BlockStatement>(*node).statements));
+        FlattenBlock(*block);
+        return block;
+      }
       case NodeKind::EXPRESSION_STATEMENT: return Unary(Op::EXPRESSION, node, As<ExpressionStatement>(*node).expression.get());
       case NodeKind::RETURN_STATEMENT: return Unary(Op::RETURN, node, As<ReturnStatement>(*node).returnValue.get());
       case NodeKind::BREAK_STATEMENT: return &New(Op::BREAK, node);
@@ -195,7 +201,116 @@ class Lowerer {
     code.a = Lower(infix.left.get());
     code.b = Lower(infix.right.get());
     Inherit(code);
+    if (op == Op::INFIX) Flatten(code);
     return &code;
+  }
+
+  // Gives an INFIX code its flat INT and LONG form when its whole subtree has one; the operand
+  // codes then drop theirs, which only the whole tree's walk would read.
+  static void Flatten(Code& code) {
+    std::vector<IntegralStep> steps;
+    size_t height = 0;
+    size_t highest = 0;
+    if (!FlatSteps(code, true, steps, height, highest) || steps.size() > MAX_FLAT_STEPS || highest > MAX_FLAT_HEIGHT) {
+      return;
+    }
+    for (const Code* operand : {code.a, code.b}) {
+      auto& inner = const_cast<Code&>(*operand);  // made by this lowerer, in its arena
+      inner.flat.reset();
+      inner.flatLength = 0;
+    }
+    for (IntegralStep& step : steps) step.run = HandlerOf(step);
+    code.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), code.flat.get());
+    code.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
+  // Gives a BLOCK made only of plain = stores of INT and LONG values (literals, names, arithmetic
+  // flat forms) one flat form: each value's steps, then a STORE, marked with its statement.
+  static void FlattenBlock(Code& block) {
+    if (block.list.empty() || block.list.size() > 255) return;
+    std::vector<IntegralStep> steps;
+    for (size_t i = 0; i < block.list.size(); ++i) {
+      const Code& statement = *block.list[i];
+      if (statement.op != Op::ASSIGN || statement.oper != static_cast<uint8_t>(AssignOp::ASSIGN)) return;
+      const Code& value = *statement.a;
+      const size_t first = steps.size();
+      if (value.op == Op::INFIX) {
+        if (!value.flat || value.flat[value.flatLength - 1].op > BinaryOp::REMAINDER) return;  // no comparison
+        steps.insert(steps.end(), value.flat.get(), value.flat.get() + value.flatLength);
+      } else {
+        IntegralStep load;
+        if (!IsLeaf(value) || !LeafOperand(value, load)) return;
+        steps.push_back(load);
+      }
+      IntegralStep store;
+      store.kind = IntegralStep::STORE;
+      store.operand = IntegralStep::NONE;
+      store.name = &statement;
+      steps.push_back(store);
+      for (size_t k = first; k < steps.size(); ++k) steps[k].statement = static_cast<uint8_t>(i);
+      if (steps.size() > MAX_FLAT_BLOCK_STEPS) return;
+    }
+    for (IntegralStep& step : steps) step.run = HandlerOf(step);
+    block.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), block.flat.get());
+    block.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
+  // A leaf as a step's operand: an INT or LONG literal or a name.
+  static bool LeafOperand(const Code& code, IntegralStep& step) {
+    if (code.op == Op::IDENTIFIER) {
+      step.operand = IntegralStep::NAME;
+      step.name = &code;
+      return true;
+    }
+    if (code.op != Op::CONSTANT) return false;
+    step.operand = IntegralStep::NUMBER;
+    if (code.constant.GetType() == ObjectType::INT_OBJ) {
+      step.number = code.constant.AsInt();
+    } else if (code.constant.GetType() == ObjectType::LONG_OBJ) {
+      step.number = code.constant.AsLong();
+      step.isLong = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static bool IsLeaf(const Code& code) { return code.op == Op::IDENTIFIER || code.op == Op::CONSTANT; }
+
+  // The steps that leave the code's value in the accumulator; false when it has no flat form (its
+  // left operand is always computed before its right one).
+  static bool FlatSteps(const Code& code, bool top, std::vector<IntegralStep>& steps, size_t& height, size_t& highest) {
+    if (steps.size() > MAX_FLAT_STEPS) return false;
+    IntegralStep step;
+    if (IsLeaf(code)) {
+      if (!LeafOperand(code, step)) return false;
+      steps.push_back(step);
+      return true;
+    }
+    if (code.op != Op::INFIX) return false;
+    step.op = static_cast<BinaryOp>(code.oper);
+    if (step.op == BinaryOp::OTHER || (step.op > BinaryOp::REMAINDER && !top)) return false;
+    if (IsLeaf(*code.b)) {
+      // A leaf read after the left operand; reading has no effects, so the order is kept.
+      if (!FlatSteps(*code.a, false, steps, height, highest) || !LeafOperand(*code.b, step)) return false;
+      step.kind = IntegralStep::APPLY;
+    } else if (IsLeaf(*code.a)) {
+      if (!FlatSteps(*code.b, false, steps, height, highest) || !LeafOperand(*code.a, step)) return false;
+      step.kind = IntegralStep::REVERSED;
+    } else {
+      if (!FlatSteps(*code.a, false, steps, height, highest)) return false;
+      IntegralStep push;
+      push.kind = IntegralStep::PUSH;
+      steps.push_back(push);
+      highest = std::max(highest, ++height);
+      if (!FlatSteps(*code.b, false, steps, height, highest)) return false;
+      --height;
+      step.kind = IntegralStep::POP;
+    }
+    steps.push_back(step);
+    return true;
   }
 
   const Code* LowerAssign(const AssignStatement& assign) {

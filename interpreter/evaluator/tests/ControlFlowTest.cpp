@@ -5,8 +5,9 @@ namespace CppInterpreter::testing {
 namespace {
 
 using ControlFlow = EvaluatorTest;
+EVALUATOR_WALKS(ControlFlow);
 
-TEST_F(ControlFlow, ProgramsAndBlocksStopAtMarkers) {
+TEST_P(ControlFlow, ProgramsAndBlocksStopAtMarkers) {
   EXPECT_TRUE(Run("").IsEmpty());
   CheckTable({
       {"int x = 3;", "INT_OBJ 3"},
@@ -18,14 +19,14 @@ TEST_F(ControlFlow, ProgramsAndBlocksStopAtMarkers) {
   });
 }
 
-TEST_F(ControlFlow, AbsentAndUnknownNodesYieldNull) {
+TEST_P(ControlFlow, AbsentAndUnknownNodesYieldNull) {
   EXPECT_EQ(Describe(evaluator.Evaluate(nullptr, global).Result()), "NULL_OBJ null");
   HashLiteral hash(Token(TokenType::LBRACE, u"{"), {});
   EXPECT_EQ(Describe(evaluator.Evaluate(&hash, global).Result()), "NULL_OBJ null");
   CheckTable({{"for (;;) { break; }", "NULL_OBJ null"}, {"int k = 0; for (;;) { k = k + 1; if (k == 3) { break; } } k;", "INT_OBJ 3"}});
 }
 
-TEST_F(ControlFlow, IfChainsTestConditionsUpToTheFirstTrue) {
+TEST_P(ControlFlow, IfChainsTestConditionsUpToTheFirstTrue) {
   CheckTable({
       {"int x = 0; if (x == 0) { x = 1; } else { x = 2; } x;", "INT_OBJ 1"},
       {"int x = 5; if (x == 0) { x = 1; } else if (x == 5) { x = 2; } else { x = 3; } x;", "INT_OBJ 2"},
@@ -40,7 +41,7 @@ TEST_F(ControlFlow, IfChainsTestConditionsUpToTheFirstTrue) {
   });
 }
 
-TEST_F(ControlFlow, SwitchFallsThroughUntilBreak) {
+TEST_P(ControlFlow, SwitchFallsThroughUntilBreak) {
   CheckTable({
       {"int r = 0; switch (2) { case 1: r = r + 1; case 2: r = r + 10; case 3: r = r + 100; } r;", "INT_OBJ 110"},
       {"int r = 0; switch (2) { case 1: r = r + 1; case 2: r = r + 10; break; case 3: r = r + 100; } r;", "INT_OBJ 10"},
@@ -58,7 +59,7 @@ TEST_F(ControlFlow, SwitchFallsThroughUntilBreak) {
   });
 }
 
-TEST_F(ControlFlow, LoopsEndOnBreakReturnOrError) {
+TEST_P(ControlFlow, LoopsEndOnBreakReturnOrError) {
   CheckTable({
       {"int k = 0; while (true) { k = k + 1; if (k == 2) { break; } } k;", "INT_OBJ 2"},
       {"int k = 0; for (int i = 0; i < 3; i++) { k = k + i; } k;", "INT_OBJ 3"},
@@ -78,14 +79,14 @@ TEST_F(ControlFlow, LoopsEndOnBreakReturnOrError) {
   });
 }
 
-TEST_F(ControlFlow, LoopErrorsReachTheStatementsAfterwardsOnlyAsValues) {
+TEST_P(ControlFlow, LoopErrorsReachTheStatementsAfterwardsOnlyAsValues) {
   Run("int after = 0;");
   EXPECT_EQ(Describe(Run("for (int i = 0; i < 3; i++) { nope; } after = 1;")),
             "ERROR_OBJ ERROR: identifier not found: nope");
   EXPECT_EQ(Global(u"after"), "INT_OBJ 0");
 }
 
-TEST_F(ControlFlow, DeclarationsAndDefaults) {
+TEST_P(ControlFlow, DeclarationsAndDefaults) {
   CheckTable({
       {"int x; x;", "INT_OBJ 0"},
       {"bool b; b;", "BOOLEAN_OBJ False"},
@@ -108,7 +109,7 @@ TEST_F(ControlFlow, DeclarationsAndDefaults) {
   });
 }
 
-TEST_F(ControlFlow, IndexingTakesIntOnly) {
+TEST_P(ControlFlow, IndexingTakesIntOnly) {
   CheckTable({
       {"int a[] = {1, 2, 3}; a[2];", "INT_OBJ 3"},
       {"int a[] = {1, 2, 3}; a[3];", "NULL_OBJ null"},
@@ -118,7 +119,7 @@ TEST_F(ControlFlow, IndexingTakesIntOnly) {
   });
 }
 
-TEST_F(ControlFlow, NamesResolveThroughScopesThenLibraries) {
+TEST_P(ControlFlow, NamesResolveThroughScopesThenLibraries) {
   CheckTable({
       {"LIMIT;", "INT_OBJ 99"},
       {"int LIMIT = 3; LIMIT;", "INT_OBJ 3"},
@@ -129,7 +130,7 @@ TEST_F(ControlFlow, NamesResolveThroughScopesThenLibraries) {
   });
 }
 
-TEST_F(ControlFlow, FunctionsSeeTheirDefiningScopeNotTheirCaller) {
+TEST_P(ControlFlow, FunctionsSeeTheirDefiningScopeNotTheirCaller) {
   CheckTable({
       {"int g = 4; int f() { return g; } f();", "INT_OBJ 4"},
       {"int g = 4; void f() { g = 5; } f(); g;", "INT_OBJ 5"},
@@ -141,7 +142,7 @@ TEST_F(ControlFlow, FunctionsSeeTheirDefiningScopeNotTheirCaller) {
   });
 }
 
-TEST_F(ControlFlow, CallsConvertArgumentsAndResults) {
+TEST_P(ControlFlow, CallsConvertArgumentsAndResults) {
   CheckTable({
       {"int add(int a, int b) { return a + b; } add(5, 2.9);", "INT_OBJ 7"},
       {"int add(int a, int b) { return a + b; } add(1, 2, 3);", "INT_OBJ 3"},
@@ -157,7 +158,7 @@ TEST_F(ControlFlow, CallsConvertArgumentsAndResults) {
   });
 }
 
-TEST_F(ControlFlow, HostFunctionsTakeTheFirstFittingSignature) {
+TEST_P(ControlFlow, HostFunctionsTakeTheFirstFittingSignature) {
   CheckTable({
       {"echo(3.7);", "INT_OBJ 3"},
       {"echo(1, 2);", "INT_OBJ 1"},
@@ -171,7 +172,7 @@ TEST_F(ControlFlow, HostFunctionsTakeTheFirstFittingSignature) {
   });
 }
 
-TEST_F(ControlFlow, MemberAccessNamesTheRightOperandsNodeKind) {
+TEST_P(ControlFlow, MemberAccessNamesTheRightOperandsNodeKind) {
   CheckTable({
       {"obj.value;", "INT_OBJ 7"},
       {"obj.missing;", "ERROR_OBJ ERROR: 'missing' was not declared in this scope"},
@@ -184,7 +185,7 @@ TEST_F(ControlFlow, MemberAccessNamesTheRightOperandsNodeKind) {
   });
 }
 
-TEST_F(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
+TEST_P(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
   auto scope = std::make_shared<Environment>();
   evaluator.Evaluate(Parse("int f() { return 1; }"), scope).Result();
   Object function = scope->Get(u"f");

@@ -1,5 +1,7 @@
 // Shared fixture of the evaluator tests: one run (tokenizer, evaluator, global scope) on a clean
 // virtual loop with 20 ms frames, a test library, and helpers that parse and evaluate sketch text.
+// Every test runs once per walk (EVALUATOR_WALKS): the adaptive one a run uses, the same without
+// its INT and LONG shortcuts, and every code as a suspending step, which must all agree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,10 +62,11 @@ class TestLibrary : public Library {
   DefaultValueTable defaults_;
 };
 
-class EvaluatorTest : public ::testing::Test {
+class EvaluatorTest : public ::testing::TestWithParam<Evaluator::Walk> {
  protected:
   void SetUp() override {
     engine::Log::SetConsoleEnabled(false);
+    evaluator.SetWalk(GetParam());
     engine::Loop::Reset();
     static const std::u16string CLASS_NAMES[] = {u"Widget", u"Gadget"};
     tokenizer.AddHeader(CLASS_NAMES);
@@ -117,5 +120,21 @@ class EvaluatorTest : public ::testing::Test {
   std::shared_ptr<Environment> global = std::make_shared<Environment>();
   std::vector<std::shared_ptr<Program>> programs;
 };
+
+inline std::string WalkName(const ::testing::TestParamInfo<Evaluator::Walk>& info) {
+  switch (info.param) {
+    case Evaluator::Walk::ADAPTIVE: return "Adaptive";
+    case Evaluator::Walk::GENERAL: return "General";
+    case Evaluator::Walk::SUSPENDING: return "Suspending";
+  }
+  return "Unknown";
+}
+
+// Instantiates a suite of EvaluatorTest cases once per walk.
+#define EVALUATOR_WALKS(Suite)                                                                                  \
+  INSTANTIATE_TEST_SUITE_P(Walks, Suite,                                                                        \
+                           ::testing::Values(Evaluator::Walk::ADAPTIVE, Evaluator::Walk::GENERAL,               \
+                                             Evaluator::Walk::SUSPENDING),                                      \
+                           WalkName)
 
 }  // namespace CppInterpreter::testing

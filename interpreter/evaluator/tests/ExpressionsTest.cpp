@@ -6,8 +6,9 @@ namespace CppInterpreter::testing {
 namespace {
 
 using Expressions = EvaluatorTest;
+EVALUATOR_WALKS(Expressions);
 
-TEST_F(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
+TEST_P(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
   CheckTable({
       {"7 + 2;", "INT_OBJ 9"},
       {"7 - 9;", "INT_OBJ -2"},
@@ -34,7 +35,7 @@ TEST_F(Expressions, IntegerArithmeticWrapsAndNeverTraps) {
 
 // From the second pass on, loop bodies read remembered variables and compute INT and LONG
 // operators without making values; the results must be those of the general rules.
-TEST_F(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
+TEST_P(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
   Run("int m = -2147483647 - 1; int z = 0; int neg = -1; long big = 4611686018427387904; long lz = 0;"
       "int a = 0; int b = 0; int c = 0; long d = 0; long e = 0; int f = 0; bool g = false; long s = 0;"
       "int x = 2147483646; byte u = 0; float h = 0; long ln = -1; long r = 5; long q = 5;"
@@ -62,7 +63,38 @@ TEST_F(Expressions, RepeatedIntegerArithmeticKeepsTheGeneralRules) {
   }
 }
 
-TEST_F(Expressions, FloatingArithmeticFollowsIeee) {
+// Trees of INT and LONG literals, names and operators are computed in a flat form wherever both
+// operands are subtrees, the right one is, or the left one is; names that change kind fall back.
+TEST_P(Expressions, FlatIntegerFormsKeepTheGeneralRules) {
+  Run("int a = 7; int b = 3; long c = 5; int d = -2; int z = 0; float f = 0.5;"
+      "int p = 0; int q = 0; long r = 0; int s = 0; int t = 0; bool u = false; bool v = false; float w = 0; int y = 0;"
+      "for (int k = 0; k < 3; k++) { p = a - (b - k); q = (a + b) * (d - k) - (a % (b + k)); r = c * (a + k) / (b - k);"
+      " s = 100 / (a - a) + a % z; t = ((a + b) * (d + k)) - ((a - b) * (k - d)); u = a - k < b * 2; v = c != a - k * 1;"
+      " w = f + a * k; if (k == 1) { b = 2.5; } y = b * k - (k - b); }");
+  const std::pair<const char16_t*, const char*> expected[] = {
+      {u"p", "INT_OBJ 7"},  {u"q", "INT_OBJ -39"},        {u"r", "LONG_OBJ 0"},   {u"s", "INT_OBJ 7"},
+      {u"t", "INT_OBJ -20"}, {u"u", "BOOLEAN_OBJ False"}, {u"v", "BOOLEAN_OBJ False"}, {u"w", "FLOAT_OBJ 14.5"},
+      {u"y", "INT_OBJ 4"},
+  };
+  for (const auto& [name, value] : expected) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(Global(name), value);
+  }
+
+  // A loop body of such stores runs as one form, from the statement that gives up (a name of
+  // another kind, a variable of another kind) by the general rules.
+  Run("int a2 = 0; int b2 = 0; byte u2 = 0; long l2 = 0; float f2 = 1.5; int c2 = 0;"
+      "for (int k = 0; k < 6; k++) { a2 = a2 + k; b2 = a2 * 2; u2 = b2 - a2; l2 = l2 + u2; c2 = f2; c2 = c2 + b2; }");
+  const std::pair<const char16_t*, const char*> stored[] = {
+      {u"a2", "INT_OBJ 15"}, {u"b2", "INT_OBJ 30"}, {u"u2", "UCHAR_OBJ 15"}, {u"l2", "LONG_OBJ 35"}, {u"c2", "INT_OBJ 31"},
+  };
+  for (const auto& [name, value] : stored) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(Global(name), value);
+  }
+}
+
+TEST_P(Expressions, FloatingArithmeticFollowsIeee) {
   CheckTable({
       {"7.5 % 2;", "FLOAT_OBJ 1.5"},
       {"-7.5 % 2;", "FLOAT_OBJ -1.5"},
@@ -76,7 +108,7 @@ TEST_F(Expressions, FloatingArithmeticFollowsIeee) {
   });
 }
 
-TEST_F(Expressions, MixedKindsTakeTheHigherRankAsInC) {
+TEST_P(Expressions, MixedKindsTakeTheHigherRankAsInC) {
   CheckTable({
       {"byte a = 200; byte b = 100; a + b;", "INT_OBJ 300"},
       {"'a' + 1;", "INT_OBJ 98"},
@@ -96,7 +128,7 @@ TEST_F(Expressions, MixedKindsTakeTheHigherRankAsInC) {
   });
 }
 
-TEST_F(Expressions, ComparisonsAndEquality) {
+TEST_P(Expressions, ComparisonsAndEquality) {
   CheckTable({
       {"1 < 2;", "BOOLEAN_OBJ True"},
       {"2 > 3;", "BOOLEAN_OBJ False"},
@@ -125,7 +157,7 @@ TEST_F(Expressions, ComparisonsAndEquality) {
   });
 }
 
-TEST_F(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
+TEST_P(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
   CheckTable({
       {"\"ab\" + 'c';", "STRING_OBJ abc"},
       {"\"ab\" + \"cd\";", "STRING_OBJ abcd"},
@@ -139,7 +171,7 @@ TEST_F(Expressions, StringsJoinAndCompareButNeverTakeNumbers) {
   });
 }
 
-TEST_F(Expressions, PrefixAndPostfixForms) {
+TEST_P(Expressions, PrefixAndPostfixForms) {
   CheckTable({
       {"!0;", "BOOLEAN_OBJ True"},
       {"!2.5;", "BOOLEAN_OBJ False"},
@@ -162,14 +194,14 @@ TEST_F(Expressions, PrefixAndPostfixForms) {
   });
 }
 
-TEST_F(Expressions, ReadOnlyIncrementChangesNothing) {
+TEST_P(Expressions, ReadOnlyIncrementChangesNothing) {
   Run("const int c = 5;");
   EXPECT_EQ(Describe(Run("c++;")), "ERROR_OBJ ERROR: assignment of read-only variable c");
   EXPECT_EQ(Describe(Run("--c;")), "ERROR_OBJ ERROR: assignment of read-only variable c");
   EXPECT_EQ(Global(u"c"), "INT_OBJ 5");
 }
 
-TEST_F(Expressions, AssignmentsConvertToTheVariablesKind) {
+TEST_P(Expressions, AssignmentsConvertToTheVariablesKind) {
   CheckTable({
       {"int x = 5; x = 2.9; x;", "INT_OBJ 2"},
       {"int x = 5; x += 2.7; x;", "INT_OBJ 7"},
@@ -192,7 +224,7 @@ TEST_F(Expressions, AssignmentsConvertToTheVariablesKind) {
   });
 }
 
-TEST_F(Expressions, RefusedAssignmentsKeepTheOldValue) {
+TEST_P(Expressions, RefusedAssignmentsKeepTheOldValue) {
   Run("int x = 5; String s = \"a\";");
   Run("x += \"s\";");
   Run("x = \"s\";");
@@ -201,7 +233,7 @@ TEST_F(Expressions, RefusedAssignmentsKeepTheOldValue) {
   EXPECT_EQ(Global(u"s"), "STRING_OBJ a");
 }
 
-TEST_F(Expressions, LogicalOperatorsTestTruthAndShortCircuit) {
+TEST_P(Expressions, LogicalOperatorsTestTruthAndShortCircuit) {
   CheckTable({
       {"1 && 1;", "BOOLEAN_OBJ True"},
       {"1 && 0;", "BOOLEAN_OBJ False"},

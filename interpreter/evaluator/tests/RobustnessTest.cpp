@@ -6,6 +6,7 @@ namespace CppInterpreter::testing {
 namespace {
 
 using Robustness = EvaluatorTest;
+EVALUATOR_WALKS(Robustness);
 
 std::string FailureOf(const engine::Task<Object>& task) {
   if (!task.IsCompleted()) return "still running";
@@ -17,20 +18,20 @@ std::string FailureOf(const engine::Task<Object>& task) {
   return "no failure";
 }
 
-TEST_F(Robustness, EndlessRecursionEndsInRecursionTooDeep) {
+TEST_P(Robustness, EndlessRecursionEndsInRecursionTooDeep) {
   Run("int f(int n) { return f(n + 1); }");
   EXPECT_EQ(FailureOf(Start("f(0);")), "recursion too deep");
   // The evaluation after a failure starts from depth 0 again.
   EXPECT_EQ(Describe(Run("int g(int n) { if (n == 0) { return 0; } return g(n - 1) + 1; } g(255);")), "INT_OBJ 255");
 }
 
-TEST_F(Robustness, TwoHundredFiftySixNestedCallsWork) {
+TEST_P(Robustness, TwoHundredFiftySixNestedCallsWork) {
   Run("int depth(int n) { if (n == 0) { return 0; } return depth(n - 1) + 1; }");
   EXPECT_EQ(Describe(Run("depth(255);")), "INT_OBJ 255");  // 256 calls
   EXPECT_EQ(FailureOf(Start("depth(256);")), "recursion too deep");
 }
 
-TEST_F(Robustness, NestedCallsWithDeeplyNestedBodiesWork) {
+TEST_P(Robustness, NestedCallsWithDeeplyNestedBodiesWork) {
   // Each call runs through 60 nested ifs and a long sum before it recurses.
   std::string body;
   for (int i = 0; i < 60; ++i) body += "if (n > -1) { ";
@@ -43,7 +44,7 @@ TEST_F(Robustness, NestedCallsWithDeeplyNestedBodiesWork) {
   EXPECT_EQ(FailureOf(Start("deep(300);")), "recursion too deep");
 }
 
-TEST_F(Robustness, TheTallestParsedExpressionsEvaluate) {
+TEST_P(Robustness, TheTallestParsedExpressionsEvaluate) {
   std::string sum = "int x = 0";
   for (int i = 0; i < 1000; ++i) sum += " + 1";
   EXPECT_EQ(Describe(Run(sum + "; x;")), "INT_OBJ 1000");
@@ -54,13 +55,13 @@ TEST_F(Robustness, TheTallestParsedExpressionsEvaluate) {
   EXPECT_EQ(Describe(Run(nested + "; y;")), "INT_OBJ 100");
 }
 
-TEST_F(Robustness, TooFewArgumentsFailTheEvaluation) {
+TEST_P(Robustness, TooFewArgumentsFailTheEvaluation) {
   Run("int f(int a, int b) { return a; }");
   EXPECT_EQ(FailureOf(Start("f(1);")), "too few arguments to function: got 1, want 2");
   EXPECT_EQ(Describe(Run("f(1, 2);")), "INT_OBJ 1");
 }
 
-TEST_F(Robustness, DoublingAStringEndsInStringTooLong) {
+TEST_P(Robustness, DoublingAStringEndsInStringTooLong) {
   CheckTable({
       {"String s = \"abcdefgh\"; while (true) { s = s + s; }", "ERROR_OBJ ERROR: string too long"},
       {"String s = \"abcdefgh\"; while (true) { s += s; }", "ERROR_OBJ ERROR: string too long"},
@@ -69,7 +70,7 @@ TEST_F(Robustness, DoublingAStringEndsInStringTooLong) {
   EXPECT_EQ(global->Get(u"s").AsString().value.size(), Evaluator::MAX_STRING_LENGTH);
 }
 
-TEST_F(Robustness, ADuplicateLibraryNameFailsAndKeepsTheFirst) {
+TEST_P(Robustness, ADuplicateLibraryNameFailsAndKeepsTheFirst) {
   TestLibrary second(1);
   EXPECT_THROW(evaluator.AddLibrary(second), EvalFailure);
   EXPECT_EQ(Describe(Run("LIMIT;")), "INT_OBJ 99");

@@ -6,21 +6,22 @@ namespace CppInterpreter::testing {
 namespace {
 
 using Timing = EvaluatorTest;
+EVALUATOR_WALKS(Timing);
 
-TEST_F(Timing, CodeWithoutLoopsOrWaitsCompletesInsideEvaluate) {
+TEST_P(Timing, CodeWithoutLoopsOrWaitsCompletesInsideEvaluate) {
   engine::Task<Object> task = Start("int x = 1; int f(int a) { if (a > 0) { return a * 2; } return 0; } x = f(x) + echo(3); x;");
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(Describe(task.Result()), "INT_OBJ 5");
 }
 
-TEST_F(Timing, HostFunctionsThatCompleteAtOnceNeverYield) {
+TEST_P(Timing, HostFunctionsThatCompleteAtOnceNeverYield) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("n = echo(4) + any(5) + abs(-6) + sizeof(n); nothing(); n;");
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(Describe(task.Result()), "INT_OBJ 19");
 }
 
-TEST_F(Timing, EachLoopPassWaitsOneScaledMillisecondAndAFrame) {
+TEST_P(Timing, EachLoopPassWaitsOneScaledMillisecondAndAFrame) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("for (int i = 0; i < 3; i++) { n = n + 1; }");
   EXPECT_FALSE(task.IsCompleted());
@@ -35,7 +36,7 @@ TEST_F(Timing, EachLoopPassWaitsOneScaledMillisecondAndAFrame) {
   EXPECT_EQ(Describe(task.Result()), "NULL_OBJ null");
 }
 
-TEST_F(Timing, APassWaitsAWholeScaledMillisecond) {
+TEST_P(Timing, APassWaitsAWholeScaledMillisecond) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("while (n < 5) { n = n + 1; }");
   for (int frame = 0; frame < 9; ++frame) engine::Loop::Tick(0.0001);
@@ -49,7 +50,7 @@ TEST_F(Timing, APassWaitsAWholeScaledMillisecond) {
   EXPECT_FALSE(task.IsCompleted());
 }
 
-TEST_F(Timing, AHostWaitResumesInTheFrameItsTimeIsOver) {
+TEST_P(Timing, AHostWaitResumesInTheFrameItsTimeIsOver) {
   engine::Task<Object> task = Start("wait(50); 7;");
   engine::Loop::Tick(FRAME);
   engine::Loop::Tick(FRAME);
@@ -59,7 +60,7 @@ TEST_F(Timing, AHostWaitResumesInTheFrameItsTimeIsOver) {
   EXPECT_EQ(Describe(task.Result()), "INT_OBJ 7");
 }
 
-TEST_F(Timing, TimeScaleZeroFreezesALoop) {
+TEST_P(Timing, TimeScaleZeroFreezesALoop) {
   Run("int n = 0;");
   engine::Time::SetTimeScale(0);
   engine::Task<Object> task = Start("while (true) { n = n + 1; }");
@@ -71,7 +72,7 @@ TEST_F(Timing, TimeScaleZeroFreezesALoop) {
   EXPECT_FALSE(task.IsCompleted());
 }
 
-TEST_F(Timing, RecursionWithoutALoopGivesTheFrameBackAfterAFramesWorthOfCalls) {
+TEST_P(Timing, RecursionWithoutALoopGivesTheFrameBackAfterAFramesWorthOfCalls) {
   constexpr int N = Evaluator::CALLS_PER_FRAME;
   Run("int calls = 0; void g(int n) { calls = calls + 1; if (n > 0) { g(n - 1); g(n - 1); } }");
   engine::Task<Object> task = Start("g(16); calls;");  // 131,071 calls
@@ -99,7 +100,7 @@ TEST_F(Timing, RecursionWithoutALoopGivesTheFrameBackAfterAFramesWorthOfCalls) {
   EXPECT_TRUE(endless.IsCompleted());
 }
 
-TEST_F(Timing, StopEndsARunningLoopAtItsNextPass) {
+TEST_P(Timing, StopEndsARunningLoopAtItsNextPass) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("while (true) { n = n + 1; } n = 100;");
   engine::Loop::Tick(FRAME);
@@ -113,7 +114,7 @@ TEST_F(Timing, StopEndsARunningLoopAtItsNextPass) {
   EXPECT_EQ(Global(u"n"), "INT_OBJ 3");
 }
 
-TEST_F(Timing, StopLetsAWaitInProgressRunOutThenYieldsNull) {
+TEST_P(Timing, StopLetsAWaitInProgressRunOutThenYieldsNull) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("while (true) { wait(50); n = n + 1; }");
   engine::Loop::Tick(FRAME);
@@ -132,7 +133,7 @@ TEST_F(Timing, StopLetsAWaitInProgressRunOutThenYieldsNull) {
   EXPECT_EQ(Global(u"n"), "INT_OBJ 0");
 }
 
-TEST_F(Timing, ALoopInsideAFunctionPacesItsCaller) {
+TEST_P(Timing, ALoopInsideAFunctionPacesItsCaller) {
   Run("long sum = 0; void f() { for (long i = 0; i < 4; i++) { sum = sum + (i % 7) * 3; } }");
   engine::Task<Object> task = Start("f(); sum;");
   int frames = 0;
