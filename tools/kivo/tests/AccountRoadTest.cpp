@@ -87,5 +87,26 @@ TEST(AccountRoad, TheSettingsSwitchBothSoundsOffAndChangeTheLanguageWhichTheNext
   ExpectInOrder(again.out, {"SFXPlayer volume 0.8 mute on", "BGMPlayer volume 0.3 mute on", "LanguageCode = \"Spanish\"\n"});
 }
 
+// A Korean learner switches to English in the settings: the page and the lobby below it change every shown
+// text at once, and the next start is English from its first screen.
+TEST(AccountRoad, AKoreanLearnerSwitchesToEnglishAndEveryShownTextFollowsAlsoAtTheNextStart) {
+  TempDir data;
+  const std::string korean = " --pref UserToken=learner-token --pref LanguageCode=Korean";
+  auto r = RunRoad("wait 3\ntap btn_touchToStart\nwait 5\ndump txt_integratedMenu\ntap btn_integratedMenu\nwait 1\n"
+                   "tap menu_home_Setting\nwait 1\ndump Page_Setting\ntap btn_changeLanguage\nwait 1\n"
+                   "tap Popup_SelectLanguage/Window/button_english\nwait 3\ndump Page_Setting\ndump txt_integratedMenu\n"
+                   "pref LanguageCode\n",
+                   data, korean);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+  ExpectInOrder(r.out, {"txt_integratedMenu \"메뉴\"", "txt_label \"배경 음악\"", "txt_label \"언어 바꾸기\"",
+                        "txt_label \"Music\"", "txt_label \"Change language\"", "txt_integratedMenu \"Menu\"",
+                        "LanguageCode = \"English\"\n"});
+
+  auto again = RunRoad("wait 3\ntap btn_touchToStart\nwait 5\ndump txt_integratedMenu\n", data, " --pref UserToken=learner-token");
+  EXPECT_EQ(again.status, 0) << again.out;
+  ExpectInOrder(again.out, {"txt_integratedMenu \"Menu\""});
+}
+
 }  // namespace
 }  // namespace kivo_test
