@@ -15,7 +15,7 @@
 namespace engine {
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 class ToggleAnimation;
 }  // namespace engine

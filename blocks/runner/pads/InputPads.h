@@ -17,7 +17,7 @@
 
 namespace engine {
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 class ToggleAnimation;
 }  // namespace engine

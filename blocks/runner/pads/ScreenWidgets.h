@@ -17,7 +17,7 @@
 namespace engine {
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 class Toggle;
 class ToggleAnimation;
