@@ -1,6 +1,6 @@
 #include "platform/core/text/Unicode.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -20,9 +20,6 @@ int SequenceLength(unsigned char lead) {
 }
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
-
-// The word-at-a-time copies below lay units out in memory order.
-constexpr bool IS_LITTLE_ENDIAN = std::endian::native == std::endian::little;
 
 // Whether every unit is below 0x80, tested eight bytes at a time: texts are mostly ASCII.
 template <typename Unit>
@@ -110,19 +107,8 @@ std::string ToUtf8(std::u32string_view text) {
 // the bytes' length, which is then cut to size; ASCII, the common case, skips the decoder.
 std::u16string ToUtf16(std::string_view utf8) {
   std::u16string out(utf8.size(), u'\0');
-  if (IsAscii(utf8)) {  // one unit a byte
-    const char* from = utf8.data();
-    char16_t* to = out.data();
-    const size_t n = utf8.size();
-    size_t i = 0;
-    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four bytes spread into four units at a time
-      uint32_t bytes;
-      std::memcpy(&bytes, from + i, 4);
-      uint64_t units = (bytes & 0xFFu) | (uint64_t{bytes & 0xFF00u} << 8) | (uint64_t{bytes & 0xFF0000u} << 16) |
-                       (uint64_t{bytes & 0xFF000000u} << 24);
-      std::memcpy(to + i, &units, 8);
-    }
-    for (; i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
+  if (IsAscii(utf8)) {  // one unit a byte; the compiler widens the bytes many at a time
+    std::copy(utf8.begin(), utf8.end(), out.begin());
     return out;
   }
   char16_t* next = out.data();
@@ -165,20 +151,9 @@ size_t Utf8Length(char32_t code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : c
 
 // Two passes, the first for the length, so that the bytes are written without a check per byte.
 std::string ToUtf8(std::u16string_view utf16) {
-  if (IsAscii(utf16)) {  // one byte a unit
+  if (IsAscii(utf16)) {  // one byte a unit; the compiler narrows the units many at a time
     std::string out(utf16.size(), '\0');
-    const char16_t* from = utf16.data();
-    char* to = out.data();
-    const size_t n = utf16.size();
-    size_t i = 0;
-    for (; IS_LITTLE_ENDIAN && i + 4 <= n; i += 4) {  // four units gathered into four bytes at a time
-      uint64_t units;
-      std::memcpy(&units, from + i, 8);
-      uint32_t bytes = static_cast<uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
-                                             ((units >> 24) & 0xFF000000));
-      std::memcpy(to + i, &bytes, 4);
-    }
-    for (; i < n; ++i) to[i] = static_cast<char>(from[i]);
+    std::transform(utf16.begin(), utf16.end(), out.begin(), [](char16_t unit) { return static_cast<char>(unit); });
     return out;
   }
   size_t length = 0;
