@@ -174,6 +174,7 @@ void ObjectAccess::SyncSubtree(GameObject* root) {
 
 void ObjectAccess::RunStartPhase() {
   World& w = GetWorld();
+  if (w.startQueue.empty()) return;
   std::vector<Ref<Behaviour>> queue;
   queue.swap(w.startQueue);
   for (auto& ref : queue) {
@@ -217,6 +218,7 @@ void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), cons
 
 void ObjectAccess::RunScheduledCalls() {
   World& w = GetWorld();
+  if (w.calls.empty()) return;
   const int64_t now = Time::timeMicros();
   const int64_t frame = Time::frameCount();
   std::vector<ScheduledCall> due;
@@ -245,6 +247,10 @@ void ObjectAccess::RunScheduledCalls() {
 
 void ObjectAccess::RunDestroyPhase() {
   World& w = GetWorld();
+  // Most frames destroy nothing and leave no holes.
+  if (w.timedDestroys.empty() && w.destroyQueue.empty() && !w.behaviourHoles && !w.updates.holes &&
+      !w.fixedUpdates.holes && !w.lateUpdates.holes && w.graveyard.empty())
+    return;
   const int64_t now = Time::timeMicros();
   for (auto& timed : w.timedDestroys)
     if (timed.object && now >= timed.due) w.destroyQueue.push_back(timed.object);
