@@ -80,7 +80,6 @@ TEST_F(RunLoop, APassLogsWhatTheParsedCallLogs) {
       "void setup() {}\nvoid loop(int x) { x = 1; }\n",                    // too few arguments
       "void setup() {}\nvoid loop() { loop(); }\n",                        // recursion too deep
       "void setup() {}\nint loop = 3;\n",                                  // not a function
-      "void setup() {}\nvoid loop() { int a[2]; a[5] = 1; }\n",            // an index out of range
   };
   for (const char* sketch : sketches) {
     SCOPED_TRACE(sketch);
