@@ -420,8 +420,11 @@ void ObjectAccess::SetScene(GameObject* go, Scene* scene) {
 void ObjectAccess::NotifyChildrenChanged(GameObject* parent) {
   if (!parent || parent->destroying_) return;
   std::vector<Ref<Behaviour>> receivers;
-  for (auto& c : parent->components_)
+  const Component* transform = parent->transform();  // never a behaviour: no cast for it
+  for (auto& c : parent->components_) {
+    if (c.get() == transform) continue;
     if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_) receivers.emplace_back(b);
+  }
   for (auto& ref : receivers)
     if (Behaviour* b = ref.Get()) Guard(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
 }
