@@ -31,7 +31,7 @@ struct RunState {
   Evaluator evaluator;
   Linker linker;
   std::shared_ptr<Environment> environment = std::make_shared<Environment>();
-  // "loop()" is parsed once per run; every pass evaluates the same program.
+  // "loop()" is parsed once per run; every pass that does not apply the function evaluates it.
   std::shared_ptr<Program> loopProgram;
   bool sketchParsed = false;
   bool loggedError = false;
@@ -75,6 +75,19 @@ std::shared_ptr<Program> ParseIn(RunState& run, std::u16string code) {
   return std::make_shared<Program>(std::move(statements));
 }
 
+// Logs what an evaluation ended with; true when it ran without error.
+bool Report(RunState& run, const std::optional<std::string>& failure, const Object& result) {
+  if (failure) {
+    LogError(run, *failure);
+    return false;
+  }
+  if (result.IsError()) {
+    LogError(run, ToUtf8(result.AsError().message));
+    return false;
+  }
+  return true;
+}
+
 engine::Task<bool> EvaluateIn(std::shared_ptr<RunState> run, std::shared_ptr<Program> program) {
   std::optional<std::string> failure;
   Object result;
@@ -83,34 +96,41 @@ engine::Task<bool> EvaluateIn(std::shared_ptr<RunState> run, std::shared_ptr<Pro
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (failure) {
-    LogError(*run, *failure);
-    co_return false;
-  }
-  if (result.IsError()) {
-    LogError(*run, ToUtf8(result.AsError().message));
-    co_return false;
-  }
-  co_return true;
+  co_return Report(*run, failure, result);
 }
 
-engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code, bool isLoop = false) {
-  std::shared_ptr<Program> program;
-  if (isLoop && run->loopProgram) {
-    program = run->loopProgram;
-  } else {
-    program = ParseIn(*run, std::move(code));
-    if (!program) co_return false;
-    if (isLoop) run->loopProgram = program;
-  }
+engine::Task<bool> RunCodeIn(std::shared_ptr<RunState> run, std::u16string code) {
+  std::shared_ptr<Program> program = ParseIn(*run, std::move(code));
+  if (!program) co_return false;
   co_return co_await EvaluateIn(std::move(run), std::move(program));
 }
 
+// One pass of "loop()" in the run's scope, awaited inline (no task of its own per pass). While
+// "loop" names a sketch function, the pass applies it as the call would, without walking the
+// parsed call again; anything else takes the parsed "loop()", which reports what the call would.
 engine::Task<> Loop(std::shared_ptr<RunState> run) {
   const std::shared_ptr<Stopper> stopper = run->stopper;
+  const Symbol loopName = Symbol::Intern(u"loop");
   while (!stopper->shouldStop) {
     co_await engine::WaitFor(SimulationBase::LOOP_WAIT_MS, engine::DelayType::DELTA_TIME);
-    co_await RunCodeIn(run, u"loop()", true);
+    if (stopper->shouldStop) break;  // paused during the wait: the pass would do nothing
+    if (!run->loopProgram) {
+      run->loopProgram = ParseIn(*run, u"loop()");
+      if (!run->loopProgram) continue;
+    }
+    std::optional<std::string> failure;
+    Object result;
+    try {
+      Object function = run->environment->Get(loopName);
+      if (function.GetType() == ObjectType::FUNCTION_OBJ) {
+        result = co_await run->evaluator.ApplyFunction(std::move(function), {});
+      } else {
+        result = co_await run->evaluator.Evaluate(run->loopProgram.get(), run->environment);
+      }
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    Report(*run, failure, result);
   }
 }
 

@@ -66,9 +66,8 @@ std::string CommandFrame::Real(double value) {
 }
 
 void CommandFrame::FlushLog() {
-  const std::vector<engine::LogCapture::Line> lines = capture_.Lines();
+  const std::vector<engine::LogCapture::Line> lines = capture_.TakeLines();
   if (lines.empty()) return;  // the frames that log nothing write and flush nothing
-  capture_.Clear();
   if (IsFinished()) return;
   for (size_t k = 0; k < lines.size(); ++k) {
     const engine::LogCapture::Line& line = lines[k];

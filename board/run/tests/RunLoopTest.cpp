@@ -72,6 +72,29 @@ TEST_F(RunLoop, MissingLoopIsLoggedOncePerSecondWithTheRepeatsCounted) {
   for (size_t k = 1; k < texts.size(); ++k) EXPECT_EQ(texts[k], "identifier not found: loop (repeated 50 times)");
 }
 
+// A pass applies the sketch's loop function in place; what it logs is what evaluating the parsed call
+// "loop()" logs (RunCode, the first text of a fresh run, so no repeat is held back).
+TEST_F(RunLoop, APassLogsWhatTheParsedCallLogs) {
+  const char* sketches[] = {
+      "void setup() {}\nvoid loop() { nothing(); }\n",                     // a failure inside
+      "void setup() {}\nvoid loop(int x) { x = 1; }\n",                    // too few arguments
+      "void setup() {}\nvoid loop() { loop(); }\n",                        // recursion too deep
+      "void setup() {}\nint loop = 3;\n",                                  // not a function
+  };
+  for (const char* sketch : sketches) {
+    SCOPED_TRACE(sketch);
+    Run(sketch);
+    log.Clear();
+    Frames(1);
+    const std::vector<std::string> pass = log.Texts();
+    ASSERT_EQ(pass.size(), 1u) << ::testing::PrintToString(pass);
+    Run(sketch);
+    log.Clear();
+    SimulationBase::RunCode(u"loop()").Forget();
+    EXPECT_EQ(log.Texts(), pass);
+  }
+}
+
 TEST(RepeatLimitedLogTest, DistinctTextsEachLogAndARepeatAfterQuietStillCounts) {
   engine::Loop::Reset();
   engine::LogCapture log;

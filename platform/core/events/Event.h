@@ -54,6 +54,12 @@ class Event {
   }
 
   void Invoke(A... args) const {
+    if (entries_.empty()) return;
+    if (entries_.size() == 1) {  // the common case, without copying the list
+      const std::shared_ptr<Entry> only = entries_.front();
+      if (only->alive) Guard([&] { only->fn(args...); }, "event listener");
+      return;
+    }
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {
       if (e->alive) Guard([&] { e->fn(args...); }, "event listener");

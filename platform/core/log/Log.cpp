@@ -151,6 +151,13 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
   return lines_;
 }
 
+std::vector<LogCapture::Line> LogCapture::TakeLines() {
+  std::vector<Line> lines;
+  std::lock_guard lock(mutex_);
+  lines.swap(lines_);
+  return lines;
+}
+
 std::vector<std::string> LogCapture::Texts() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> texts;

@@ -48,6 +48,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<Line> Lines() const;
+  // The lines so far, which the capture then no longer holds (Lines and Clear at once).
+  std::vector<Line> TakeLines();
   std::vector<std::string> Texts() const;
   bool Contains(std::string_view fragment) const;
   size_t Count(LogLevel level) const;

@@ -108,7 +108,14 @@ void RunHandlers(PhaseHandlers& phase) {
   // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
   for (size_t i = 0; i < phase.handlers.size(); ++i) {
     if (phase.handlers[i].removed) continue;
-    Guard(phase.handlers[i].handler, "frame phase");
+    // Guard's own rule, without the call through it: a frame runs a dozen handlers.
+    try {
+      phase.handlers[i].handler();
+    } catch (const std::exception& e) {
+      Log::Exception(e, "frame phase");
+    } catch (...) {
+      Log::Error("Unknown exception in frame phase");
+    }
   }
   phase.running = false;
   for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));

@@ -174,6 +174,7 @@ void ObjectAccess::SyncSubtree(GameObject* root) {
 
 void ObjectAccess::RunStartPhase() {
   World& w = GetWorld();
+  if (w.startQueue.empty()) return;
   std::vector<Ref<Behaviour>> queue;
   queue.swap(w.startQueue);
   for (auto& ref : queue) {
@@ -217,6 +218,7 @@ void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), cons
 
 void ObjectAccess::RunScheduledCalls() {
   World& w = GetWorld();
+  if (w.calls.empty()) return;
   const int64_t now = Time::timeMicros();
   const int64_t frame = Time::frameCount();
   std::vector<ScheduledCall> due;
@@ -245,6 +247,10 @@ void ObjectAccess::RunScheduledCalls() {
 
 void ObjectAccess::RunDestroyPhase() {
   World& w = GetWorld();
+  // Most frames destroy nothing and leave no holes.
+  if (w.timedDestroys.empty() && w.destroyQueue.empty() && !w.behaviourHoles && !w.updates.holes &&
+      !w.fixedUpdates.holes && !w.lateUpdates.holes && w.graveyard.empty())
+    return;
   const int64_t now = Time::timeMicros();
   for (auto& timed : w.timedDestroys)
     if (timed.object && now >= timed.due) w.destroyQueue.push_back(timed.object);
@@ -414,8 +420,11 @@ void ObjectAccess::SetScene(GameObject* go, Scene* scene) {
 void ObjectAccess::NotifyChildrenChanged(GameObject* parent) {
   if (!parent || parent->destroying_) return;
   std::vector<Ref<Behaviour>> receivers;
-  for (auto& c : parent->components_)
+  const Component* transform = parent->transform();  // never a behaviour: no cast for it
+  for (auto& c : parent->components_) {
+    if (c.get() == transform) continue;
     if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_) receivers.emplace_back(b);
+  }
   for (auto& ref : receivers)
     if (Behaviour* b = ref.Get()) Guard(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
 }

@@ -128,6 +128,7 @@ void Compact() {
 template <class Pick>
 void RunPass(const Pick& pick) {
   SchedulerState& s = State();
+  if (s.entries.empty()) return;
   ++s.passDepth;
   const size_t count = s.entries.size();
   for (size_t i = 0; i < count; ++i) {

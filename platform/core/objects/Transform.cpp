@@ -98,9 +98,10 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, last);
   const int current = GetSiblingIndex();
   if (index == current) return;
-  auto owned = std::move(siblings[static_cast<size_t>(current)]);
-  siblings.erase(siblings.begin() + current);
-  siblings.insert(siblings.begin() + index, std::move(owned));
+  // Moved along by swaps, which leave every other sibling in its order: no erase and insert, each of
+  // which would shift the whole tail (a terminal of 500 lines recycles its first line at every print).
+  for (int i = current; i < index; ++i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) + 1]);
+  for (int i = current; i > index; --i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) - 1]);
   ObjectAccess::NotifyChildrenChanged(go->parent_);
 }
 

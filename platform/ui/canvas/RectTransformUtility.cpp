@@ -36,8 +36,10 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 worl
 std::array<Vector3, 4> RectTransformUtility::GetWorldCorners(const RectTransform* rect) {
   if (!rect) return {};
   const Rect r = rect->rect();
-  return {rect->TransformPoint(Vector3(r.xMin(), r.yMin(), 0)), rect->TransformPoint(Vector3(r.xMin(), r.yMax(), 0)),
-          rect->TransformPoint(Vector3(r.xMax(), r.yMax(), 0)), rect->TransformPoint(Vector3(r.xMax(), r.yMin(), 0))};
+  // One walk up the tree for the four corners.
+  const Matrix4x4 world = rect->localToWorldMatrix();
+  return {world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
+          world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
 }
 
 }  // namespace engine

@@ -54,8 +54,9 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   const RectTransform* view = ViewRect();
   if (!c || !view) return {};
   Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+  const Matrix4x4 toView = view->worldToLocalMatrix();
   for (const Vector3& corner : RectTransformUtility::GetWorldCorners(c)) {
-    const Vector2 p(view->InverseTransformPoint(corner));
+    const Vector2 p(toView.MultiplyPoint3x4(corner));
     b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
   }
