@@ -377,15 +377,18 @@ TEST(Content, EveryStaticTextShowsAKey) {
   EXPECT_TRUE(faults.lines.empty()) << faults.Report();
 }
 
-// Keys that content names outside templates: the mascot dialogues' messages.
-void DataKeys(const Json& j, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+// Keys that content names in other fields: the mascot dialogues' messages, a part's label and a circuit
+// part's wiring hint (code shows their texts).
+void DataKeys(const Json& j, const std::set<std::string>& fields, const std::string& file,
+              std::vector<std::pair<std::string, std::string>>& out) {
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "message" && it->is_string()) out.emplace_back(file, it->get<std::string>());
-      DataKeys(*it, file, out);
+      if (fields.count(it.key()) && it->is_string() && !it->get<std::string>().empty())
+        out.emplace_back(file, it->get<std::string>());
+      DataKeys(*it, fields, file, out);
     }
   } else if (j.is_array()) {
-    for (const Json& v : j) DataKeys(v, file, out);
+    for (const Json& v : j) DataKeys(v, fields, file, out);
   }
 }
 
@@ -403,11 +406,14 @@ TEST(Content, EveryKeyHasItsKoreanAndEnglishText) {
       const std::string term = TermOf(node);
       if (!Blank(term)) check(tree.file, path, term);
     });
+  static const std::set<std::string> keyFields = {"circuitDescription", "localizeKey"};
   for (const Entry& e : Catalogue()) {
-    if (e.type != "Dialogue") continue;
+    if (e.file.size() < 5 || e.file.compare(e.file.size() - 5, 5, ".json") != 0) continue;
     std::vector<std::pair<std::string, std::string>> keys;
-    DataKeys(Json::parse(ReadFile(AssetsDir() / e.file), nullptr, false), e.file, keys);
-    for (const auto& [file, key] : keys) check(file, "message", key);
+    const Json data = Json::parse(ReadFile(AssetsDir() / e.file), nullptr, false);
+    DataKeys(data, keyFields, e.file, keys);
+    if (e.type == "Dialogue") DataKeys(data, {"message"}, e.file, keys);
+    for (const auto& [file, key] : keys) check(file, "a named key", key);
   }
   for (const std::string& key : pack.repeated) faults.Add("Data/Common/LanguagePack.csv", key, "has more than one row");
   for (const auto& [key, texts] : pack.texts) {
