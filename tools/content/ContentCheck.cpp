@@ -152,7 +152,7 @@ const Kind& KindOf(const std::string& type) {
     kind.text = dynamic_cast<engine::Text*>(p) != nullptr;
     kind.image = dynamic_cast<engine::Graphic*>(p) != nullptr && !kind.text;
     kind.localize = dynamic_cast<engine::Localize*>(p) != nullptr;
-    kind.keepForLayout = kind.selectable || dynamic_cast<engine::Graphic*>(p) || dynamic_cast<engine::Canvas*>(p) ||
+    kind.keepForLayout = kind.interactive || dynamic_cast<engine::Graphic*>(p) || dynamic_cast<engine::Canvas*>(p) ||
                          dynamic_cast<engine::CanvasScaler*>(p) || dynamic_cast<engine::CanvasGroup*>(p) ||
                          dynamic_cast<engine::LayoutGroup*>(p) || dynamic_cast<engine::LayoutElement*>(p) ||
                          dynamic_cast<engine::ContentSizeFitter*>(p) || dynamic_cast<engine::AspectRatioFitter*>(p) ||
@@ -516,6 +516,56 @@ bool Overlay(engine::Transform* hit, engine::Transform* root, const ScreenSize& 
   return false;
 }
 
+// A part of the screen that code shows later (a panel or a popup window inactive in the template): shown
+// alone, its own widgets share no rect and none covers another of them. What lies outside it may cover
+// it by design (the panel it replaces), so only covers from inside count.
+void CheckShownLater(const Tree& tree, engine::Transform* part, engine::Transform* root, const ScreenSize& screen,
+                     Faults& faults) {
+  part->gameObject()->SetActive(true);
+  engine::Loop::RunFrames(1);
+  engine::Canvas::ForceUpdateCanvases();
+  std::vector<std::pair<engine::GameObject*, std::string>> widgets;
+  Interactive(part, widgets);
+  const std::string where = " when \"" + PathOf(part, root) + "\" shows, at the " + screen.name;
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    engine::GameObject* go = widgets[i].first;
+    if (InScrolledContent(go->transform())) continue;
+    const engine::Rect rect = ScreenRect(go);
+    if (rect.width >= screen.width * 0.95f && rect.height >= screen.height * 0.95f) continue;
+    const std::string path = PathOf(go->transform(), root);
+    for (size_t k = i + 1; k < widgets.size(); ++k) {
+      engine::GameObject* other = widgets[k].first;
+      if (other->transform()->IsChildOf(go->transform()) || go->transform()->IsChildOf(other->transform())) continue;
+      if (SameRect(rect, ScreenRect(other)))
+        faults.Add(tree.file, path, widgets[i].second + " shares its rect with \"" + PathOf(other->transform(), root) + "\"" + where);
+    }
+    std::optional<engine::Vector2> centre = engine::ui::ScreenCentre(go);
+    if (auto* slider = go->GetComponent<engine::Slider>(); slider && slider->handleRect)
+      if (std::optional<engine::Vector2> handle = engine::ui::ScreenCentre(slider->handleRect->gameObject())) centre = handle;
+    if (!centre) continue;
+    engine::PointerEventData probe;
+    probe.position = *centre;
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::current()->RaycastAll(probe, hits);
+    engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    if (top && top->transform()->IsChildOf(part) && !top->transform()->IsChildOf(go->transform()) &&
+        !Overlay(top->transform(), part, screen))
+      faults.Add(tree.file, path, widgets[i].second + " is covered by \"" + PathOf(top->transform(), root) + "\"" + where);
+  }
+  part->gameObject()->SetActive(false);
+}
+
+// The inactive objects right below active ones.
+void ShownLater(engine::Transform* t, std::vector<engine::Transform*>& out) {
+  for (int i = 0; i < t->childCount(); ++i) {
+    engine::Transform* child = t->GetChild(i);
+    if (!child->gameObject()->activeSelf())
+      out.push_back(child);
+    else
+      ShownLater(child, out);
+  }
+}
+
 void CheckLayout(const Tree& tree, const Json& root, const ScreenSize& screen, Faults& faults) {
   engine::Loop::Reset();
   engine::Screen::SetResolution(screen.width, screen.height);
@@ -565,7 +615,9 @@ void CheckLayout(const Tree& tree, const Json& root, const ScreenSize& screen, F
       if (SameRect(ScreenRect(go), ScreenRect(other)))
         faults.Add(tree.file, path, widgets[i].second + " shares its rect with \"" + PathOf(other->transform(), made->transform()) + "\"" + where);
     }
-  }
+  }  std::vector<engine::Transform*> later;
+  ShownLater(made->transform(), later);
+  for (engine::Transform* part : later) CheckShownLater(tree, part, made->transform(), screen, faults);
 }
 
 TEST(Content, EveryInteractiveWidgetCanBeTappedAtBothScreens) {
