@@ -516,43 +516,53 @@ bool Overlay(engine::Transform* hit, engine::Transform* root, const ScreenSize& 
   return false;
 }
 
-// A part of the screen that code shows later (a panel or a popup window inactive in the template): shown
-// alone, its own widgets share no rect and none covers another of them. What lies outside it may cover
-// it by design (the panel it replaces), so only covers from inside count.
-void CheckShownLater(const Tree& tree, engine::Transform* part, engine::Transform* root, const ScreenSize& screen,
-                     Faults& faults) {
-  part->gameObject()->SetActive(true);
-  engine::Loop::RunFrames(1);
-  engine::Canvas::ForceUpdateCanvases();
+// The active widgets below scope, measured where they show. For the whole screen (part null) each must
+// lie on the screen, have something at its centre and be covered only by a screen-wide layer. For a part
+// that code shows later (a panel or a popup window inactive in the template), shown alone, only a cover
+// from inside the part counts: what lies outside may cover it by design (the panel it replaces).
+// In both, no two of them share a rect.
+void CheckWidgets(const Tree& tree, engine::Transform* scope, engine::Transform* part, engine::Transform* root,
+                  const ScreenSize& screen, Faults& faults) {
   std::vector<std::pair<engine::GameObject*, std::string>> widgets;
-  Interactive(part, widgets);
-  const std::string where = " when \"" + PathOf(part, root) + "\" shows, at the " + screen.name;
+  Interactive(scope, widgets);
+  const std::string where = (part ? " when \"" + PathOf(part, root) + "\" shows," : std::string()) + " at the " + screen.name;
   for (size_t i = 0; i < widgets.size(); ++i) {
     engine::GameObject* go = widgets[i].first;
+    const std::string path = PathOf(go->transform(), root);
+    std::optional<engine::Vector2> centre = engine::ui::ScreenCentre(go);
+    if (!part && !centre) continue;
     if (InScrolledContent(go->transform())) continue;
     const engine::Rect rect = ScreenRect(go);
+    // A closed drawer or a toast before it slides in lies wholly off the screen: nobody sees it.
+    if (!part && (rect.xMax() <= 0 || rect.yMax() <= 0 || rect.xMin() >= screen.width || rect.yMin() >= screen.height)) continue;
+    // A popup's blocker and a page's background take the taps beside the window; the window is on top.
     if (rect.width >= screen.width * 0.95f && rect.height >= screen.height * 0.95f) continue;
-    const std::string path = PathOf(go->transform(), root);
     for (size_t k = i + 1; k < widgets.size(); ++k) {
       engine::GameObject* other = widgets[k].first;
       if (other->transform()->IsChildOf(go->transform()) || go->transform()->IsChildOf(other->transform())) continue;
       if (SameRect(rect, ScreenRect(other)))
         faults.Add(tree.file, path, widgets[i].second + " shares its rect with \"" + PathOf(other->transform(), root) + "\"" + where);
     }
-    std::optional<engine::Vector2> centre = engine::ui::ScreenCentre(go);
+    // A slider is dragged by its handle.
     if (auto* slider = go->GetComponent<engine::Slider>(); slider && slider->handleRect)
       if (std::optional<engine::Vector2> handle = engine::ui::ScreenCentre(slider->handleRect->gameObject())) centre = handle;
     if (!centre) continue;
+    if (!part && (centre->x < 0 || centre->y < 0 || centre->x > screen.width || centre->y > screen.height)) {
+      faults.Add(tree.file, path, widgets[i].second + " is cut by the screen's edge" + where);
+      continue;
+    }
     engine::PointerEventData probe;
     probe.position = *centre;
     std::vector<engine::RaycastResult> hits;
     engine::EventSystem::current()->RaycastAll(probe, hits);
     engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
-    if (top && top->transform()->IsChildOf(part) && !top->transform()->IsChildOf(go->transform()) &&
-        !Overlay(top->transform(), part, screen))
+    if (!top) {
+      if (!part) faults.Add(tree.file, path, widgets[i].second + " has nothing to tap at its centre" + where);
+    } else if (!top->transform()->IsChildOf(go->transform()) && (!part || top->transform()->IsChildOf(part)) &&
+               !Overlay(top->transform(), part ? part : root, screen)) {
       faults.Add(tree.file, path, widgets[i].second + " is covered by \"" + PathOf(top->transform(), root) + "\"" + where);
+    }
   }
-  part->gameObject()->SetActive(false);
 }
 
 // The inactive objects right below active ones.
@@ -578,46 +588,17 @@ void CheckLayout(const Tree& tree, const Json& root, const ScreenSize& screen, F
   engine::GameObject* made = engine::Instantiate(copy, canvas->transform());
   engine::Loop::RunFrames(2);
   engine::Canvas::ForceUpdateCanvases();
+  CheckWidgets(tree, made->transform(), nullptr, made->transform(), screen, faults);
 
-  std::vector<std::pair<engine::GameObject*, std::string>> widgets;
-  Interactive(made->transform(), widgets);
-  const std::string where = std::string(" at the ") + screen.name;
-  for (size_t i = 0; i < widgets.size(); ++i) {
-    engine::GameObject* go = widgets[i].first;
-    const std::string path = PathOf(go->transform(), made->transform());
-    std::optional<engine::Vector2> centre = engine::ui::ScreenCentre(go);
-    if (!centre) continue;
-    if (InScrolledContent(go->transform())) continue;
-    const engine::Rect rect = ScreenRect(go);
-    // A closed drawer or a toast before it slides in lies wholly off the screen: nobody sees it.
-    if (rect.xMax() <= 0 || rect.yMax() <= 0 || rect.xMin() >= screen.width || rect.yMin() >= screen.height) continue;
-    // A popup's blocker and a page's background take the taps beside the window; the window is on top.
-    if (rect.width >= screen.width * 0.95f && rect.height >= screen.height * 0.95f) continue;
-    // A slider is dragged by its handle.
-    if (auto* slider = go->GetComponent<engine::Slider>(); slider && slider->handleRect)
-      if (std::optional<engine::Vector2> handle = engine::ui::ScreenCentre(slider->handleRect->gameObject())) centre = handle;
-    if (centre->x < 0 || centre->y < 0 || centre->x > screen.width || centre->y > screen.height) {
-      faults.Add(tree.file, path, widgets[i].second + " is cut by the screen's edge" + where);
-      continue;
-    }
-    engine::PointerEventData probe;
-    probe.position = *centre;
-    std::vector<engine::RaycastResult> hits;
-    engine::EventSystem::current()->RaycastAll(probe, hits);
-    engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
-    if (!top)
-      faults.Add(tree.file, path, widgets[i].second + " has nothing to tap at its centre" + where);
-    else if (!top->transform()->IsChildOf(go->transform()) && !Overlay(top->transform(), made->transform(), screen))
-      faults.Add(tree.file, path, widgets[i].second + " is covered by \"" + PathOf(top->transform(), made->transform()) + "\"" + where);
-    for (size_t k = i + 1; k < widgets.size(); ++k) {
-      engine::GameObject* other = widgets[k].first;
-      if (other->transform()->IsChildOf(go->transform()) || go->transform()->IsChildOf(other->transform())) continue;
-      if (SameRect(ScreenRect(go), ScreenRect(other)))
-        faults.Add(tree.file, path, widgets[i].second + " shares its rect with \"" + PathOf(other->transform(), made->transform()) + "\"" + where);
-    }
-  }  std::vector<engine::Transform*> later;
+  std::vector<engine::Transform*> later;
   ShownLater(made->transform(), later);
-  for (engine::Transform* part : later) CheckShownLater(tree, part, made->transform(), screen, faults);
+  for (engine::Transform* part : later) {
+    part->gameObject()->SetActive(true);
+    engine::Loop::RunFrames(1);
+    engine::Canvas::ForceUpdateCanvases();
+    CheckWidgets(tree, part, part, made->transform(), screen, faults);
+    part->gameObject()->SetActive(false);
+  }
 }
 
 TEST(Content, EveryInteractiveWidgetCanBeTappedAtBothScreens) {
