@@ -1,6 +1,7 @@
-// Every engine component that a template or scene names: including each header registers its types under their template names
-// (KIVO_COMPONENT). A program that links the library statically calls RegisterEngineComponents(), which pulls this
-// unit, and with it every registration, into the program; in a shared library they register at load.
+// Every engine component that a template, scene or model names, registered here under its template name
+// rather than in its header, so that a unit which includes the header builds no registration. A program
+// that links the library statically calls RegisterEngineComponents(), which pulls this unit, and those of the
+// libraries it stands on, into the program; in a shared library they register at load.
 #include "platform/Components.h"
 
 #include "platform/anim/Animator.h"
@@ -29,9 +30,69 @@
 #include "platform/world/physics/Rigidbody.h"
 #include "platform/world/physics2d/Collider2D.h"
 #include "platform/world/pointer/PhysicsRaycaster.h"
+#include "platform/anim/AnimatorController.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {}
 
+}  // namespace engine
+
+// Each type under the name that templates, scenes and models give it.
+namespace engine {
+KIVO_COMPONENT(Animator);
+KIVO_DATA_ASSET(AnimatorController);
+KIVO_COMPONENT(Camera);
+KIVO_COMPONENT(AudioSource);
+KIVO_COMPONENT(AudioHighPassFilter);
+KIVO_COMPONENT(Localize);
+KIVO_COMPONENT(MeshRenderer);
+KIVO_COMPONENT(SpriteRenderer);
+KIVO_COMPONENT(LineRenderer);
+KIVO_COMPONENT(Light);
+KIVO_COMPONENT(TextMesh3D);
+KIVO_COMPONENT(Outline);
+KIVO_COMPONENT(VideoPlayer);
+KIVO_COMPONENT(ToggleAnimation);
+KIVO_METHOD(ToggleAnimation, Play);
+KIVO_COMPONENT(Canvas);
+KIVO_COMPONENT(CanvasScaler);
+KIVO_COMPONENT(CanvasGroup);
+KIVO_COMPONENT(LayoutElement);
+KIVO_COMPONENT(HorizontalLayoutGroup);
+KIVO_COMPONENT(VerticalLayoutGroup);
+KIVO_COMPONENT(GridLayoutGroup);
+KIVO_COMPONENT(ContentSizeFitter);
+KIVO_COMPONENT(AspectRatioFitter);
+KIVO_COMPONENT(EventSystem);
+KIVO_COMPONENT(Image);
+KIVO_COMPONENT(RawImage);
+KIVO_COMPONENT(RoundedImage);
+KIVO_COMPONENT(DropShadow);
+KIVO_COMPONENT(Mask);
+KIVO_COMPONENT(Text);
+KIVO_COMPONENT(Button);
+KIVO_COMPONENT(Dropdown);
+KIVO_COMPONENT(InputField);
+KIVO_COMPONENT(ScrollRect);
+KIVO_COMPONENT(Scrollbar);
+KIVO_COMPONENT(Selectable);
+KIVO_COMPONENT(Slider);
+KIVO_COMPONENT(Toggle);
+KIVO_COMPONENT(ToggleGroup);
+}  // namespace engine
+
+namespace engine::web {
+KIVO_COMPONENT(WebView);
+}  // namespace engine::web
+
+namespace engine {
+KIVO_COMPONENT(BoxCollider);
+KIVO_COMPONENT(SphereCollider);
+KIVO_COMPONENT(Rigidbody);
+KIVO_COMPONENT(ConstantForce);
+KIVO_COMPONENT(BoxCollider2D);
+KIVO_COMPONENT(CircleCollider2D);
+KIVO_COMPONENT(EdgeCollider2D);
+KIVO_COMPONENT(PhysicsRaycaster);
 }  // namespace engine

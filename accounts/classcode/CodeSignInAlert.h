@@ -61,8 +61,4 @@ class Controller_CodeSignInAlert : public Controller {
   bool isJoining = false;
 };
 
-KIVO_COMPONENT(Popup_CodeSignInAlert);
-KIVO_COMPONENT(Model_CodeSignInAlert);
-KIVO_COMPONENT(Controller_CodeSignInAlert);
-
 }  // namespace KIVO

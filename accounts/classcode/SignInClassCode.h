@@ -49,8 +49,4 @@ class Controller_SignInClassCode : public Controller {
   bool isChecking = false;
 };
 
-KIVO_COMPONENT(Page_SignInClassCode);
-KIVO_COMPONENT(Model_SignInClassCode);
-KIVO_COMPONENT(Controller_SignInClassCode);
-
 }  // namespace KIVO

@@ -87,8 +87,4 @@ class Controller_EnterClassCode : public Controller {
   bool isJoining = false;
 };
 
-KIVO_COMPONENT(Popup_EnterClassCode);
-KIVO_COMPONENT(Model_EnterClassCode);
-KIVO_COMPONENT(Controller_EnterClassCode);
-
 }  // namespace KIVO

@@ -41,7 +41,4 @@ class Controller_ExitClassCode : public Controller {
   bool isLeaving = false;
 };
 
-KIVO_COMPONENT(Popup_ExitClassCode);
-KIVO_COMPONENT(Controller_ExitClassCode);
-
 }  // namespace KIVO

@@ -88,8 +88,4 @@ class Controller_LinkAccount : public Controller {
   bool isLinking = false;
 };
 
-KIVO_COMPONENT(Page_LinkAccount);
-KIVO_COMPONENT(Model_LinkAccount);
-KIVO_COMPONENT(Controller_LinkAccount);
-
 }  // namespace KIVO

@@ -112,8 +112,4 @@ class Controller_MyPage : public Controller {
   bool isLeaving = false, isDeleting = false;
 };
 
-KIVO_COMPONENT(Page_MyPage);
-KIVO_COMPONENT(Model_MyPage);
-KIVO_COMPONENT(Controller_MyPage);
-
 }  // namespace KIVO

@@ -79,8 +79,4 @@ class Controller_EmergencyNotice : public Controller, public engine::Serializabl
   EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(Popup_EmergencyNotice);
-KIVO_COMPONENT(Model_EmergencyNotice);
-KIVO_COMPONENT(Controller_EmergencyNotice);
-
 }  // namespace KIVO

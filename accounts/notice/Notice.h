@@ -89,8 +89,4 @@ class Controller_Notice : public Controller {
   int openCount_ = 0;
 };
 
-KIVO_COMPONENT(Popup_Notice);
-KIVO_COMPONENT(Model_Notice);
-KIVO_COMPONENT(Controller_Notice);
-
 }  // namespace KIVO

@@ -59,8 +59,4 @@ class Controller_FindPassword : public Controller {
   static void OnCompleteResetPassword(bool success, const std::string& message);
 };
 
-KIVO_COMPONENT(Popup_FindPassword);
-KIVO_COMPONENT(Model_FindPassword);
-KIVO_COMPONENT(Controller_FindPassword);
-
 }  // namespace KIVO

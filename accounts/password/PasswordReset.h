@@ -53,8 +53,4 @@ class Controller_PasswordReset : public Controller {
   engine::Task<> SendEmail();
 };
 
-KIVO_COMPONENT(Popup_PasswordReset);
-KIVO_COMPONENT(Model_PasswordReset);
-KIVO_COMPONENT(Controller_PasswordReset);
-
 }  // namespace KIVO

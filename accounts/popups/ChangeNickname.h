@@ -57,8 +57,4 @@ class Controller_ChangeNickname : public Controller {
   bool isSending = false;
 };
 
-KIVO_COMPONENT(Popup_ChangeNickname);
-KIVO_COMPONENT(Model_ChangeNickname);
-KIVO_COMPONENT(Controller_ChangeNickname);
-
 }  // namespace KIVO

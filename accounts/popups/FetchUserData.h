@@ -54,8 +54,4 @@ class Controller_FetchUserData : public Controller {
   LoginStatusCallback onSignedIn;
 };
 
-KIVO_COMPONENT(Popup_FetchUserData);
-KIVO_COMPONENT(Model_FetchUserData);
-KIVO_COMPONENT(Controller_FetchUserData);
-
 }  // namespace KIVO

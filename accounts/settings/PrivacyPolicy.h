@@ -33,7 +33,4 @@ class Controller_PrivacyPolicy : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Page_PrivacyPolicy);
-KIVO_COMPONENT(Controller_PrivacyPolicy);
-
 }  // namespace KIVO

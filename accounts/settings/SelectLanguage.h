@@ -46,7 +46,4 @@ class Controller_SelectLanguage : public Controller {
   static std::string LanguageNameOf(std::string_view current);
 };
 
-KIVO_COMPONENT(Popup_SelectLanguage);
-KIVO_COMPONENT(Controller_SelectLanguage);
-
 }  // namespace KIVO

@@ -41,7 +41,4 @@ class Controller_Setting : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Page_Setting);
-KIVO_COMPONENT(Controller_Setting);
-
 }  // namespace KIVO

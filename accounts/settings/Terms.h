@@ -46,8 +46,4 @@ class Controller_Terms : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_Terms);
-KIVO_COMPONENT(Model_Terms);
-KIVO_COMPONENT(Controller_Terms);
-
 }  // namespace KIVO

@@ -65,8 +65,4 @@ class Controller_SnsSignInAlert : public Controller {
   static void OnUserDataLoaded(Enum::LOGIN_STATUS_CODE code);
 };
 
-KIVO_COMPONENT(Popup_SnsSignInAlert);
-KIVO_COMPONENT(Model_SnsSignInAlert);
-KIVO_COMPONENT(Controller_SnsSignInAlert);
-
 }  // namespace KIVO

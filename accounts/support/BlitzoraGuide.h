@@ -30,7 +30,4 @@ class Controller_BlitzoraGuide : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_BlitzoraGuide);
-KIVO_COMPONENT(Controller_BlitzoraGuide);
-
 }  // namespace KIVO

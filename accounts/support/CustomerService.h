@@ -37,7 +37,4 @@ class Controller_CustomerService : public Controller {
   static std::string MailAddress();
 };
 
-KIVO_COMPONENT(Page_CustomerService);
-KIVO_COMPONENT(Controller_CustomerService);
-
 }  // namespace KIVO

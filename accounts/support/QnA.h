@@ -43,7 +43,4 @@ class Controller_QnA : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_QnA);
-KIVO_COMPONENT(Controller_QnA);
-
 }  // namespace KIVO

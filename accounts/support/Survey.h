@@ -67,8 +67,4 @@ class Controller_Survey : public Controller {
   void OnClickClose();
 };
 
-KIVO_COMPONENT(Popup_Survey);
-KIVO_COMPONENT(Model_Survey);
-KIVO_COMPONENT(Controller_Survey);
-
 }  // namespace KIVO

@@ -74,6 +74,4 @@ class Controller_AppTitle : public Controller {
   std::string socialEmail, socialProvider;
 };
 
-KIVO_COMPONENT(Controller_AppTitle);
-
 }  // namespace KIVO

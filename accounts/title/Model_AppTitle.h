@@ -80,6 +80,4 @@ class Model_AppTitle : public Model {
   static std::string TrimmedClassCode(const std::string& typed);
 };
 
-KIVO_COMPONENT(Model_AppTitle);
-
 }  // namespace KIVO

@@ -115,6 +115,4 @@ class Page_AppTitle : public Frame {
   }
 };
 
-KIVO_COMPONENT(Page_AppTitle);
-
 }  // namespace KIVO

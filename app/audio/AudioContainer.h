@@ -23,6 +23,5 @@ class AudioContainer : public engine::Serializable {
   // Only a container made empty (before the first load) has neither table.
   bool HasTables() const { return !bgmClip.map.empty() || !sfxClip.map.empty(); }
 };
-KIVO_DATA_ASSET(AudioContainer);
 
 }  // namespace AudioBase

@@ -82,6 +82,4 @@ class AudioManager : public SingletonMono<AudioManager> {
   engine::Task<> loadingClips_;
 };
 
-KIVO_COMPONENT(AudioManager);
-
 }  // namespace KIVO

@@ -27,17 +27,11 @@ class AnalyticsManager : public SingletonMono<AnalyticsManager> {
   void SetUserId();
 };
 
-KIVO_COMPONENT(AnalyticsManager);
-
 // Two fixed events that controls in screen templates log by method name.
 class SendClickEventLog : public engine::Behaviour {
  public:
   void SendClickedInputDevice();
   void SendViewdInputDeviceTab();
 };
-
-KIVO_COMPONENT(SendClickEventLog);
-KIVO_METHOD(SendClickEventLog, SendClickedInputDevice);
-KIVO_METHOD(SendClickEventLog, SendViewdInputDeviceTab);
 
 }  // namespace KIVO

@@ -27,6 +27,4 @@ class FrameData : public engine::Serializable {
   }
 };
 
-KIVO_DATA_ASSET(FrameData);
-
 }  // namespace KIVO::Common::UI

@@ -136,6 +136,4 @@ class UIManager : public SingletonMono<UIManager> {
   int dragThreshold_ = 0;
 };
 
-KIVO_COMPONENT(UIManager);
-
 }  // namespace KIVO

@@ -62,6 +62,5 @@ class AppConfig : public engine::Serializable {
  private:
   void RegisterSecrets() const;
 };
-KIVO_DATA_ASSET(AppConfig);
 
 }  // namespace KIVO

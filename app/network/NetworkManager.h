@@ -38,6 +38,4 @@ class NetworkManager : public SingletonMono<NetworkManager> {
   static void TrustWebApp(const std::string& base);
 };
 
-KIVO_COMPONENT(NetworkManager);
-
 }  // namespace KIVO

@@ -38,7 +38,6 @@ class UrlList : public engine::Serializable {
     return buildType == BUILD_TYPE::PRODUCT ? product : dev;
   }
 };
-KIVO_DATA_ASSET(UrlList);
 
 // The app status: the data asset at "Data/Global/asset_appStatus". False retires this version of the
 // app: the app-start page asks the user to update.
@@ -48,6 +47,5 @@ class AppStatus : public engine::Serializable {
   bool IsActivated() const { return isActivated; }
   void Fields(engine::FieldVisitor& v) override { v.Field("isActivated", isActivated); }
 };
-KIVO_DATA_ASSET(AppStatus);
 
 }  // namespace KIVO

@@ -108,6 +108,4 @@ class ResourceManager : public SingletonMono<ResourceManager> {
   std::shared_ptr<engine::SceneLoadOperation> makingSceneLoad_;
 };
 
-KIVO_COMPONENT(ResourceManager);
-
 }  // namespace KIVO

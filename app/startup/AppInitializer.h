@@ -25,6 +25,4 @@ class AppInitializer : public engine::Behaviour {
   void Start() override;
 };
 
-KIVO_COMPONENT(AppInitializer);
-
 }  // namespace KIVO::Core

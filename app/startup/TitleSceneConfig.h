@@ -26,6 +26,4 @@ class TitleSceneConfig : public engine::Behaviour {
   void Awake() override;
 };
 
-KIVO_COMPONENT(TitleSceneConfig);
-
 }  // namespace KIVO::Core::Title

@@ -51,6 +51,4 @@ class UserManager : public SingletonMono<UserManager> {
   std::optional<Data::User::ClassRoom> currentClassRoom;
 };
 
-KIVO_COMPONENT(UserManager);
-
 }  // namespace KIVO

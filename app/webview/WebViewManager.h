@@ -67,6 +67,4 @@ class WebViewManager : public SingletonMono<WebViewManager> {
   std::string currentUrl_;
 };
 
-KIVO_COMPONENT(WebViewManager);
-
 }  // namespace KIVO

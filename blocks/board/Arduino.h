@@ -83,6 +83,5 @@ class Arduino : public engine::Behaviour, public engine::Serializable {
   engine::ListenerId statusListener_ = 0;
   static inline engine::FirstInstanceRegistry<Arduino> registry_;
 };
-KIVO_COMPONENT(Arduino);
 
 }  // namespace KIVO

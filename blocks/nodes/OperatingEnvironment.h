@@ -100,6 +100,5 @@ class OperatingEnvironment : public engine::Behaviour {
   float elapsedTime = 0;
   std::optional<int64_t> pendingWaitEnd_;
 };
-KIVO_COMPONENT(OperatingEnvironment);
 
 }  // namespace KIVO

@@ -48,7 +48,6 @@ class CourseState : public engine::Behaviour {
   ExecutionStatus currentExecutionStatus = ExecutionStatus::Stop;
   static inline engine::FirstInstanceRegistry<CourseState> registry_;
 };
-KIVO_COMPONENT(CourseState);
 
 struct UnitChangedEventArgs : engine::EventArgs {
   explicit UnitChangedEventArgs(int index) : CurrentUnitIndex(index) {}

@@ -77,6 +77,5 @@ class Execution : public engine::Behaviour, public engine::Serializable {
 
   static inline engine::FirstInstanceRegistry<Execution> registry_;
 };
-KIVO_COMPONENT(Execution);
 
 }  // namespace KIVO

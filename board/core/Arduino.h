@@ -139,6 +139,5 @@ class Arduino : public engine::Behaviour, public engine::Serializable {
   std::map<int, PIN_MODE> digitalPinModes_;
   engine::Stopwatch stopwatch_;
 };
-SIMULATION_COMPONENT(Arduino);
 
 }  // namespace Simulation

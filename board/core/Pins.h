@@ -59,7 +59,6 @@ class DigitalPin : public engine::Behaviour,
   engine::Ref<engine::Object> moduleObject_;  // module_ as an object of the tree, to see it go
   bool moduleIsObject_ = false;
 };
-SIMULATION_COMPONENT(DigitalPin);
 
 class PwmPin : public engine::Behaviour,
                public engine::Serializable,
@@ -81,6 +80,5 @@ class PwmPin : public engine::Behaviour,
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(PwmPin);
 
 }  // namespace Simulation

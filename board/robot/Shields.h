@@ -39,7 +39,6 @@ class AFMotor : public engine::Behaviour, public engine::Serializable, public vi
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(AFMotor);
 
 class NineOneShield : public engine::Behaviour, public engine::Serializable, public virtual IDigitalMultipleModule {
  public:
@@ -66,6 +65,5 @@ class NineOneShield : public engine::Behaviour, public engine::Serializable, pub
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(NineOneShield);
 
 }  // namespace Simulation

@@ -78,4 +78,3 @@ class SimulationBot : public engine::Behaviour, public engine::Serializable {
   float movementVelocity_ = 1.5f;
   engine::Coroutine drive_;
 };
-KIVO_COMPONENT(SimulationBot);

@@ -149,12 +149,4 @@ class Model_VoltiadUserInfo : public KIVO::Model {
   engine::Task<int> Post(std::string path);
 };
 
-KIVO_COMPONENT(Model_VoltiadMain);
-KIVO_COMPONENT(Model_VoltiadContent);
-KIVO_COMPONENT(Model_VoltiadMatch);
-KIVO_COMPONENT(Model_VoltiadSimulation);
-KIVO_COMPONENT(Model_VoltiadRankingBoard);
-KIVO_COMPONENT(Model_VoltiadCertification);
-KIVO_COMPONENT(Model_VoltiadUserInfo);
-
 }  // namespace Voltiad

@@ -107,9 +107,4 @@ class Controller_VoltiadCertificateInfo : public KIVO::Controller {
   engine::Ref<Page_VoltiadCertificateInfo> page_;
 };
 
-KIVO_COMPONENT(Page_VoltiadCertification);
-KIVO_COMPONENT(Controller_VoltiadCertification);
-KIVO_COMPONENT(Page_VoltiadCertificateInfo);
-KIVO_COMPONENT(Controller_VoltiadCertificateInfo);
-
 }  // namespace Voltiad

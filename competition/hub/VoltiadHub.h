@@ -129,11 +129,4 @@ class Controller_VoltiadContent : public KIVO::Controller {
   engine::Ref<Model_VoltiadContent> model_;
 };
 
-KIVO_COMPONENT(Page_VoltiadMain);
-KIVO_COMPONENT(Controller_VoltiadMain);
-KIVO_COMPONENT(Popup_VoltiadGuide);
-KIVO_COMPONENT(Controller_VoltiadGuide);
-KIVO_COMPONENT(Page_VoltiadContent);
-KIVO_COMPONENT(Controller_VoltiadContent);
-
 }  // namespace Voltiad

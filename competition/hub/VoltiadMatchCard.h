@@ -51,7 +51,6 @@ class VoltiadMatchCard : public engine::Behaviour, public engine::Serializable {
  private:
   std::optional<engine::ListenerId> languageListener_;
 };
-KIVO_COMPONENT(VoltiadMatchCard);
 
 class IVoltiadCardCreator {
  public:

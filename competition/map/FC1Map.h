@@ -50,6 +50,5 @@ class FC1Map : public engine::Behaviour, public engine::Serializable {
   float OwnWidth() const;
   engine::Routine InvokeMapOut();
 };
-KIVO_COMPONENT(FC1Map);
 
 }  // namespace Voltiad

@@ -31,6 +31,5 @@ class TaskCard : public engine::Behaviour, public engine::Serializable {
  private:
   bool isComplete = false;
 };
-KIVO_COMPONENT(TaskCard);
 
 }  // namespace Voltiad::Common

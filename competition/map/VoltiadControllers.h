@@ -37,7 +37,6 @@ class VoltiadModelController : public engine::Behaviour, public engine::Serializ
 
   void Fields(engine::FieldVisitor& v) override { v.Field("gmo_simulationBotTemplate", gmo_simulationBotTemplate); }
 };
-KIVO_COMPONENT(VoltiadModelController);
 
 class VoltiadTaskController : public engine::Behaviour, public engine::Serializable {
  public:
@@ -61,7 +60,6 @@ class VoltiadTaskController : public engine::Behaviour, public engine::Serializa
     v.Field("gmo_taskCard", gmo_taskCard);
   }
 };
-KIVO_COMPONENT(VoltiadTaskController);
 
 // What the acceptance rule did with a reported id.
 enum class TaskAcceptance { Respawned, Refused, Accepted, RunEnded };
@@ -101,6 +99,5 @@ class VoltiadMapController : public engine::Behaviour, public engine::Serializab
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(VoltiadMapController);
 
 }  // namespace Voltiad::Common

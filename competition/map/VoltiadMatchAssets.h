@@ -42,7 +42,6 @@ class VoltiadTaskBaseData : public engine::Serializable {
     v.Field("icon", icon);
   }
 };
-KIVO_DATA_ASSET(VoltiadTaskBaseData);
 
 struct TaskLocation {
   std::shared_ptr<VoltiadTaskBaseData> taskBase;
@@ -97,20 +96,17 @@ class VoltiadTaskGroup : public engine::Serializable {
     v.Field("taskLocations", taskLocations);
   }
 };
-KIVO_DATA_ASSET(VoltiadTaskGroup);
 
 class VoltiadMatch : public engine::Serializable {
  public:
   std::vector<std::shared_ptr<VoltiadTaskGroup>> TaskGroups;  // training: item 0; others: the drawn 0-4
   void Fields(engine::FieldVisitor& v) override { v.Field("TaskGroups", TaskGroups); }
 };
-KIVO_DATA_ASSET(VoltiadMatch);
 
 class VoltiadMatchGroup : public engine::Serializable {
  public:
   std::vector<std::shared_ptr<VoltiadMatch>> matchGroup;
   void Fields(engine::FieldVisitor& v) override { v.Field("matchGroup", matchGroup); }
 };
-KIVO_DATA_ASSET(VoltiadMatchGroup);
 
 }  // namespace Voltiad::Common

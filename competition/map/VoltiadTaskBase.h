@@ -43,6 +43,5 @@ class VoltiadTaskBase : public engine::Behaviour, public engine::Serializable {
   int baseIndex = 0;
   int mapIndex = 0;
 };
-KIVO_COMPONENT(VoltiadTaskBase);
 
 }  // namespace Voltiad::Common

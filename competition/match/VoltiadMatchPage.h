@@ -99,8 +99,4 @@ class Controller_VoltiadMatch : public KIVO::Controller {
   engine::Ref<Model_VoltiadMatch> model_;
 };
 
-KIVO_COMPONENT(MatchCard);
-KIVO_COMPONENT(Page_VoltiadMatch);
-KIVO_COMPONENT(Controller_VoltiadMatch);
-
 }  // namespace Voltiad

@@ -139,7 +139,4 @@ class Controller_VoltiadSimulation : public KIVO::Controller, public engine::Ser
   engine::ListenerId titleListener_ = 0;
 };
 
-KIVO_COMPONENT(Page_VoltiadSimulation);
-KIVO_COMPONENT(Controller_VoltiadSimulation);
-
 }  // namespace Voltiad

@@ -46,8 +46,4 @@ class Controller_VoltiadSimulationHelp : public KIVO::Controller {
   void OnClickTutorialDone();
 };
 
-KIVO_COMPONENT(Page_VoltiadSimulationHelp);
-KIVO_COMPONENT(Model_VoltiadSimulationHelp);
-KIVO_COMPONENT(Controller_VoltiadSimulationHelp);
-
 }  // namespace Voltiad

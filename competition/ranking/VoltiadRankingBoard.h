@@ -66,7 +66,4 @@ class Controller_VoltiadRankingBoard : public KIVO::Controller {
   engine::Ref<Model_VoltiadRankingBoard> model_;
 };
 
-KIVO_COMPONENT(Page_VoltiadRankingBoard);
-KIVO_COMPONENT(Controller_VoltiadRankingBoard);
-
 }  // namespace Voltiad

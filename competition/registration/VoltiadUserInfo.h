@@ -90,7 +90,4 @@ class Controller_VoltiadUserInfo : public KIVO::Controller {
   bool sending_ = false;
 };
 
-KIVO_COMPONENT(Page_VoltiadUserInfo);
-KIVO_COMPONENT(Controller_VoltiadUserInfo);
-
 }  // namespace Voltiad

@@ -55,8 +55,4 @@ class VoltiadLifeContainer : public engine::Behaviour, public engine::Serializab
   void Fields(engine::FieldVisitor&) override {}
 };
 
-KIVO_COMPONENT(VoltiadTimer);
-KIVO_COMPONENT(VoltiadLife);
-KIVO_COMPONENT(VoltiadLifeContainer);
-
 }  // namespace Voltiad

@@ -93,10 +93,4 @@ class Controller_CertificationGuide : public KIVO::Controller {
   engine::Ref<Popup_CertificationGuide> popup_;
 };
 
-KIVO_COMPONENT(Page_Certification);
-KIVO_COMPONENT(Model_Certification);
-KIVO_COMPONENT(Controller_Certification);
-KIVO_COMPONENT(Popup_CertificationGuide);
-KIVO_COMPONENT(Controller_CertificationGuide);
-
 }  // namespace LearningCourse

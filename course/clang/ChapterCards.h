@@ -123,9 +123,4 @@ class ExampleCardFactory : public ChapterCardFactory {
   void CreateCard(const std::vector<Common::CLanguageExampleProject>&, const std::vector<Common::CodingMission>&) {}
 };
 
-KIVO_COMPONENT(LessonCard);
-KIVO_COMPONENT(ExampleCard);
-KIVO_COMPONENT(LessonCardFactory);
-KIVO_COMPONENT(ExampleCardFactory);
-
 }  // namespace LearningCourse::CLanguage

@@ -56,7 +56,4 @@ class Controller_ChapterMission : public KIVO::Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_ChapterMission);
-KIVO_COMPONENT(Controller_ChapterMission);
-
 }  // namespace LearningCourse

@@ -82,7 +82,4 @@ class Controller_ChapterDetailPt : public Controller_ChapterDetail, public engin
   void OnLoadEnding() override;
 };
 
-KIVO_COMPONENT(Controller_ChapterDetail);
-KIVO_COMPONENT(Controller_ChapterDetailPt);
-
 }  // namespace LearningCourse

@@ -38,7 +38,4 @@ class Model_ChapterDetail : public KIVO::Model, public engine::Serializable {
 
 class Model_ChapterDetailPt : public Model_ChapterDetail {};
 
-KIVO_COMPONENT(Model_ChapterDetail);
-KIVO_COMPONENT(Model_ChapterDetailPt);
-
 }  // namespace LearningCourse

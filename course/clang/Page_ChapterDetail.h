@@ -46,7 +46,4 @@ class Page_ChapterDetailPt : public Page_ChapterDetail {
   void SetLastSiblingEmptyCard();
 };
 
-KIVO_COMPONENT(Page_ChapterDetail);
-KIVO_COMPONENT(Page_ChapterDetailPt);
-
 }  // namespace LearningCourse

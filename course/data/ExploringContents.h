@@ -31,6 +31,5 @@ class ExploringContents : public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(ExploringContents);
 
 }  // namespace ExploringContent::Common

@@ -47,7 +47,6 @@ class TheoryVideo : public CourseAsset {
   std::string_view Kind() const override { return "TheoryVideo"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(TheoryVideo);
 
 struct Missions {
   std::string missionTitle;
@@ -85,7 +84,6 @@ class CodingSimulation : public CourseAsset {
   std::string_view Kind() const override { return "CodingSimulation"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(CodingSimulation);
 
 class Practice : public CourseAsset {
  public:
@@ -96,7 +94,6 @@ class Practice : public CourseAsset {
   std::string_view Kind() const override { return "Practice"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(Practice);
 
 // What a C chapter lists: lessons and example projects.
 struct ChapterContentsData {
@@ -158,7 +155,6 @@ class LearningStep : public LearningCourseStep {
   std::string_view Kind() const override { return "LearningStep"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(LearningStep);
 
 // A kit-course step; the kit screens read its two strings.
 class KivoKitStep : public LearningCourseStep {
@@ -170,7 +166,6 @@ class KivoKitStep : public LearningCourseStep {
   std::string_view Kind() const override { return "KivoKitStep"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(KivoKitStep);
 
 // A C-language chapter.
 class CLanguageStep : public LearningCourseStep {
@@ -181,13 +176,11 @@ class CLanguageStep : public LearningCourseStep {
   std::string_view Kind() const override { return "CLanguageStep"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(CLanguageStep);
 
 class Certification : public LearningCourseStep {
  public:
   std::string_view Kind() const override { return "Certification"; }
 };
-KIVO_DATA_ASSET(Certification);
 
 // The course asset.
 class LearningCourse : public CourseAsset {
@@ -197,6 +190,5 @@ class LearningCourse : public CourseAsset {
   std::string_view Kind() const override { return "LearningCourse"; }
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(LearningCourse);
 
 }  // namespace LearningCourse::Common

@@ -74,6 +74,4 @@ class Model_LearningCourse : public KIVO::Model, public engine::Serializable {
   static void ToastLoadFailed(const std::string& what);
 };
 
-KIVO_COMPONENT(Model_LearningCourse);
-
 }  // namespace LearningCourse

@@ -61,6 +61,4 @@ class Controller_LearningCourse : public KIVO::Controller {
   engine::CancellationTokenSource closing_;
 };
 
-KIVO_COMPONENT(Controller_LearningCourse);
-
 }  // namespace LearningCourse

@@ -40,6 +40,4 @@ class Page_LearningCourse : public KIVO::Frame {
   void SetLastSiblingBtnViewMore();
 };
 
-KIVO_COMPONENT(Page_LearningCourse);
-
 }  // namespace LearningCourse

@@ -52,7 +52,4 @@ class OneButtonTutorialController : public KIVO::Controller {
 class SubPage_BlockCodingMissionTutorial : public OneButtonTutorialPage {};
 class Controller_BlockCodingMissionTutorial : public OneButtonTutorialController<SubPage_BlockCodingMissionTutorial> {};
 
-KIVO_COMPONENT(SubPage_BlockCodingMissionTutorial);
-KIVO_COMPONENT(Controller_BlockCodingMissionTutorial);
-
 }  // namespace LearningCourse

@@ -159,7 +159,4 @@ class Controller_CodingMission : public KIVO::Controller {
   std::vector<engine::Ref<engine::GameObject>> templatePanels_;
 };
 
-KIVO_COMPONENT(Model_CodingMission);
-KIVO_COMPONENT(Controller_CodingMission);
-
 }  // namespace LearningCourse

@@ -83,6 +83,5 @@ class Page_CodingMission : public KIVO::Frame {
   // Text area = text height + TEXT_AREA_PADDING, popup = text area + UI_PADDING, after a layout pass.
   void SetTextLengthPopup();
 };
-KIVO_COMPONENT(Page_CodingMission);
 
 }  // namespace LearningCourse

@@ -69,6 +69,4 @@ class Controller_LearningStepContents : public KIVO::Controller {
   engine::CancellationTokenSource closing_;
 };
 
-KIVO_COMPONENT(Controller_LearningStepContents);
-
 }  // namespace LearningCourse

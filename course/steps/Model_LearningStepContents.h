@@ -41,6 +41,4 @@ class Model_LearningStepContents : public KIVO::Model {
   engine::Task<> ChangeContentStateToComplete(int courseId, int stepId, std::string contentName);
 };
 
-KIVO_COMPONENT(Model_LearningStepContents);
-
 }  // namespace LearningCourse

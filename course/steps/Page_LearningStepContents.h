@@ -38,6 +38,4 @@ class Page_LearningStepContents : public KIVO::Frame {
   static std::string KitShopUrl();
 };
 
-KIVO_COMPONENT(Page_LearningStepContents);
-
 }  // namespace LearningCourse

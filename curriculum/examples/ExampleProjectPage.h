@@ -172,15 +172,4 @@ class ExampleProjectCard : public engine::Behaviour {
   void AlignOverflowText();
 };
 
-KIVO_COMPONENT(Page_ExampleProjectContent);
-KIVO_COMPONENT(Model_ExampleProjectContent);
-KIVO_COMPONENT(Controller_ExampleProjectContent);
-KIVO_COMPONENT(SubPage_Instructions);
-KIVO_COMPONENT(Model_Instructions);
-KIVO_COMPONENT(Controller_Instructions);
-KIVO_COMPONENT(SubPage_Circuit);
-KIVO_COMPONENT(Model_Circuit);
-KIVO_COMPONENT(Controller_Circuit);
-KIVO_COMPONENT(ExampleProjectCard);
-
 }  // namespace Curriculum

@@ -205,16 +205,4 @@ class Controller_GuideQuestion : public KIVO::Controller {
   engine::Ref<Model_GuideQuestion> model_;
 };
 
-KIVO_COMPONENT(Page_GuideMain);
-KIVO_COMPONENT(Controller_GuideMain);
-KIVO_COMPONENT(Page_GuideProblem);
-KIVO_COMPONENT(Model_GuideProblem);
-KIVO_COMPONENT(Controller_GuideProblem);
-KIVO_COMPONENT(Page_GuideSolution);
-KIVO_COMPONENT(Model_GuideSolution);
-KIVO_COMPONENT(Controller_GuideSolution);
-KIVO_COMPONENT(Page_GuideQuestion);
-KIVO_COMPONENT(Model_GuideQuestion);
-KIVO_COMPONENT(Controller_GuideQuestion);
-
 }  // namespace Curriculum

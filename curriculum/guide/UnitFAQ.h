@@ -68,9 +68,4 @@ class Controller_CurriculumUnitFAQ : public KIVO::Controller {
   engine::Ref<Model_CurriculumUnitFAQ> model_;
 };
 
-KIVO_COMPONENT(QnAItem);
-KIVO_COMPONENT(Page_CurriculumUnitFAQ);
-KIVO_COMPONENT(Model_CurriculumUnitFAQ);
-KIVO_COMPONENT(Controller_CurriculumUnitFAQ);
-
 }  // namespace Curriculum

@@ -63,8 +63,4 @@ class Controller_ArduinoEditor : public KIVO::Controller {
   KIVO::EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(Page_ArduinoEditor);
-KIVO_COMPONENT(Model_ArduinoEditor);
-KIVO_COMPONENT(Controller_ArduinoEditor);
-
 }  // namespace Curriculum

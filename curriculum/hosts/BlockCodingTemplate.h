@@ -95,8 +95,4 @@ class Controller_BlockCodingTemplate : public KIVO::Controller {
   KIVO::EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(SubPage_BlockCodingTemplate);
-KIVO_COMPONENT(Model_BlockCodingTemplate);
-KIVO_COMPONENT(Controller_BlockCodingTemplate);
-
 }  // namespace Curriculum

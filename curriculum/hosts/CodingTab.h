@@ -53,8 +53,4 @@ class Controller_Coding : public KIVO::Controller {
   KIVO::EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(SubPage_Coding);
-KIVO_COMPONENT(Model_Coding);
-KIVO_COMPONENT(Controller_Coding);
-
 }  // namespace Curriculum

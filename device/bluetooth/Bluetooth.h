@@ -89,6 +89,4 @@ class BluetoothManager : public engine::Behaviour {
   engine::Ref<Popup_Progress> popup_Progress;
 };
 
-KIVO_COMPONENT(BluetoothManager);
-
 }  // namespace KIVO

@@ -94,7 +94,4 @@ class Controller_SerialMonitor : public Controller {
   static std::optional<int32_t> ParseBaudRate(std::string_view label);
 };
 
-KIVO_COMPONENT(Page_SerialMonitor);
-KIVO_COMPONENT(Controller_SerialMonitor);
-
 }  // namespace KIVO

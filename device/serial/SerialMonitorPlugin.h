@@ -42,6 +42,4 @@ class SerialMonitorPlugin : public engine::Behaviour {
   std::unique_ptr<engine::usb::NativeObject> pluginInstance;
 };
 
-KIVO_COMPONENT(SerialMonitorPlugin);
-
 }  // namespace KIVO

@@ -44,6 +44,4 @@ class ArduinoSketchUploader : public engine::Behaviour {
   std::unique_ptr<engine::usb::NativeObject> cachedJavaObject;
 };
 
-KIVO_COMPONENT(ArduinoSketchUploader);
-
 }  // namespace KIVO

@@ -89,6 +89,4 @@ class CodeUploader : public engine::Behaviour, public engine::Serializable {
   engine::Ref<ArduinoSketchUploader> cachedArduinoSketchUploader;
 };
 
-KIVO_COMPONENT(CodeUploader);
-
 }  // namespace KIVO

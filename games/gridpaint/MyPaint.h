@@ -73,6 +73,5 @@ class MyPaint : public engine::Behaviour, public engine::Serializable {
   engine::ListenerId statusListener_ = 0;
   static inline engine::FirstInstanceRegistry<MyPaint> registry_;
 };
-KIVO_COMPONENT(MyPaint);
 
 }  // namespace KIVO

@@ -91,11 +91,4 @@ class BlockDropdownColor : public engine::Behaviour, public engine::Serializable
   void Fields(engine::FieldVisitor& v) override { v.Field("image", image); }
 };
 
-KIVO_COMPONENT(BlockPaintColor);
-KIVO_COMPONENT(BlockNewLine);
-KIVO_COMPONENT(BlockColCondition);
-KIVO_COMPONENT(BlockLineCondition);
-KIVO_COMPONENT(BlockDropdownColor);
-KIVO_METHOD(BlockPaintColor, SetColor);
-
 }  // namespace KIVO

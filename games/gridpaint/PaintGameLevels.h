@@ -115,9 +115,4 @@ class PaintGameSelectLevelContainer : public engine::Behaviour, public engine::S
   void Fields(engine::FieldVisitor& /*v*/) override {}
 };
 
-KIVO_COMPONENT(Unit);
-KIVO_COMPONENT(Session);
-KIVO_COMPONENT(SessionLevelController);
-KIVO_COMPONENT(PaintGameSelectLevelContainer);
-
 }  // namespace KIVO

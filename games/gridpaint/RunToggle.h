@@ -30,6 +30,5 @@ class RunToggle : public engine::Behaviour, public engine::Serializable {
   engine::ListenerId switchListener_ = 0;
   engine::ListenerId statusListener_ = 0;
 };
-KIVO_COMPONENT(RunToggle);
 
 }  // namespace KIVO

@@ -46,6 +46,4 @@ class Controller_HamburgerRankingBoard : public Controller {
   int opening_ = 0;
 };
 
-KIVO_COMPONENT(Controller_HamburgerRankingBoard);
-
 }  // namespace KIVO

@@ -61,6 +61,4 @@ class HamburgerOrder : public engine::Behaviour, public engine::Serializable, pu
   bool isSelected_ = false;
 };
 
-KIVO_COMPONENT(HamburgerOrder);
-
 }  // namespace KIVO

@@ -49,6 +49,4 @@ class HamburgerRecord : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(HamburgerRecord);
-
 }  // namespace KIVO

@@ -83,6 +83,4 @@ class Model_HamburgerGame : public Model {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-KIVO_COMPONENT(Model_HamburgerGame);
-
 }  // namespace KIVO

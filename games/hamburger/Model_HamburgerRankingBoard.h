@@ -39,6 +39,4 @@ class Model_HamburgerRankingBoard : public Model {
   std::vector<HamburgerRecordData> recordDatas_;
 };
 
-KIVO_COMPONENT(Model_HamburgerRankingBoard);
-
 }  // namespace KIVO

@@ -33,6 +33,4 @@ class Page_HamburgerRankingBoard : public Frame {
   HamburgerRecord* GetMyRecordObject() const { return myRecord.Get(); }
 };
 
-KIVO_COMPONENT(Page_HamburgerRankingBoard);
-
 }  // namespace KIVO

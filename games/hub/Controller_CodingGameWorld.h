@@ -38,6 +38,4 @@ class Controller_CodingGameWorld : public Controller {
   engine::Ref<Page_CodingGameWorld> page_;
 };
 
-KIVO_COMPONENT(Controller_CodingGameWorld);
-
 }  // namespace KIVO

@@ -41,6 +41,4 @@ class Page_CodingGameWorld : public Frame {
   void PlayForegroundImageAnimation();
 };
 
-KIVO_COMPONENT(Page_CodingGameWorld);
-
 }  // namespace KIVO

@@ -87,6 +87,4 @@ class Controller_TintabelGame : public Controller {
   engine::Ref<NewBlock> current_;
 };
 
-KIVO_COMPONENT(Controller_TintabelGame);
-
 }  // namespace KIVO

@@ -44,6 +44,4 @@ class Controller_TintabelTutorial : public Controller {
   virtual int GetBlockCountInPallete() const;
 };
 
-KIVO_COMPONENT(Controller_TintabelTutorial);
-
 }  // namespace KIVO

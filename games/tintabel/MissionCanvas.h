@@ -49,8 +49,4 @@ class Controller_MissionCanvas : public Controller {
   int GetCursor() const;
 };
 
-KIVO_COMPONENT(SubPage_MissionCanvas);
-KIVO_COMPONENT(Model_MissionCanvas);
-KIVO_COMPONENT(Controller_MissionCanvas);
-
 }  // namespace KIVO

@@ -32,6 +32,4 @@ class Model_TintabelGame : public Model {
   bool HasCurrent() const;
 };
 
-KIVO_COMPONENT(Model_TintabelGame);
-
 }  // namespace KIVO

@@ -39,6 +39,4 @@ class Model_TintabelLevel : public Model {
   bool IsPlayable(int index) const;
 };
 
-KIVO_COMPONENT(Model_TintabelLevel);
-
 }  // namespace KIVO

@@ -62,8 +62,4 @@ class Controller_MyCanvas : public Controller {
   bool GetIsGridOver() const;
 };
 
-KIVO_COMPONENT(SubPage_MyCanvas);
-KIVO_COMPONENT(Model_MyCanvas);
-KIVO_COMPONENT(Controller_MyCanvas);
-
 }  // namespace KIVO

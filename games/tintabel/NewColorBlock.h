@@ -69,7 +69,4 @@ class NewLineBlock : public NewBlock {
   void ExecuteCancel() override;
 };
 
-KIVO_COMPONENT(NewColorBlock);
-KIVO_COMPONENT(NewLineBlock);
-
 }  // namespace KIVO

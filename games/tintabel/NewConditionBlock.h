@@ -78,7 +78,4 @@ class NewConditionElseBlock : public NewContainerBlock {
   std::shared_ptr<engine::Sprite> idleElseSprite_;
 };
 
-KIVO_COMPONENT(NewConditionBlock);
-KIVO_COMPONENT(NewConditionElseBlock);
-
 }  // namespace KIVO

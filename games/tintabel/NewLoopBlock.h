@@ -69,6 +69,4 @@ class NewLoopBlock : public NewContainerBlock {
   engine::Routine RunPass();
 };
 
-KIVO_COMPONENT(NewLoopBlock);
-
 }  // namespace KIVO

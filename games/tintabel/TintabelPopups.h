@@ -133,13 +133,4 @@ class Controller_TintabelLearningObjective : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_TintabelAlert);
-KIVO_COMPONENT(Popup_TintabelClear);
-KIVO_COMPONENT(Popup_TintabelFailed);
-KIVO_COMPONENT(Popup_TintabelLearningObjective);
-KIVO_COMPONENT(Controller_TintabelAlert);
-KIVO_COMPONENT(Controller_TintabelClear);
-KIVO_COMPONENT(Controller_TintabelFailed);
-KIVO_COMPONENT(Controller_TintabelLearningObjective);
-
 }  // namespace KIVO

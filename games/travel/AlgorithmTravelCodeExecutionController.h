@@ -69,6 +69,4 @@ class AlgorithmTravelCodeExecutionController : public engine::Behaviour {
   int64_t pushedWaypoints_ = 0;
 };
 
-KIVO_COMPONENT(AlgorithmTravelCodeExecutionController);
-
 }  // namespace KIVO

@@ -75,6 +75,4 @@ class AlgorithmTravelInGameView : public engine::Behaviour {
   bool roundPending_ = false;
 };
 
-KIVO_COMPONENT(AlgorithmTravelInGameView);
-
 }  // namespace KIVO

@@ -24,6 +24,4 @@ class AlgorithmTravelItem : public engine::Behaviour, public engine::Serializabl
   void OnDisable() override;
 };
 
-KIVO_COMPONENT(AlgorithmTravelItem);
-
 }  // namespace KIVO

@@ -52,6 +52,4 @@ class AlgorithmTravelPlayer : public engine::Behaviour, public engine::Serializa
   engine::Tween Move(engine::Vector3 to);
 };
 
-KIVO_COMPONENT(AlgorithmTravelPlayer);
-
 }  // namespace KIVO

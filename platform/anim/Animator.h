@@ -56,6 +56,5 @@ class Animator : public Behaviour, public Serializable {
   std::set<std::string, std::less<>> triggers_;
   std::map<std::string, float, std::less<>> floats_;
 };
-KIVO_COMPONENT(Animator);
 
 }  // namespace engine

@@ -57,6 +57,5 @@ class AnimatorController : public Serializable {
   const AnimatorState* FindState(std::string_view name) const;
   const AnimatorState* DefaultState() const;
 };
-KIVO_DATA_ASSET(AnimatorController);
 
 }  // namespace engine

@@ -55,6 +55,5 @@ class Camera : public Behaviour {
   // Half the view's width and height at the given depth.
   Vector2 HalfExtentsAt(float depth) const;
 };
-KIVO_COMPONENT(Camera);
 
 }  // namespace engine

@@ -51,7 +51,5 @@ class ToggleAnimation : public Behaviour, public Serializable {
   bool isOpen_ = false;
   Tween running_;
 };
-KIVO_COMPONENT(ToggleAnimation);
-KIVO_METHOD(ToggleAnimation, Play);
 
 }  // namespace engine

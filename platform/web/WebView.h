@@ -85,6 +85,5 @@ class WebView : public Behaviour {
 };
 
 // Templates may hold a view of their own (a screen's sign-in page); it registers when it awakes.
-KIVO_COMPONENT(WebView);
 
 }  // namespace engine::web

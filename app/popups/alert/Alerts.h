@@ -76,9 +76,4 @@ class Controller_AlertTwoButton : public Controller {
   void OnClickClose();
 };
 
-KIVO_COMPONENT(Popup_AlertOneButton);
-KIVO_COMPONENT(Controller_AlertOneButton);
-KIVO_COMPONENT(Popup_AlertTwoButton);
-KIVO_COMPONENT(Controller_AlertTwoButton);
-
 }  // namespace KIVO

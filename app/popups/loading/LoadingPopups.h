@@ -145,16 +145,4 @@ class Controller_MessageWaiting : public Controller {
   void OnClose() override;
 };
 
-KIVO_COMPONENT(Popup_LoadingNilo);
-KIVO_COMPONENT(Popup_LoadingTek);
-KIVO_COMPONENT(Controller_LoadingNilo);
-KIVO_COMPONENT(Controller_LoadingTek);
-KIVO_METHOD(Controller_LoadingTek, OnAnimationEnded);
-KIVO_COMPONENT(Popup_ContentLoading);
-KIVO_COMPONENT(Controller_ContentLoading);
-KIVO_COMPONENT(Popup_BasicWaiting);
-KIVO_COMPONENT(Controller_BasicWaiting);
-KIVO_COMPONENT(Popup_MessageWaiting);
-KIVO_COMPONENT(Controller_MessageWaiting);
-
 }  // namespace KIVO

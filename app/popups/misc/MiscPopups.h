@@ -93,10 +93,4 @@ class Popup_KebabMenu : public Frame {
   void Arrange(std::initializer_list<DesignSystem::CustomButton*> shown);
 };
 
-KIVO_COMPONENT(Popup_Progress);
-KIVO_COMPONENT(Controller_Progress);
-KIVO_COMPONENT(Popup_MediaSelect);
-KIVO_COMPONENT(Controller_MediaSelect);
-KIVO_COMPONENT(Popup_KebabMenu);
-
 }  // namespace KIVO

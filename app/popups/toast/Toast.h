@@ -78,8 +78,4 @@ class Controller_Toast : public Controller {
   bool isClosing_ = false;
 };
 
-KIVO_COMPONENT(Popup_Toast);
-KIVO_COMPONENT(Model_Toast);
-KIVO_COMPONENT(Controller_Toast);
-
 }  // namespace KIVO

@@ -156,14 +156,4 @@ class Controller_TwoBtnTimerRecord : public Controller {
   std::function<void()> firstAction_, secondAction_;
 };
 
-KIVO_COMPONENT(Popup_TwoBtnDefault);
-KIVO_COMPONENT(Controller_TwoBtnDefault);
-KIVO_COMPONENT(Popup_TwoBtnFinish);
-KIVO_COMPONENT(Controller_TwoBtnFinish);
-KIVO_COMPONENT(Popup_TwoBtnTextInput);
-KIVO_COMPONENT(Model_TwoBtnTextInput);
-KIVO_COMPONENT(Controller_TwoBtnTextInput);
-KIVO_COMPONENT(Popup_TwoBtnTimerRecord);
-KIVO_COMPONENT(Controller_TwoBtnTimerRecord);
-
 }  // namespace KIVO

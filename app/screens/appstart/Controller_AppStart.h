@@ -48,6 +48,4 @@ class Controller_AppStart : public Controller {
   void OpenStoreAlert(const char* titleKey);
 };
 
-KIVO_COMPONENT(Controller_AppStart);
-
 }  // namespace KIVO

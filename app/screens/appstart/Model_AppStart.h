@@ -28,6 +28,4 @@ class Model_AppStart : public Model {
   void Localize(const std::string& csv);
 };
 
-KIVO_COMPONENT(Model_AppStart);
-
 }  // namespace KIVO

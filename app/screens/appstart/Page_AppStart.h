@@ -37,6 +37,4 @@ class Page_AppStart : public Frame {
   void PlayOnLoadAnimation(std::function<void()> onComplete);
 };
 
-KIVO_COMPONENT(Page_AppStart);
-
 }  // namespace KIVO

@@ -93,9 +93,4 @@ class Controller_AdditionalResourcesDownload : public Controller {
   engine::Coroutine progress_;
 };
 
-KIVO_COMPONENT(Popup_ResourceDownload);
-KIVO_COMPONENT(Controller_ResourceDownload);
-KIVO_COMPONENT(Popup_AdditionalResourcesDownload);
-KIVO_COMPONENT(Controller_AdditionalResourcesDownload);
-
 }  // namespace KIVO

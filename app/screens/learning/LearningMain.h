@@ -112,10 +112,4 @@ class Controller_IntegratedMenu : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Page_LearningMain);
-KIVO_COMPONENT(Model_LearningMain);
-KIVO_COMPONENT(Controller_LearningMain);
-KIVO_COMPONENT(Popup_IntegratedMenu);
-KIVO_COMPONENT(Controller_IntegratedMenu);
-
 }  // namespace KIVO

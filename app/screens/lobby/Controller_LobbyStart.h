@@ -64,6 +64,4 @@ class Controller_LobbyStart : public Controller {
   void OpenSignInPrompt();
 };
 
-KIVO_COMPONENT(Controller_LobbyStart);
-
 }  // namespace KIVO

@@ -18,6 +18,4 @@ class Model_LobbyStart : public Model {
   engine::Task<> FetchUserData();
 };
 
-KIVO_COMPONENT(Model_LobbyStart);
-
 }  // namespace KIVO

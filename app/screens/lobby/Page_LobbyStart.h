@@ -35,6 +35,4 @@ class Page_LobbyStart : public Frame {
   void Initialize() override;
 };
 
-KIVO_COMPONENT(Page_LobbyStart);
-
 }  // namespace KIVO

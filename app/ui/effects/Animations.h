@@ -101,11 +101,4 @@ class ImageAspectRatio : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("fixedWidth", fixedWidth); }
 };
 
-KIVO_COMPONENT(LoadingAnimationController);
-KIVO_METHOD(LoadingAnimationController, OnAnimationEnd);
-KIVO_COMPONENT(LoadingCamera);
-KIVO_COMPONENT(SimpleMoveAnimator);
-KIVO_COMPONENT(GrayScale);
-KIVO_COMPONENT(ImageAspectRatio);
-
 }  // namespace KIVO

@@ -72,8 +72,4 @@ class BlinkImage : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(LoadingCircle);
-KIVO_COMPONENT(LoadingText);
-KIVO_COMPONENT(BlinkImage);
-
 }  // namespace KIVO

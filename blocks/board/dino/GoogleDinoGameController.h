@@ -56,6 +56,5 @@ class GoogleDinoGameController : public Module {
 
   engine::Ref<LCD> cachedLCD;
 };
-KIVO_COMPONENT(GoogleDinoGameController);
 
 }  // namespace KIVO

@@ -50,8 +50,4 @@ class RotateGear : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("rotationSpeed", rotationSpeed); }
 };
 
-KIVO_COMPONENT(DoubleTapCenter);
-KIVO_COMPONENT(RotateGear);
-KIVO_METHOD(DoubleTapCenter, Recenter);
-
 }  // namespace KIVO

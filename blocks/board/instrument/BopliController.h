@@ -131,10 +131,4 @@ class BopliTutorialContoller : public BopliController {
   void Initialize() override;
 };
 
-KIVO_COMPONENT(BopliPianoController);
-KIVO_COMPONENT(BopliDrumController);
-KIVO_COMPONENT(BopliGuitarController);
-KIVO_COMPONENT(BopliLaunchpadController);
-KIVO_COMPONENT(BopliTutorialContoller);
-
 }  // namespace KIVO

@@ -113,10 +113,4 @@ class BopliTutorialPin : public BopliModule, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("_pushedColor", _pushedColor); }
 };
 
-KIVO_COMPONENT(BopliPiano);
-KIVO_COMPONENT(BopliLaunchpad);
-KIVO_COMPONENT(BopliDrum);
-KIVO_COMPONENT(BopliGuitar);
-KIVO_COMPONENT(BopliTutorialPin);
-
 }  // namespace KIVO

@@ -28,7 +28,5 @@ class BopliTypePopup : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 };
-KIVO_COMPONENT(BopliTypePopup);
-KIVO_METHOD(BopliTypePopup, OnToggleTypeSelect);
 
 }  // namespace KIVO

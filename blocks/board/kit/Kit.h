@@ -158,12 +158,4 @@ class KitDraggable : public engine::Behaviour,
   int64_t pressFrame_ = -1;
 };
 
-KIVO_COMPONENT(KitSlot);
-KIVO_COMPONENT(KitManager);
-KIVO_COMPONENT(KitDraggableManager);
-KIVO_COMPONENT(KitDraggable);
-KIVO_METHOD(KitManager, KitUndo);
-KIVO_METHOD(KitManager, SetKitArrange);
-KIVO_METHOD(KitManager, RotateCircuit);
-
 }  // namespace KIVO

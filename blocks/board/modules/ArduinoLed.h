@@ -25,8 +25,5 @@ class ArduinoLed : public engine::Behaviour, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(ArduinoLed);
-KIVO_METHOD(ArduinoLed, TurnOnArduinoLed);
-KIVO_METHOD(ArduinoLed, TurnOffArduinoLed);
 
 }  // namespace KIVO

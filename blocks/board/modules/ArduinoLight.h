@@ -17,6 +17,5 @@ class ArduinoLight : public Module, public engine::Serializable {
   void DigitalWrite(bool high) override;
   void Fields(engine::FieldVisitor& v) override { v.Field("light_on", light_on); }
 };
-KIVO_COMPONENT(ArduinoLight);
 
 }  // namespace KIVO

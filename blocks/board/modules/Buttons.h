@@ -28,8 +28,6 @@ class ButtonSwitch : public Module, public engine::IPointerDown, public engine::
  private:
   bool isOn_ = false;
 };
-KIVO_COMPONENT(ButtonSwitch);
-KIVO_METHOD(ButtonSwitch, SetButton);
 
 class PushButtonSwitch : public Module, public engine::IPointerDown {
  public:
@@ -43,6 +41,5 @@ class PushButtonSwitch : public Module, public engine::IPointerDown {
  private:
   bool isOn_ = false;
 };
-KIVO_COMPONENT(PushButtonSwitch);
 
 }  // namespace KIVO

@@ -49,6 +49,5 @@ class Buzzer : public Module, public engine::Serializable {
  private:
   bool isOn_ = false;
 };
-KIVO_COMPONENT(Buzzer);
 
 }  // namespace KIVO

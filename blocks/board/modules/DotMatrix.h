@@ -39,6 +39,5 @@ class DotMatrix : public Module, public engine::Serializable {
   bool bound_ = false;
   std::vector<engine::Ref<engine::Image>> dots_;
 };
-KIVO_COMPONENT(DotMatrix);
 
 }  // namespace KIVO

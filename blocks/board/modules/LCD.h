@@ -37,8 +37,5 @@ class LCD : public Module {
   bool bound_ = false;
   engine::Ref<engine::Text> text_;
 };
-KIVO_COMPONENT(LCD);
-inline const bool kivoMethodRegistered_LCD_Write = ::engine::MethodRegistry::Register(
-    "Write", ::engine::detail::MakeInvoker(static_cast<void (LCD::*)(std::string)>(&LCD::Write)));
 
 }  // namespace KIVO

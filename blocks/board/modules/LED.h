@@ -44,6 +44,5 @@ class LED : public Module, public engine::Serializable {
   void ApplyScale(float scale);
   void Report();
 };
-KIVO_COMPONENT(LED);
 
 }  // namespace KIVO

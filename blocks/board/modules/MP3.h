@@ -46,6 +46,5 @@ class MP3 : public Module, public engine::Serializable {
   std::shared_ptr<engine::AudioClip> ClipOf(int file);
   void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, int file);
 };
-KIVO_COMPONENT(MP3);
 
 }  // namespace KIVO

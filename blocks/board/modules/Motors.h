@@ -34,8 +34,6 @@ class MotorFan : public Module {
   bool bound_ = false;
   engine::Ref<engine::Transform> fan_;
 };
-KIVO_COMPONENT(MotorFan);
-KIVO_METHOD(MotorFan, Operate);
 
 class WaterPumpMotor : public Module {
  public:
@@ -53,6 +51,5 @@ class WaterPumpMotor : public Module {
   bool bound_ = false;
   engine::Ref<engine::GameObject> drops_;
 };
-KIVO_COMPONENT(WaterPumpMotor);
 
 }  // namespace KIVO

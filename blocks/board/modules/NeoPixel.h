@@ -27,7 +27,5 @@ class NeoPixel : public Module, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(NeoPixel);
-KIVO_METHOD(NeoPixel, Black);
 
 }  // namespace KIVO

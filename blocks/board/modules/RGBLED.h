@@ -25,6 +25,5 @@ class RGBLED : public Module {
   bool bound_ = false;
   engine::Ref<engine::Image> color_, light_;
 };
-KIVO_COMPONENT(RGBLED);
 
 }  // namespace KIVO

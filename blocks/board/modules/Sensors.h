@@ -16,7 +16,6 @@ class PhotoresistorSensor : public Module {
  public:
   std::string AnalogRead() override { return BlockText::FromFloat(GlobalStateManager::Instance().LightSensorValue()); }
 };
-KIVO_COMPONENT(PhotoresistorSensor);
 
 class SoilMoistureSensor : public Module {
  public:
@@ -24,13 +23,11 @@ class SoilMoistureSensor : public Module {
     return BlockText::FromFloat(GlobalStateManager::Instance().MoistureSensorValue());
   }
 };
-KIVO_COMPONENT(SoilMoistureSensor);
 
 class IRSensor : public Module {
  public:
   std::string AnalogRead() override { return BlockText::FromFloat(GlobalStateManager::Instance().IRSensorValue()); }
 };
-KIVO_COMPONENT(IRSensor);
 
 class UltrasonicSensor : public Module {
  public:
@@ -38,13 +35,11 @@ class UltrasonicSensor : public Module {
     return BlockText::FromFloat(GlobalStateManager::Instance().UltraSensorValue());
   }
 };
-KIVO_COMPONENT(UltrasonicSensor);
 
 class DustSensor : public Module {
  public:
   std::string GetSensorValue() { return BlockText::FromFloat(GlobalStateManager::Instance().DustSensorValue()); }
 };
-KIVO_COMPONENT(DustSensor);
 
 class THSensor : public Module {
  public:
@@ -54,10 +49,8 @@ class THSensor : public Module {
     return BlockText::FromFloat(sensorType == "temp" ? hub.TemperatureSensorValue() : hub.HumiditySensorValue());
   }
 };
-KIVO_COMPONENT(THSensor);
 
 // A marker: its block node reads the hub's temperature itself.
 class NonContactThermometer : public Module {};
-KIVO_COMPONENT(NonContactThermometer);
 
 }  // namespace KIVO

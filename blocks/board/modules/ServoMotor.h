@@ -26,6 +26,5 @@ class ServoMotor : public Module, public engine::Serializable {
  private:
   engine::Tween turn_;
 };
-KIVO_COMPONENT(ServoMotor);
 
 }  // namespace KIVO

@@ -34,7 +34,5 @@ class ColorSensorView : public engine::Behaviour {
  private:
   engine::ListenerId hubListener_ = 0;
 };
-KIVO_COMPONENT(ColorSensorView);
-KIVO_METHOD(ColorSensorView, OnSliderValueChanged);
 
 }  // namespace KIVO

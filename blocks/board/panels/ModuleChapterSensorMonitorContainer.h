@@ -40,7 +40,5 @@ class ModuleChapterSensorMonitorContainer : public engine::Behaviour {
  private:
   engine::Tween slide_;
 };
-KIVO_COMPONENT(ModuleChapterSensorMonitorContainer);
-KIVO_METHOD(ModuleChapterSensorMonitorContainer, OpenOrCloseMonitorWindow);
 
 }  // namespace KIVO

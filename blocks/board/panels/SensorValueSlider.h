@@ -50,8 +50,6 @@ class SensorValueSlider : public engine::Behaviour {
  private:
   engine::ListenerId hubListener_ = 0;
 };
-KIVO_METHOD(SensorValueSlider, SetSensorSliderContainerWidth);
-KIVO_METHOD(SensorValueSlider, SetActiveSliderContainerGameObject);
 
 // One hub reading: its event, its read and its write.
 struct HubReading {
@@ -78,42 +76,35 @@ class LightSensorView : public HubReadingSlider {
  public:
   LightSensorView();
 };
-KIVO_COMPONENT(LightSensorView);
 
 class UltraSensorView : public HubReadingSlider {
  public:
   UltraSensorView();
 };
-KIVO_COMPONENT(UltraSensorView);
 
 class DustSensorView : public HubReadingSlider {
  public:
   DustSensorView();
 };
-KIVO_COMPONENT(DustSensorView);
 
 class MoistureSensorView : public HubReadingSlider {
  public:
   MoistureSensorView();
 };
-KIVO_COMPONENT(MoistureSensorView);
 
 class HumiditySensorView : public HubReadingSlider {
  public:
   HumiditySensorView();
 };
-KIVO_COMPONENT(HumiditySensorView);
 
 class TemperatureSensorView : public HubReadingSlider {
  public:
   TemperatureSensorView();
 };
-KIVO_COMPONENT(TemperatureSensorView);
 
 class IRSensorView : public HubReadingSlider {
  public:
   IRSensorView();
 };
-KIVO_COMPONENT(IRSensorView);
 
 }  // namespace KIVO

@@ -40,8 +40,5 @@ class TimerIf : public engine::Behaviour {
   engine::ListenerId statusListener_ = 0;
   static inline engine::FirstInstanceRegistry<TimerIf> registry_;
 };
-KIVO_COMPONENT(TimerIf);
-KIVO_METHOD(TimerIf, SetTimer);
-KIVO_METHOD(TimerIf, ResetTimer);
 
 }  // namespace KIVO

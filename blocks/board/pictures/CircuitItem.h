@@ -46,6 +46,5 @@ class CircuitItem : public engine::Behaviour, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(CircuitItem);
 
 }  // namespace KIVO

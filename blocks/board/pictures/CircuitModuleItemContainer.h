@@ -75,9 +75,5 @@ class CircuitModuleItemContainer : public engine::Behaviour {
   int assemblyCount_ = 0;
   bool isAssembleComplete_ = false;
 };
-KIVO_COMPONENT(CircuitModuleItemContainer);
-KIVO_METHOD(CircuitModuleItemContainer, SetFowardOneStep);
-KIVO_METHOD(CircuitModuleItemContainer, SetBackOneStep);
-KIVO_METHOD(CircuitModuleItemContainer, RotateCircuit);
 
 }  // namespace KIVO

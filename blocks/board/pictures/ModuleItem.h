@@ -47,6 +47,5 @@ class ModuleItem : public engine::Behaviour {
  private:
   bool initialized_ = false;
 };
-KIVO_COMPONENT(ModuleItem);
 
 }  // namespace KIVO

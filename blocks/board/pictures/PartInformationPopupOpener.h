@@ -37,7 +37,4 @@ class DraggedImageCollider : public engine::Behaviour {
   void OnTriggerExit2D(engine::Collider2D* other) override { OnTriggerExitEvent.Invoke(other); }
 };
 
-KIVO_COMPONENT(PartInformationPopupOpener);
-KIVO_COMPONENT(DraggedImageCollider);
-
 }  // namespace KIVO

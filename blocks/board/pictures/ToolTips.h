@@ -110,7 +110,4 @@ class ToolTipContainer : public engine::Behaviour {
   std::vector<std::string> openToolTips_;
 };
 
-KIVO_COMPONENT(InGameToolTip);
-KIVO_COMPONENT(ToolTipContainer);
-
 }  // namespace KIVO

@@ -38,6 +38,5 @@ class SimulationNeopixel : public engine::Behaviour, public engine::Serializable
  private:
   engine::Light* LightAt(size_t i) const;
 };
-KIVO_COMPONENT(SimulationNeopixel);
 
 }  // namespace KIVO

@@ -91,9 +91,4 @@ class InputFieldButton : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("padType", padType); }
 };
 
-KIVO_COMPONENT(ColorPadContainer);
-KIVO_COMPONENT(InputFieldButton);
-KIVO_METHOD(ColorPadContainer, CloseColorPad);
-KIVO_METHOD(InputFieldButton, OnClick);
-
 }  // namespace KIVO

@@ -146,17 +146,4 @@ class InputPadController : public engine::Behaviour, public engine::Serializable
   static inline engine::FirstInstanceRegistry<InputPadController> registry_;
 };
 
-KIVO_COMPONENT(IntNumberPad);
-KIVO_COMPONENT(FloatNumberPad);
-KIVO_COMPONENT(LoopNumberPad);
-KIVO_COMPONENT(DotMatrixPad);
-KIVO_COMPONENT(ColorPad);
-KIVO_COMPONENT(InputPadController);
-KIVO_METHOD(InputPad, InputKey);
-KIVO_METHOD(InputPad, Close);
-KIVO_METHOD(IntNumberPad, Backspace);
-KIVO_METHOD(FloatNumberPad, Backspace);
-KIVO_METHOD(LoopNumberPad, Backspace);
-KIVO_METHOD(InputPadController, ClosePad);
-
 }  // namespace KIVO

@@ -94,12 +94,4 @@ class BlockExplainViewController : public engine::Behaviour, public engine::Seri
   void FillContent(engine::GameObject* focusingObject, const std::string& message);
 };
 
-KIVO_COMPONENT(ToggleSwitch);
-KIVO_COMPONENT(FoldButton);
-KIVO_COMPONENT(LoopInfoText);
-KIVO_COMPONENT(BlockExplainViewController);
-KIVO_METHOD(ToggleSwitch, Toggle);
-KIVO_METHOD(FoldButton, OnPressButton);
-KIVO_METHOD(BlockExplainViewController, Hide);
-
 }  // namespace KIVO

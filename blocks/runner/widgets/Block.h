@@ -152,11 +152,4 @@ class BlockLoop : public Block {
   static void FillJumpList(int descendants, int pushes);
 };
 
-KIVO_COMPONENT(Block);
-KIVO_COMPONENT(BlockFooter);
-KIVO_COMPONENT(BlockWrite);
-KIVO_COMPONENT(BlockBuzzer);
-KIVO_COMPONENT(BlockDelay);
-KIVO_COMPONENT(BlockLoop);
-
 }  // namespace KIVO

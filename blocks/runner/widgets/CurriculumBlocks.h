@@ -46,8 +46,4 @@ class BlockLoopCurriculum : public CurriculumBlock {
   void Execute() override;
 };
 
-KIVO_COMPONENT(BlockAnalogWriteCurriculum);
-KIVO_COMPONENT(BlockDelayCurriculum);
-KIVO_COMPONENT(BlockLoopCurriculum);
-
 }  // namespace KIVO

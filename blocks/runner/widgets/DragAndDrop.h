@@ -139,7 +139,4 @@ class CreatedBlock : public DraggableBlock {
   void FindTrashZone();
 };
 
-KIVO_COMPONENT(CreatorBlock);
-KIVO_COMPONENT(CreatedBlock);
-
 }  // namespace KIVO

@@ -117,8 +117,4 @@ class DeleteBlockZone : public DroppableZone, public engine::IDrop {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(InnerBlockZone);
-KIVO_COMPONENT(MainBlockZone);
-KIVO_COMPONENT(DeleteBlockZone);
-
 }  // namespace KIVO

@@ -15,6 +15,5 @@ class DhtSensor : public SourcePairModule, public virtual IDigitalModule {
   float GetHumidity() { return FirstValue(); }
   float GetTemperature() { return SecondValue(); }
 };
-SIMULATION_COMPONENT(DhtSensor);
 
 }  // namespace Simulation

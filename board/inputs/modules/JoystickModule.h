@@ -16,7 +16,6 @@ class Joystick : public SourcePairModule, public virtual IDigitalModule {
   // The axis's source value truncated; 0 without the source.
   int GetValue(bool isAxisY) { return Truncate(isAxisY ? SecondValue() : FirstValue()); }
 };
-SIMULATION_COMPONENT(Joystick);
 
 class JoystickAxis : public engine::Behaviour, public engine::Serializable, public virtual IAnalogModule {
  public:
@@ -30,6 +29,5 @@ class JoystickAxis : public engine::Behaviour, public engine::Serializable, publ
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(JoystickAxis);
 
 }  // namespace Simulation

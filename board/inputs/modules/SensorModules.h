@@ -22,25 +22,21 @@ class TactSwitch : public DigitalSensorModule {
  public:
   void DigitalWrite(int) override {}
 };
-SIMULATION_COMPONENT(TactSwitch);
 
 class TiltSensor : public DigitalSensorModule {
  public:
   void DigitalWrite(int) override {}
 };
-SIMULATION_COMPONENT(TiltSensor);
 
 class IrSensor : public DigitalSensorModule {
  public:
   void DigitalWrite(int value) override;
 };
-SIMULATION_COMPONENT(IrSensor);
 
 class PhotoresistorSensor : public AnalogSensorModule {
  public:
   void AnalogWrite(int) override {}
 };
-SIMULATION_COMPONENT(PhotoresistorSensor);
 
 // The analog sensors that refuse analogWrite.
 class ReadOnlyAnalogSensor : public AnalogSensorModule {
@@ -49,15 +45,11 @@ class ReadOnlyAnalogSensor : public AnalogSensorModule {
 };
 
 class SoilMoistureSensor : public ReadOnlyAnalogSensor {};
-SIMULATION_COMPONENT(SoilMoistureSensor);
 
 class SoundSensor : public ReadOnlyAnalogSensor {};
-SIMULATION_COMPONENT(SoundSensor);
 
 class WaterLevelSensor : public ReadOnlyAnalogSensor {};
-SIMULATION_COMPONENT(WaterLevelSensor);
 
 }  // namespace Simulation
 
 class Potentiometer : public Simulation::ReadOnlyAnalogSensor {};
-KIVO_COMPONENT(Potentiometer);

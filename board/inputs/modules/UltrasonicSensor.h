@@ -20,7 +20,6 @@ class UltrasonicSensor : public SingleSourceModule {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(UltrasonicSensor);
 
 }  // namespace Simulation
 
@@ -36,7 +35,6 @@ class UltrasonicSensorTrig : public engine::Behaviour, public engine::Serializab
 
   void Fields(engine::FieldVisitor&) override {}
 };
-KIVO_COMPONENT(UltrasonicSensorTrig);
 
 class UltrasonicSensorEcho : public engine::Behaviour, public engine::Serializable,
                              public virtual Simulation::IPulseReadable {
@@ -51,4 +49,3 @@ class UltrasonicSensorEcho : public engine::Behaviour, public engine::Serializab
 
   void Fields(engine::FieldVisitor& v) override { v.Field("sensor", sensor); }
 };
-KIVO_COMPONENT(UltrasonicSensorEcho);

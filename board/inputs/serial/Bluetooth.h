@@ -38,6 +38,5 @@ class Bluetooth : public InputModule, public virtual IDigitalModule {
  private:
   engine::Ref<BluetoothSource> source_;
 };
-SIMULATION_COMPONENT(Bluetooth);
 
 }  // namespace Simulation

@@ -81,6 +81,5 @@ class BluetoothSource : public InputSource {
   engine::Ref<engine::Text> printTxt_;
   engine::Tween scroll_;  // the running scroll to the bottom
 };
-SIMULATION_COMPONENT(BluetoothSource);
 
 }  // namespace Simulation

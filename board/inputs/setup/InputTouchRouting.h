@@ -47,6 +47,5 @@ class InputTouchRouting : public engine::Behaviour {
   engine::ListenerId downListener_ = 0;
   engine::ListenerId upListener_ = 0;
 };
-KIVO_COMPONENT(InputTouchRouting);
 
 }  // namespace Simulation

@@ -30,6 +30,5 @@ class ButtonSource : public InputSource {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(ButtonSource);
 
 }  // namespace Simulation

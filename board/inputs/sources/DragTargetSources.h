@@ -39,7 +39,6 @@ class IrSource : public FieldOfViewSource {
   float GetValue() override { return IsRectangleInsideTrapezoid() ? 0 : 1; }
   void SendEventLog();
 };
-SIMULATION_COMPONENT(IrSource);
 
 }  // namespace Simulation
 
@@ -51,7 +50,6 @@ class UltrasonicSource : public Simulation::FieldOfViewSource {
   float GetValue() override;
   void SendEventLog();
 };
-KIVO_COMPONENT(UltrasonicSource);
 
 // A reading 0 to 1023 from the level's height: 1023 at y = 3 and below, falling to 0 at y = 224.
 class WaterLevelSource : public Simulation::InputSource {
@@ -65,4 +63,3 @@ class WaterLevelSource : public Simulation::InputSource {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(WaterLevelSource);

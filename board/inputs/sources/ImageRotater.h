@@ -51,7 +51,6 @@ class ImageRotater : public engine::Behaviour, public engine::Serializable, publ
   float angleDiff_ = 0;
   float angleScale_ = 0;
 };
-KIVO_COMPONENT(ImageRotater);
 
 // Normalises degrees to [0, 360).
 float NormalizedDegrees(float degrees);

@@ -47,4 +47,3 @@ class InputSourceContainer : public engine::Behaviour, public engine::Serializab
 
   void Fields(engine::FieldVisitor& v) override { v.Field("sources", sources); }
 };
-KIVO_COMPONENT(InputSourceContainer);

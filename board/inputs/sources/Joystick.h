@@ -33,7 +33,6 @@ class Joystick : public engine::Behaviour, public engine::Serializable, public e
  private:
   void MoveKnob(const engine::PointerEventData& eventData);
 };
-KIVO_COMPONENT(Joystick);
 
 class JoystickSource : public Simulation::InputSource {
  public:
@@ -57,4 +56,3 @@ class JoystickSource : public Simulation::InputSource {
  private:
   engine::ListenerId labelListener_ = 0;
 };
-KIVO_COMPONENT(JoystickSource);

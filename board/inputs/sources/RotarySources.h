@@ -22,7 +22,6 @@ class KnobSource : public Simulation::InputSource {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(KnobSource);
 
 // The tilt control: 1 when turned more than MARGIN degrees either way from upright, with a label.
 class TiltSource : public Simulation::InputSource {
@@ -51,4 +50,3 @@ class TiltSource : public Simulation::InputSource {
  private:
   engine::ListenerId labelListener_ = 0;
 };
-KIVO_COMPONENT(TiltSource);

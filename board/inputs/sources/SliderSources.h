@@ -38,7 +38,6 @@ class SliderSource : public InputSource {
  private:
   engine::ListenerId labelListener_ = 0;
 };
-SIMULATION_COMPONENT(SliderSource);
 
 }  // namespace Simulation
 
@@ -57,7 +56,6 @@ class CdsSource : public Simulation::SliderSource {
  private:
   engine::ListenerId lightListener_ = 0;
 };
-KIVO_COMPONENT(CdsSource);
 
 // One reading (temperature or humidity) of the DHT sensor.
 class Dht11Source : public Simulation::SliderSource {
@@ -66,7 +64,6 @@ class Dht11Source : public Simulation::SliderSource {
   void Reset() override;
   void SendEventLog();
 };
-KIVO_COMPONENT(Dht11Source);
 
 namespace Simulation {
 
@@ -77,6 +74,5 @@ class SoundSource : public SliderSource {
   void StartWithDefaultValue() override {}
   void SendEventLog();
 };
-SIMULATION_COMPONENT(SoundSource);
 
 }  // namespace Simulation

@@ -27,4 +27,3 @@ class SoilMoistureSource : public Simulation::InputSource {
   void FixedUpdate() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(SoilMoistureSource);

@@ -57,6 +57,5 @@ class PiezoBuzzer : public engine::Behaviour, public virtual ITonable {
   int cancellationStackCount_ = 0;
   int changeDepth_ = 0;  // only the outermost change raises onChanged
 };
-SIMULATION_COMPONENT(PiezoBuzzer);
 
 }  // namespace Simulation

@@ -65,7 +65,6 @@ class Lcd : public engine::Behaviour, public engine::Serializable, public virtua
   bool isLcdInitialized_ = false;
   std::optional<bool> isBacklightOn_;
 };
-SIMULATION_COMPONENT(Lcd);
 
 }  // namespace Simulation
 
@@ -86,7 +85,6 @@ class LcdPixel : public engine::Behaviour {
  private:
   bool isOn_ = false;
 };
-KIVO_COMPONENT(LcdPixel);
 
 // A 5 × 8 character cell: 40 dot children, top row first, each row left to right.
 class LcdCharacter : public engine::Behaviour {
@@ -106,4 +104,3 @@ class LcdCharacter : public engine::Behaviour {
   // The lit dots as a pattern string of '0' and '1'.
   std::string Pattern() const;
 };
-KIVO_COMPONENT(LcdCharacter);

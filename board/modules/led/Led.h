@@ -55,6 +55,5 @@ class Led : public engine::Behaviour, public engine::Serializable, public virtua
   engine::Color emissionColor_{0, 0, 0, 0};
   float emissionFactor_ = 0;
 };
-SIMULATION_COMPONENT(Led);
 
 }  // namespace Simulation

@@ -41,7 +41,6 @@ class RgbLed : public engine::Behaviour, public engine::Serializable {
   engine::Color ledColor_{0, 0, 0, 0};
   bool isLedOn_ = false;
 };
-SIMULATION_COMPONENT(RgbLed);
 
 // One colour channel of an RgbLed on one pin; it takes analog writes only.
 class RgbLedPin : public engine::Behaviour, public engine::Serializable, public virtual IPwmModule {
@@ -58,6 +57,5 @@ class RgbLedPin : public engine::Behaviour, public engine::Serializable, public 
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(RgbLedPin);
 
 }  // namespace Simulation

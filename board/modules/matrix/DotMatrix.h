@@ -49,7 +49,6 @@ class DotMatrixLed : public engine::Behaviour, public engine::Serializable {
   bool isLedOn_ = false;
   float brightness_ = 0;
 };
-SIMULATION_COMPONENT(DotMatrixLed);
 
 class DotMatrix : public engine::Behaviour, public engine::Serializable, public virtual IDigitalModule {
  public:
@@ -106,6 +105,5 @@ class DotMatrix : public engine::Behaviour, public engine::Serializable, public 
   bool isPowerSaveMode_ = true;
   int intensity_ = 0;
 };
-SIMULATION_COMPONENT(DotMatrix);
 
 }  // namespace Simulation

@@ -40,7 +40,6 @@ class ServoMotor : public engine::Behaviour, public engine::Serializable, public
 
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(ServoMotor);
 
 class MotorDriver : public engine::Behaviour, public engine::Serializable {
  public:
@@ -76,6 +75,5 @@ class MotorDriver : public engine::Behaviour, public engine::Serializable {
  private:
   double motorAngle_ = 0;
 };
-SIMULATION_COMPONENT(MotorDriver);
 
 }  // namespace Simulation

@@ -41,7 +41,6 @@ class NeoPixelLed : public engine::Behaviour, public engine::Serializable {
  private:
   std::optional<engine::Color> shownColor_;
 };
-SIMULATION_COMPONENT(NeoPixelLed);
 
 class MoodLampAcrylPlane : public engine::Behaviour, public engine::Serializable {
  public:
@@ -65,7 +64,6 @@ class MoodLampAcrylPlane : public engine::Behaviour, public engine::Serializable
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-SIMULATION_COMPONENT(MoodLampAcrylPlane);
 
 class NeoPixel : public engine::Behaviour, public engine::Serializable, public virtual IDigitalModule {
  public:
@@ -94,6 +92,5 @@ class NeoPixel : public engine::Behaviour, public engine::Serializable, public v
  private:
   float brightness_ = 0;
 };
-SIMULATION_COMPONENT(NeoPixel);
 
 }  // namespace Simulation

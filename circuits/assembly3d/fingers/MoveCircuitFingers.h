@@ -76,7 +76,6 @@ class MoveCircuitFingers : public engine::Behaviour, public engine::Serializable
 
   bool _holdsTouchService = false;
 };
-KIVO_COMPONENT(MoveCircuitFingers);
 
 class ZoomableImage : public engine::Behaviour, public engine::Serializable {
  public:
@@ -97,6 +96,5 @@ class ZoomableImage : public engine::Behaviour, public engine::Serializable {
   engine::Transform* _rectTransform = nullptr;  // the cached UI rectangle (the object's transform)
   bool _holdsTouchService = false;
 };
-KIVO_COMPONENT(ZoomableImage);
 
 }  // namespace Circuit

@@ -33,6 +33,4 @@ class AssemblingController : public engine::Behaviour, public engine::Serializab
   void SelectStaticComponent(CircuitComponent* component) { selectedComponent = engine::Ref<CircuitComponent>(component); }
 };
 
-CIRCUIT_COMPONENT(Assembling, AssemblingController);
-
 }  // namespace Circuit::Assembling

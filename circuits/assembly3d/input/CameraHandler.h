@@ -43,6 +43,4 @@ class CameraHandler : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-CIRCUIT_COMPONENT(Interaction, CameraHandler);
-
 }  // namespace Circuit::Interaction

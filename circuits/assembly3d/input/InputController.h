@@ -44,6 +44,4 @@ class InputController : public engine::Behaviour {
   bool holdsTouch_ = false;
 };
 
-CIRCUIT_COMPONENT(Controller, InputController);
-
 }  // namespace Circuit::Controller

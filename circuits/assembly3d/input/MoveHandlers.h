@@ -66,9 +66,4 @@ class RotateHandler : public engine::Behaviour, public IFingerHandler {
   void OnFingerUp(engine::Finger*) override {}
 };
 
-CIRCUIT_COMPONENT(Assembling, FreeMoveHandler);
-CIRCUIT_COMPONENT(Assembling, XAxisMoveHandler);
-CIRCUIT_COMPONENT(Assembling, ZAxisMoveHandler);
-CIRCUIT_COMPONENT(Assembling, RotateHandler);
-
 }  // namespace Circuit::Assembling

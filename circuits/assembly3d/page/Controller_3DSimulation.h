@@ -69,7 +69,4 @@ class Controller_3DSimulation : public KIVO::Controller {
   void SetInputActive(bool active);
 };
 
-KIVO_COMPONENT(Model_3DSimulation);
-KIVO_COMPONENT(Controller_3DSimulation);
-
 }  // namespace Circuit

@@ -43,6 +43,4 @@ class FreeCircuitAssembleData : public engine::Serializable {
   }
 };
 
-KIVO_DATA_ASSET(FreeCircuitAssembleData);
-
 }  // namespace Circuit

@@ -56,6 +56,4 @@ class Page_3DSimulation : public KIVO::Frame {
   void TogglePalette(Assembling::ColorSetting* palette);
 };
 
-KIVO_COMPONENT(Page_3DSimulation);
-
 }  // namespace Circuit

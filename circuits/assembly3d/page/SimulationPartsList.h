@@ -80,9 +80,4 @@ class Controller_SimulationPartsList : public KIVO::Controller {
   int opening_ = 0;
 };
 
-KIVO_COMPONENT(PartCard);
-KIVO_COMPONENT(Page_SimulationPartsList);
-KIVO_COMPONENT(Model_SimulationPartsList);
-KIVO_COMPONENT(Controller_SimulationPartsList);
-
 }  // namespace Circuit

@@ -120,11 +120,6 @@ class SuperiorComponent : public DynamicCircuitComponent {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-CIRCUIT_COMPONENT(Assembling, CircuitComponent);
-CIRCUIT_COMPONENT(Assembling, DynamicCircuitComponent);
-CIRCUIT_COMPONENT(Assembling, InferiorComponent);
-CIRCUIT_COMPONENT(Assembling, SuperiorComponent);
-
 // The box collider of a part: on its object, else the first below it.
 engine::BoxCollider* FindBoxCollider(const engine::Component& part);
 

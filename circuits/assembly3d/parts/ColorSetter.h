@@ -24,6 +24,4 @@ class ColorSetter : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("meshRenderers", meshRenderers); }
 };
 
-CIRCUIT_COMPONENT(Assembling, ColorSetter);
-
 }  // namespace Circuit::Assembling

@@ -63,8 +63,4 @@ class PinSetter : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("pin", pin); }
 };
 
-CIRCUIT_COMPONENT(Assembling, ComponentCanvasBehaviour);
-CIRCUIT_COMPONENT(Assembling, PinIndicator);
-CIRCUIT_COMPONENT(Assembling, PinSetter);
-
 }  // namespace Circuit::Assembling

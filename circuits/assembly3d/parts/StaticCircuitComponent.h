@@ -58,6 +58,4 @@ class StaticCircuitComponent : public CircuitComponent {
   bool isLinked_ = false;
 };
 
-CIRCUIT_COMPONENT(Assembling, StaticCircuitComponent);
-
 }  // namespace Circuit::Assembling

@@ -38,6 +38,4 @@ class ColorSetting : public engine::Behaviour, public engine::Serializable {
   size_t UsableCount() const { return std::min(materials.size(), colors.size()); }
 };
 
-CIRCUIT_COMPONENT(Assembling, ColorSetting);
-
 }  // namespace Circuit::Assembling

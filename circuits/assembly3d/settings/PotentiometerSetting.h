@@ -30,6 +30,4 @@ class PotentiometerSetting : public engine::Behaviour, public engine::Serializab
   static std::string ConvertInput(const std::string& digits);
 };
 
-CIRCUIT_COMPONENT(UI, PotentiometerSetting);
-
 }  // namespace Circuit::UI

@@ -56,8 +56,6 @@ class ResistorSetting : public engine::Behaviour, public engine::Serializable {
   std::shared_ptr<engine::Material> MaterialOf(RESISTOR_BAND_COLOR band) const;
 };
 
-CIRCUIT_COMPONENT(UI, ResistorSetting);
-
 // Whether the text is a non-empty run of the digits 0–9.
 bool IsDigits(const std::string& text);
 

@@ -78,6 +78,5 @@ class CircuitView : public engine::Behaviour, public engine::Serializable {
   ColorIndexer _colorIndexer;
   engine::Ref<engine::Behaviour> _currentDraggingComponent;  // the object that took the present touch
 };
-SIMULATION_2D_COMPONENT(CircuitView);
 
 }  // namespace Simulation_2D

@@ -43,6 +43,5 @@ class DraggingCircuitComponent : public engine::Behaviour,
  private:
   void StopTimer();
 };
-SIMULATION_2D_COMPONENT(DraggingCircuitComponent);
 
 }  // namespace Simulation_2D

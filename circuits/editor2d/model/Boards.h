@@ -25,7 +25,6 @@ class BoardComponent : public CircuitComponent, public IAttachableComponent {
 };
 
 class ArduinoComponent final : public BoardComponent {};
-SIMULATION_2D_COMPONENT(ArduinoComponent);
 
 class BreadboardComponent final : public BoardComponent {
  public:
@@ -35,7 +34,6 @@ class BreadboardComponent final : public BoardComponent {
 
   void InitializePins() override;
 };
-SIMULATION_2D_COMPONENT(BreadboardComponent);
 
 // The breadboard's links in their order of creation (each edge before its reverse).
 std::vector<PinEdge> BreadboardEdges();

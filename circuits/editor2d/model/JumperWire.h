@@ -88,6 +88,5 @@ class JumperWire : public engine::Behaviour, public engine::Serializable {
   bool _isRemoved = false;
   engine::Color _lineColor = engine::Color::white;
 };
-SIMULATION_2D_COMPONENT(JumperWire);
 
 }  // namespace Simulation_2D

@@ -64,6 +64,5 @@ class JumperWireLine : public engine::Behaviour, public engine::Serializable, pu
   void Awake() override;
   void Fields(engine::FieldVisitor&) override {}
 };
-SIMULATION_2D_COMPONENT(JumperWireLine);
 
 }  // namespace Simulation_2D

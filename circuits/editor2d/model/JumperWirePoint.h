@@ -62,6 +62,5 @@ class JumperWirePoint : public engine::Behaviour, public engine::Serializable, p
   void Awake() override;
   void Fields(engine::FieldVisitor&) override {}
 };
-SIMULATION_2D_COMPONENT(JumperWirePoint);
 
 }  // namespace Simulation_2D

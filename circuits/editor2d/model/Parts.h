@@ -35,8 +35,7 @@ class PartComponent : public CircuitComponent {
   class Type final : public PartComponent {                            \
    protected:                                                          \
     std::string_view kindName() const override { return #Type; }       \
-  };                                                                   \
-  SIMULATION_2D_COMPONENT(Type)
+  };
 
 SIMULATION_2D_PART(BluetoothComponent);
 SIMULATION_2D_PART(ButtonComponent);

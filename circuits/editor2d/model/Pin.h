@@ -68,6 +68,5 @@ class Pin : public engine::Behaviour, public engine::Serializable, public Dragga
   // follows the pin's drag and release, so a committed wire on the pin is never touched by them.
   engine::Ref<JumperWire> _creatingJumperWire;
 };
-SIMULATION_2D_COMPONENT(Pin);
 
 }  // namespace Simulation_2D

@@ -13,7 +13,6 @@ class Page_Simulator : public KIVO::Frame {
  public:
   void Initialize() override {}
 };
-SIMULATION_2D_COMPONENT(Page_Simulator);
 
 class Controller_Simulator : public KIVO::Controller {
  public:
@@ -28,7 +27,6 @@ class Controller_Simulator : public KIVO::Controller {
   void OnOpen(const engine::Args&) override {}
   void OnClose() override {}
 };
-SIMULATION_2D_COMPONENT(Controller_Simulator);
 
 // On a scene object of the simulator scene: opens the page once the scene has started.
 class Initializer : public engine::Behaviour, public engine::Serializable {
@@ -36,6 +34,5 @@ class Initializer : public engine::Behaviour, public engine::Serializable {
   void Start() override;
   void Fields(engine::FieldVisitor&) override {}
 };
-SIMULATION_2D_COMPONENT(Initializer);
 
 }  // namespace Simulation_2D

@@ -22,7 +22,6 @@ class DcMotor : public engine::Behaviour, public engine::Serializable {
   void Update() override;
   void Fields(engine::FieldVisitor& v) override { v.Field("input", input); }
 };
-SIMULATION_2D_COMPONENT(DcMotor);
 
 // Draws its sprite's outline through a per-renderer property block while enabled.
 class OutlineShader : public engine::Behaviour, public engine::Serializable {
@@ -37,7 +36,6 @@ class OutlineShader : public engine::Behaviour, public engine::Serializable {
  private:
   void SetOutline(bool on);
 };
-SIMULATION_2D_COMPONENT(OutlineShader);
 
 // A dot of a matrix: white when active, black when not; the pointer entering it again after leaving it
 // flips it once.
@@ -61,7 +59,6 @@ class DotController : public engine::Behaviour, public engine::Serializable {
   bool isActive = false;
   engine::Renderer* _renderer = nullptr;
 };
-SIMULATION_2D_COMPONENT(DotController);
 
 // Sets its dots from a list of booleans.
 class CopyDotMatrix : public engine::Behaviour, public engine::Serializable {
@@ -73,13 +70,11 @@ class CopyDotMatrix : public engine::Behaviour, public engine::Serializable {
   void DrawCopy();
   void Fields(engine::FieldVisitor&) override {}
 };
-SIMULATION_2D_COMPONENT(CopyDotMatrix);
 
 class CircuitControlReceiver : public engine::Behaviour, public engine::Serializable {
  public:
   void Action() {}
   void Fields(engine::FieldVisitor&) override {}
 };
-SIMULATION_2D_COMPONENT(CircuitControlReceiver);
 
 }  // namespace Simulation_2D

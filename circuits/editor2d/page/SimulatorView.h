@@ -86,6 +86,5 @@ class SimulatorView : public engine::Behaviour, public engine::Serializable {
   std::unique_ptr<CircuitGraphController> _circuitGraphController;
   std::vector<CircuitComponent*> _circuitComponentTemplates;
 };
-SIMULATION_2D_COMPONENT(SimulatorView);
 
 }  // namespace Simulation_2D

@@ -85,6 +85,4 @@ class Controller_CircuitAssemble : public Controller {
   engine::Ref<engine::GameObject> modelCopy_;
 };
 
-KIVO_COMPONENT(Controller_CircuitAssemble);
-
 }  // namespace KIVO

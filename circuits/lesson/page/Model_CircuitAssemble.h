@@ -11,6 +11,4 @@ class Model_CircuitAssemble : public Model {
   void Initialize() override {}
 };
 
-KIVO_COMPONENT(Model_CircuitAssemble);
-
 }  // namespace KIVO

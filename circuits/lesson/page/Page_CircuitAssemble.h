@@ -78,6 +78,4 @@ class Page_CircuitAssemble : public Frame {
   void LoadGrayMaterial();
 };
 
-KIVO_COMPONENT(Page_CircuitAssemble);
-
 }  // namespace KIVO

@@ -34,6 +34,4 @@ class WiringInfoRow : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(WiringInfoRow);
-
 }  // namespace KIVO

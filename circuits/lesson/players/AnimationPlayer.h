@@ -44,6 +44,3 @@ class AnimationPlayer : public engine::Behaviour, public engine::Serializable {
 
 }  // namespace Modules
 
-inline const bool modulesAnimationPlayerRegistered = ::engine::ComponentRegistry::Register(
-    "Modules.AnimationPlayer", typeid(::Modules::AnimationPlayer),
-    [] { return std::unique_ptr<::engine::Component>(new ::Modules::AnimationPlayer()); });

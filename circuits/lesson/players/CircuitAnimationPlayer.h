@@ -87,6 +87,3 @@ class PracticeAnimationPlayer : public CircuitAnimationPlayer {
       "LearningCourse.CircuitAssemble." #Type, typeid(::LearningCourse::CircuitAssemble::Type),            \
       [] { return std::unique_ptr<::engine::Component>(new ::LearningCourse::CircuitAssemble::Type()); })
 
-CIRCUIT_ASSEMBLE_COMPONENT(CircuitAnimationPlayer);
-CIRCUIT_ASSEMBLE_COMPONENT(ModuleAnimationPlayer);
-CIRCUIT_ASSEMBLE_COMPONENT(PracticeAnimationPlayer);

@@ -62,6 +62,5 @@ class CircuitAssemble : public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_DATA_ASSET(CircuitAssemble);
 
 }  // namespace LearningCourse::Common

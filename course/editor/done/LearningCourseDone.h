@@ -77,8 +77,4 @@ class Controller_LearningCourseDone : public KIVO::Controller {
   bool hasLeft_ = false;
 };
 
-KIVO_COMPONENT(Page_LearningCourseDone);
-KIVO_COMPONENT(Model_LearningCourseDone);
-KIVO_COMPONENT(Controller_LearningCourseDone);
-
 }  // namespace LearningCourse

@@ -86,8 +86,4 @@ class Controller_LearningCourseDonePt : public KIVO::Controller {
   bool hasLeft_ = false;
 };
 
-KIVO_COMPONENT(Page_LearningCourseDonePt);
-KIVO_COMPONENT(Model_LearningCourseDonePt);
-KIVO_COMPONENT(Controller_LearningCourseDonePt);
-
 }  // namespace LearningCourse

@@ -112,8 +112,4 @@ class Controller_CodingLessonPt : public KIVO::Controller, public engine::Serial
   int reopenGeneration_ = 0;
 };
 
-KIVO_COMPONENT(Page_CodingLessonPt);
-KIVO_COMPONENT(Model_CodingLessonPt);
-KIVO_COMPONENT(Controller_CodingLessonPt);
-
 }  // namespace LearningCourse

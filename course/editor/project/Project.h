@@ -68,8 +68,4 @@ class Controller_Project : public KIVO::Controller {
   KIVO::EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(Page_Project);
-KIVO_COMPONENT(Model_Project);
-KIVO_COMPONENT(Controller_Project);
-
 }  // namespace LearningCourse

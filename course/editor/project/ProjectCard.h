@@ -70,6 +70,4 @@ class ProjectCard : public engine::Behaviour {
   bool initialized_ = false;
 };
 
-KIVO_COMPONENT(ProjectCard);
-
 }  // namespace LearningCourse

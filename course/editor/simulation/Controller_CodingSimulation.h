@@ -100,7 +100,4 @@ class Controller_CodingSimulation : public KIVO::Controller, public engine::Seri
   KIVO::EditorPageMessages messages_;
 };
 
-KIVO_COMPONENT(Model_CodingSimulation);
-KIVO_COMPONENT(Controller_CodingSimulation);
-
 }  // namespace LearningCourse

@@ -30,6 +30,4 @@ class Page_CodingSimulation : public KIVO::Frame {
   void ShowSerialMonitorButton(bool show);
 };
 
-KIVO_COMPONENT(Page_CodingSimulation);
-
 }  // namespace LearningCourse

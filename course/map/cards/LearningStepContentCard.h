@@ -65,6 +65,4 @@ class LearningStepContentCard : public engine::Behaviour, public engine::Seriali
   engine::ListenerId languageListener_ = 0;
 };
 
-KIVO_COMPONENT(LearningStepContentCard);
-
 }  // namespace LearningCourse

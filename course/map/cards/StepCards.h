@@ -100,10 +100,4 @@ class CLanguageSkipCard : public LearningCourseStepCard {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(LearningStepCard);
-KIVO_COMPONENT(CLanguageStepCard);
-KIVO_COMPONENT(CertificationCard);
-KIVO_COMPONENT(CLanguageCertificationCard);
-KIVO_COMPONENT(CLanguageSkipCard);
-
 }  // namespace LearningCourse

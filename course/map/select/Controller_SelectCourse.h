@@ -32,6 +32,4 @@ class Controller_SelectCourse : public KIVO::Controller {
   engine::Ref<Page_SelectCourse> page_;
 };
 
-KIVO_COMPONENT(Controller_SelectCourse);
-
 }  // namespace LearningCourse

@@ -34,6 +34,4 @@ class Page_SelectCourse : public KIVO::Frame {
   void SetPanelToggle(bool state);
 };
 
-KIVO_COMPONENT(Page_SelectCourse);
-
 }  // namespace LearningCourse

@@ -41,7 +41,6 @@ class ToggleTabJoystickController : public engine::Behaviour, public engine::Ser
   void OnEnable() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(ToggleTabJoystickController);
 
 class MoodLamp : public engine::Behaviour, public engine::Serializable {
  public:
@@ -54,7 +53,6 @@ class MoodLamp : public engine::Behaviour, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(MoodLamp);
 
 // One coding mission: its detail follows the language, its order text is shown as given.
 class CodingMissionCard : public engine::Behaviour, public engine::Serializable {
@@ -85,7 +83,6 @@ class CodingMissionCard : public engine::Behaviour, public engine::Serializable 
  private:
   engine::ListenerId languageListener_ = 0;
 };
-KIVO_COMPONENT(CodingMissionCard);
 
 class CodingMissionScrollRect : public engine::Behaviour, public engine::Serializable {
  public:
@@ -98,6 +95,5 @@ class CodingMissionScrollRect : public engine::Behaviour, public engine::Seriali
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(CodingMissionScrollRect);
 
 }  // namespace LearningCourse

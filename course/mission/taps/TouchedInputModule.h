@@ -44,6 +44,5 @@ class TouchedInputModule : public engine::Behaviour {
   engine::ListenerId downListener_ = 0;
   engine::ListenerId upListener_ = 0;
 };
-KIVO_COMPONENT(TouchedInputModule);
 
 }  // namespace LearningCourse::Common

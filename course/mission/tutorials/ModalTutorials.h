@@ -53,7 +53,6 @@ class CdsTutorial : public ModalTutorial {
   void Initialized() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(CdsTutorial);
 
 class Dht11Tutorial : public ModalTutorial {
  public:
@@ -62,7 +61,6 @@ class Dht11Tutorial : public ModalTutorial {
   void Initialized() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(Dht11Tutorial);
 
 // One button whose event advances the step: the panels of a single control.
 template <engine::Event<>& (*EventOf)(DesignSystem::CustomButton&), bool UnlessDone>
@@ -85,8 +83,7 @@ class OneButtonModalTutorial : public ModalTutorial {
                                                                                    \
    protected:                                                                      \
     DesignSystem::CustomButton* Button() const override { return field.Get(); }    \
-  };                                                                               \
-  KIVO_COMPONENT(Name)
+  };
 
 KIVO_ONE_BUTTON_MODAL_TUTORIAL(IrSensorTutorial, btn_handle, PointerDownOf, true);
 KIVO_ONE_BUTTON_MODAL_TUTORIAL(JoystickTutorial, btn_joystick, PointerDownOf, false);
@@ -109,7 +106,6 @@ class SoundSensorTutorial : public ModalTutorial {
  private:
   void OnValueChanged();
 };
-KIVO_COMPONENT(SoundSensorTutorial);
 
 class SerialModalTutorial : public ModalTutorial {
  public:
@@ -136,6 +132,5 @@ class SerialModalTutorial : public ModalTutorial {
  private:
   void BindSend(DesignSystem::CustomButton* button, const engine::Ref<engine::InputField>& field);
 };
-KIVO_COMPONENT(SerialModalTutorial);
 
 }  // namespace LearningCourse::Tutorials

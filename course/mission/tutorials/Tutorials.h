@@ -37,7 +37,6 @@ class PointerAnimation : public engine::Behaviour, public engine::Serializable {
   void Start() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(PointerAnimation);
 
 }  // namespace LearningCourse::Common
 
@@ -73,7 +72,6 @@ class PointerTutorial : public Tutorial {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(PointerTutorial);
 
 class SpeechBubbleTutorial : public Tutorial {
  public:
@@ -98,7 +96,6 @@ class SpeechBubbleTutorial : public Tutorial {
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(SpeechBubbleTutorial);
 
 // Outlines one group of the board's modules at a time and ends the step on a tap on an outlined one.
 class ModuleHighlightTutorial : public Tutorial {
@@ -132,7 +129,6 @@ class ModuleHighlightTutorial : public Tutorial {
   void SetHighlights(int startIndex, int count, bool enabled);
   const HighlightsInfo* CurrentGroup() const;
 };
-KIVO_COMPONENT(ModuleHighlightTutorial);
 
 // A hint drawn over one of the page's buttons: its own button only ends the step.
 class ButtonHintTutorial : public Tutorial {
@@ -156,7 +152,6 @@ class CodingIconButtonTutorial : public ButtonHintTutorial {
   engine::GameObject* Group() const override { return gmo_codingIconGroup.Get(); }
   DesignSystem::CustomButton* HintButton() const override { return btn_codingIcon.Get(); }
 };
-KIVO_COMPONENT(CodingIconButtonTutorial);
 
 class SerialMonitorTutorial : public ButtonHintTutorial {
  public:
@@ -168,9 +163,7 @@ class SerialMonitorTutorial : public ButtonHintTutorial {
   engine::GameObject* Group() const override { return gmo_serialGroup.Get(); }
   DesignSystem::CustomButton* HintButton() const override { return btn_serialMonitor.Get(); }
 };
-KIVO_COMPONENT(SerialMonitorTutorial);
 
 class FirstSimulationTutorial : public Tutorial {};
-KIVO_COMPONENT(FirstSimulationTutorial);
 
 }  // namespace LearningCourse::Tutorials

@@ -38,7 +38,6 @@ class UiClickTutorialModule : public engine::Behaviour, public engine::Serializa
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(UiClickTutorialModule);
 
 class UiClickTutorial : public engine::Behaviour, public engine::Serializable {
  public:
@@ -86,6 +85,5 @@ class UiClickTutorial : public engine::Behaviour, public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override;
 };
-KIVO_COMPONENT(UiClickTutorial);
 
 }  // namespace LearningCourse

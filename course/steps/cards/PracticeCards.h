@@ -104,7 +104,4 @@ class LearningCoursePracticeCardCreatorFactory : public CardCreatorFactory {
   std::unique_ptr<ICardCreator> CreateCardCreator(Common::ContentType cardContentType) override;
 };
 
-KIVO_COMPONENT(PracticeCard);
-KIVO_COMPONENT(PracticeGroupCard);
-
 }  // namespace LearningCourse

@@ -60,7 +60,4 @@ class Controller_Theory : public KIVO::Controller {
   engine::ListenerId endListener_ = 0;
 };
 
-KIVO_COMPONENT(Model_Theory);
-KIVO_COMPONENT(Controller_Theory);
-
 }  // namespace LearningCourse

@@ -50,6 +50,4 @@ class Page_Theory : public KIVO::Frame {
   void FitVideoPlayGroundSize();
 };
 
-KIVO_COMPONENT(Page_Theory);
-
 }  // namespace LearningCourse

@@ -66,7 +66,4 @@ class Controller_Curriculum : public KIVO::Controller {
   void RefreshUnitCards();
 };
 
-KIVO_COMPONENT(Page_Curriculum);
-KIVO_COMPONENT(Controller_Curriculum);
-
 }  // namespace Curriculum

@@ -89,8 +89,4 @@ class TabMenuPanel : public engine::Behaviour {
 // The sprite's width over its height, 1 for none or a degenerate one.
 float AspectRatioOf(const engine::Sprite* sprite);
 
-KIVO_COMPONENT(LearningCurriculumCard);
-KIVO_COMPONENT(LearningUnitCard);
-KIVO_COMPONENT(CurriculumUnitCard);
-
 }  // namespace Curriculum

@@ -123,9 +123,4 @@ class Controller_LearningUnit : public KIVO::Controller {
   void RefreshUnitCards();
 };
 
-KIVO_COMPONENT(SubPage_LearningCurriculum);
-KIVO_COMPONENT(SubPage_LearningUnit);
-KIVO_COMPONENT(Controller_LearningCurriculum);
-KIVO_COMPONENT(Controller_LearningUnit);
-
 }  // namespace Curriculum

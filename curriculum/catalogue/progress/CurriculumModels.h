@@ -141,8 +141,4 @@ class Model_LearningUnit : public CatalogueLoadModel {
   int pendingProgressReads_ = 0;
 };
 
-KIVO_COMPONENT(Model_Curriculum);
-KIVO_COMPONENT(Model_LearningCurriculum);
-KIVO_COMPONENT(Model_LearningUnit);
-
 }  // namespace Curriculum

@@ -23,7 +23,4 @@ class Controller_BlockCodingTemplateTutorial : public StepTutorialController<Sub
   Controller_BlockCodingTemplateTutorial() : StepTutorialController(true) {}
 };
 
-KIVO_COMPONENT(SubPage_BlockCodingTemplateTutorial);
-KIVO_COMPONENT(Controller_BlockCodingTemplateTutorial);
-
 }  // namespace Curriculum

@@ -93,10 +93,4 @@ class Controller_ModuleInformation : public KIVO::Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_ToolTipDetail);
-KIVO_COMPONENT(Model_ToolTipDetail);
-KIVO_COMPONENT(Controller_ToolTipDetail);
-KIVO_COMPONENT(Popup_ModuleInformation);
-KIVO_COMPONENT(Controller_ModuleInformation);
-
 }  // namespace Curriculum

@@ -146,8 +146,4 @@ class Controller_CircuitTemplate : public KIVO::Controller {
   std::function<void()> BlurCallback();
 };
 
-KIVO_COMPONENT(SubPage_CircuitTemplate);
-KIVO_COMPONENT(Model_CircuitTemplate);
-KIVO_COMPONENT(Controller_CircuitTemplate);
-
 }  // namespace Curriculum

@@ -16,9 +16,4 @@ class SubPage_CircuitListTutorial : public LearningCourse::OneButtonTutorialPage
 class Controller_CircuitListTutorial
     : public LearningCourse::OneButtonTutorialController<SubPage_CircuitListTutorial> {};
 
-KIVO_COMPONENT(SubPage_CircuitTemplateTutorial);
-KIVO_COMPONENT(Controller_CircuitTemplateTutorial);
-KIVO_COMPONENT(SubPage_CircuitListTutorial);
-KIVO_COMPONENT(Controller_CircuitListTutorial);
-
 }  // namespace Curriculum

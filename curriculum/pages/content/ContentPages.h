@@ -185,20 +185,4 @@ class Controller_VideoOnlyTemplate final
   void ShowContents() {}
 };
 
-KIVO_COMPONENT(SubPage_ImageAndTextTemplate);
-KIVO_COMPONENT(SubPage_ImageOnlyTemplate);
-KIVO_COMPONENT(SubPage_UnitTitleTemplate);
-KIVO_COMPONENT(SubPage_IndicatorTemplate);
-KIVO_COMPONENT(SubPage_VideoOnlyTemplate);
-KIVO_COMPONENT(Model_ImageAndTextTemplate);
-KIVO_COMPONENT(Model_ImageOnlyTemplate);
-KIVO_COMPONENT(Model_UnitTitleTemplate);
-KIVO_COMPONENT(Model_IndicatorTemplate);
-KIVO_COMPONENT(Model_VideoOnlyTemplate);
-KIVO_COMPONENT(Controller_ImageAndTextTemplate);
-KIVO_COMPONENT(Controller_ImageOnlyTemplate);
-KIVO_COMPONENT(Controller_UnitTitleTemplate);
-KIVO_COMPONENT(Controller_IndicatorTemplate);
-KIVO_COMPONENT(Controller_VideoOnlyTemplate);
-
 }  // namespace Curriculum

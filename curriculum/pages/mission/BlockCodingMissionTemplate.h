@@ -88,8 +88,4 @@ class Controller_BlockCodingMissionTemplate : public KIVO::Controller {
   engine::Ref<Model_BlockCodingMissionTemplate> model_;
 };
 
-KIVO_COMPONENT(SubPage_BlockCodingMissionTemplate);
-KIVO_COMPONENT(Model_BlockCodingMissionTemplate);
-KIVO_COMPONENT(Controller_BlockCodingMissionTemplate);
-
 }  // namespace Curriculum

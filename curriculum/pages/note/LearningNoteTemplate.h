@@ -195,8 +195,4 @@ class Controller_LearningNoteTemplate : public KIVO::Controller {
   MediaChoice beforePendingHandOver;
 };
 
-KIVO_COMPONENT(SubPage_LearningNoteTemplate);
-KIVO_COMPONENT(Model_LearningNoteTemplate);
-KIVO_COMPONENT(Controller_LearningNoteTemplate);
-
 }  // namespace Curriculum

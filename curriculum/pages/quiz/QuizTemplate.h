@@ -106,8 +106,4 @@ class Controller_QuizTemplate : public KIVO::Controller {
   engine::Ref<Model_QuizTemplate> model_;
 };
 
-KIVO_COMPONENT(SubPage_QuizTemplate);
-KIVO_COMPONENT(Model_QuizTemplate);
-KIVO_COMPONENT(Controller_QuizTemplate);
-
 }  // namespace Curriculum

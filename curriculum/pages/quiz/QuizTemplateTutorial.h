@@ -11,7 +11,4 @@ class SubPage_QuizTemplateTutorial : public LearningCourse::OneButtonTutorialPag
 class Controller_QuizTemplateTutorial
     : public LearningCourse::OneButtonTutorialController<SubPage_QuizTemplateTutorial> {};
 
-KIVO_COMPONENT(SubPage_QuizTemplateTutorial);
-KIVO_COMPONENT(Controller_QuizTemplateTutorial);
-
 }  // namespace Curriculum

@@ -47,7 +47,4 @@ class Controller_RemoteControllerTemplate : public KIVO::Controller {
   void Send(const char* letter);
 };
 
-KIVO_COMPONENT(SubPage_RemoteControllerTemplate);
-KIVO_COMPONENT(Controller_RemoteControllerTemplate);
-
 }  // namespace Curriculum

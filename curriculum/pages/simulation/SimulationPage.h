@@ -101,8 +101,4 @@ class Controller_Simulation : public KIVO::Controller {
   bool running_ = false;
 };
 
-KIVO_COMPONENT(Page_Simulation);
-KIVO_COMPONENT(Model_Simulation);
-KIVO_COMPONENT(Controller_Simulation);
-
 }  // namespace Curriculum

@@ -39,11 +39,4 @@ class Controller_SimulationAndGuideTutorial : public StepTutorialController<SubP
   Controller_SimulationAndGuideTutorial() : StepTutorialController(false) {}
 };
 
-KIVO_COMPONENT(SubPage_SelectSimulationTutorial);
-KIVO_COMPONENT(Controller_SelectSimulationTutorial);
-KIVO_COMPONENT(SubPage_SimulationTutorial);
-KIVO_COMPONENT(Controller_SimulationTutorial);
-KIVO_COMPONENT(SubPage_SimulationAndGuideTutorial);
-KIVO_COMPONENT(Controller_SimulationAndGuideTutorial);
-
 }  // namespace Curriculum

@@ -119,12 +119,4 @@ class Controller_CurriculumGuide : public KIVO::Controller {
   engine::Ref<engine::GameObject> highlight_;
 };
 
-KIVO_COMPONENT(Popup_CurriculumAlert);
-KIVO_COMPONENT(Controller_CurriculumAlert);
-KIVO_COMPONENT(Popup_CurriculumUnitTutorial);
-KIVO_COMPONENT(Controller_CurriculumUnitTutorial);
-KIVO_COMPONENT(Popup_CurriculumGuide);
-KIVO_COMPONENT(Model_CurriculumGuide);
-KIVO_COMPONENT(Controller_CurriculumGuide);
-
 }  // namespace Curriculum

@@ -39,6 +39,4 @@ class CurriculumMenuButton : public engine::Behaviour {
   void SetButtonState(bool current);
 };
 
-KIVO_COMPONENT(CurriculumMenuButton);
-
 }  // namespace Curriculum

@@ -192,8 +192,4 @@ class Controller_CurriculumUnitMain : public KIVO::Controller {
   bool closing_ = false;  // the close has started; a second one would close the page beneath
 };
 
-KIVO_COMPONENT(Page_CurriculumUnitMain);
-KIVO_COMPONENT(Model_CurriculumUnitMain);
-KIVO_COMPONENT(Controller_CurriculumUnitMain);
-
 }  // namespace Curriculum

@@ -115,9 +115,4 @@ class Controller_BluetoothWaiting : public Controller {
   void OnClose() override {}
 };
 
-KIVO_COMPONENT(Popup_BluetoothVersion4ShowDevices);
-KIVO_COMPONENT(Controller_BluetoothVersion4ShowDevices);
-KIVO_COMPONENT(Popup_BluetoothWaiting);
-KIVO_COMPONENT(Controller_BluetoothWaiting);
-
 }  // namespace KIVO

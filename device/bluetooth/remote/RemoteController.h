@@ -78,8 +78,4 @@ class RemoteControllerButton : public engine::Behaviour,
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(Page_RemoteController);
-KIVO_COMPONENT(Controller_RemoteController);
-KIVO_COMPONENT(RemoteControllerButton);
-
 }  // namespace KIVO

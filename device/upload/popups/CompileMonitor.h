@@ -51,7 +51,4 @@ class Controller_CompileMonitor : public Controller {
   void OnClickClose();
 };
 
-KIVO_COMPONENT(Popup_CompileMonitor);
-KIVO_COMPONENT(Controller_CompileMonitor);
-
 }  // namespace KIVO

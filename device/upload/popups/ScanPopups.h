@@ -64,9 +64,4 @@ class Controller_ScanComplete : public Controller {
   void OnClickSend();
 };
 
-KIVO_COMPONENT(Popup_ScanEffect);
-KIVO_COMPONENT(Controller_ScanEffect);
-KIVO_COMPONENT(Popup_ScanComplete);
-KIVO_COMPONENT(Controller_ScanComplete);
-
 }  // namespace KIVO

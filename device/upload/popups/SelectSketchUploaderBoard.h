@@ -95,8 +95,4 @@ class Controller_SelectSketchUploaderBoard : public Controller {
   bool HasSimulation() const;
 };
 
-KIVO_COMPONENT(Popup_SelectSketchUploaderBoard);
-KIVO_COMPONENT(Model_SelectSketchUploaderBoard);
-KIVO_COMPONENT(Controller_SelectSketchUploaderBoard);
-
 }  // namespace KIVO

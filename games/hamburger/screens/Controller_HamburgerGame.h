@@ -94,6 +94,4 @@ class Controller_HamburgerGame : public Controller, public IHamburgerOrderContro
   engine::CancellationTokenSource destroyHook_;
 };
 
-KIVO_COMPONENT(Controller_HamburgerGame);
-
 }  // namespace KIVO

@@ -152,10 +152,4 @@ class HamburgerBlockDropSpace : public HamburgerDroppableZone {
   void OnPointerExit(engine::PointerEventData& eventData) override;
 };
 
-KIVO_COMPONENT(HamburgerDraggableBlock);
-KIVO_COMPONENT(HamburgerCodingBlock);
-KIVO_COMPONENT(HamburgerCreatedBlockInCodingSpace);
-KIVO_COMPONENT(HamburgerDroppableZone);
-KIVO_COMPONENT(HamburgerBlockDropSpace);
-
 }  // namespace KIVO

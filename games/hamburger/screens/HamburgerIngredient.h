@@ -21,8 +21,7 @@ class HamburgerAnimator : public engine::Behaviour, public engine::Serializable 
   class Name : public HamburgerAnimator {             \
    public:                                            \
     void PlayAssembleAnimation() override {}          \
-  };                                                  \
-  KIVO_COMPONENT(Name)
+  };
 
 KIVO_HAMBURGER_ANIMATOR(BreadBottomAnimator);
 KIVO_HAMBURGER_ANIMATOR(BreadTopAnimator);
@@ -57,7 +56,5 @@ class HamburgerIngredient : public engine::Behaviour, public engine::Serializabl
   engine::Transform* Moving() const;
   void Place(float raise);
 };
-
-KIVO_COMPONENT(HamburgerIngredient);
 
 }  // namespace KIVO

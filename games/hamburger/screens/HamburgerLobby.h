@@ -60,9 +60,4 @@ class WaterAnimation : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(HamburgerInitializer);
-KIVO_COMPONENT(Page_HamburgerLobby);
-KIVO_COMPONENT(Controller_HamburgerLobby);
-KIVO_COMPONENT(WaterAnimation);
-
 }  // namespace KIVO

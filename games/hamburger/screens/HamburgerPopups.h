@@ -105,12 +105,4 @@ class Controller_HamburgerTutorial : public Controller, public engine::Serializa
   void Fields(engine::FieldVisitor& v) override { v.Field("tutorialUnits", tutorialUnits); }
 };
 
-KIVO_COMPONENT(Popup_HamburgerClear);
-KIVO_COMPONENT(Controller_HamburgerClear);
-KIVO_COMPONENT(ClickTutorialUnit);
-KIVO_COMPONENT(DragTutorialUnit);
-KIVO_COMPONENT(ExplainTutorialUnit);
-KIVO_COMPONENT(Popup_HamburgerTutorial);
-KIVO_COMPONENT(Controller_HamburgerTutorial);
-
 }  // namespace KIVO

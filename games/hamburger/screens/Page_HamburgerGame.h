@@ -70,6 +70,4 @@ class Page_HamburgerGame : public Frame {
   void LayOutConveyor();
 };
 
-KIVO_COMPONENT(Page_HamburgerGame);
-
 }  // namespace KIVO

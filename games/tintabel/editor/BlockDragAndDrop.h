@@ -176,9 +176,4 @@ class DeleteBlockArea : public DroppableZoneInTintabel {
   void OnPointerExit(engine::PointerEventData& eventData) override;
 };
 
-KIVO_COMPONENT(BlockBox);
-KIVO_COMPONENT(CreatedBlockInTintabel);
-KIVO_COMPONENT(BlockContainer);
-KIVO_COMPONENT(DeleteBlockArea);
-
 }  // namespace KIVO

@@ -45,7 +45,4 @@ class NumberPadButton : public engine::Behaviour, public engine::Serializable {
   void SetButtonInformation(Enum::TINTABEL_NUM_PAD_BUTTON_TYPE buttonType);
 };
 
-KIVO_COMPONENT(ColorPadButton);
-KIVO_COMPONENT(NumberPadButton);
-
 }  // namespace KIVO

@@ -77,7 +77,4 @@ class Controller_BlockPalette : public Controller {
   engine::Ref<SubPage_BlockPalette> subPage_;
 };
 
-KIVO_COMPONENT(SubPage_BlockPalette);
-KIVO_COMPONENT(Controller_BlockPalette);
-
 }  // namespace KIVO

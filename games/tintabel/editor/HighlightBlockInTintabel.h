@@ -40,7 +40,4 @@ class HighlightBlockInTintabelToolbox : public engine::Behaviour, public engine:
   engine::Routine AfterRelease();
 };
 
-KIVO_COMPONENT(HighlightBlockInTintabelPallete);
-KIVO_COMPONENT(HighlightBlockInTintabelToolbox);
-
 }  // namespace KIVO

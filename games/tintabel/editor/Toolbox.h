@@ -63,7 +63,4 @@ class Controller_Toolbox : public Controller {
   engine::Ref<SubPage_Toolbox> subPage_;
 };
 
-KIVO_COMPONENT(SubPage_Toolbox);
-KIVO_COMPONENT(Controller_Toolbox);
-
 }  // namespace KIVO

@@ -75,6 +75,4 @@ class Page_TintabelGame : public Frame {
   void ShowTitle(bool isShow);
 };
 
-KIVO_COMPONENT(Page_TintabelGame);
-
 }  // namespace KIVO

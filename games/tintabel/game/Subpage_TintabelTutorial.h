@@ -75,6 +75,4 @@ class Subpage_TintabelTutorial : public Frame {
   Action pendingNext_;  // the action of the running switch (routines take no parameters)
 };
 
-KIVO_COMPONENT(Subpage_TintabelTutorial);
-
 }  // namespace KIVO

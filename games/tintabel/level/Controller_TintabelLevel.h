@@ -49,6 +49,4 @@ class Controller_TintabelLevel : public Controller {
   engine::Ref<Model_TintabelLevel> model_;
 };
 
-KIVO_COMPONENT(Controller_TintabelLevel);
-
 }  // namespace KIVO

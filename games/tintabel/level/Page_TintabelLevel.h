@@ -39,6 +39,4 @@ class Page_TintabelLevel : public Frame {
   int GetContentChildCount() const;
 };
 
-KIVO_COMPONENT(Page_TintabelLevel);
-
 }  // namespace KIVO

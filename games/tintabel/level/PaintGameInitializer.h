@@ -12,6 +12,4 @@ class PaintGameInitializer : public engine::Behaviour {
   void Awake() override;
 };
 
-KIVO_COMPONENT(PaintGameInitializer);
-
 }  // namespace KIVO

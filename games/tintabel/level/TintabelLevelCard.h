@@ -56,7 +56,4 @@ class TintabelPlacard : public engine::Behaviour, public engine::Serializable {
   void SetChapterText(const std::string& text);
 };
 
-KIVO_COMPONENT(TintabelLevelCard);
-KIVO_COMPONENT(TintabelPlacard);
-
 }  // namespace KIVO

@@ -57,7 +57,4 @@ class Controller_AlgorithmTravelClear : public Controller {
   static void RunThenClose(std::function<void()> action);
 };
 
-KIVO_COMPONENT(Popup_AlgorithmTravelClear);
-KIVO_COMPONENT(Controller_AlgorithmTravelClear);
-
 }  // namespace KIVO

@@ -176,9 +176,4 @@ class Controller_AlgorithmTravelGame : public Controller {
   engine::Task<> Open(std::function<void(Page_AlgorithmTravelGame*)> pageAction);
 };
 
-KIVO_COMPONENT(AlgorithmTravelAreaBlock);
-KIVO_COMPONENT(AlgorithmTravelCursor);
-KIVO_COMPONENT(Page_AlgorithmTravelGame);
-KIVO_COMPONENT(Controller_AlgorithmTravelGame);
-
 }  // namespace KIVO

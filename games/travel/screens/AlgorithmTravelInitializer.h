@@ -33,6 +33,4 @@ class AlgorithmTravelInitializer : public engine::Behaviour, public IAlgorithmTr
   engine::Ref<AlgorithmTravelCodeExecutionController> runner_;
 };
 
-KIVO_COMPONENT(AlgorithmTravelInitializer);
-
 }  // namespace KIVO

@@ -89,8 +89,4 @@ class Controller_AlgorithmTravelLevel : public Controller {
   engine::Task<> CreateRoundCards();
 };
 
-KIVO_COMPONENT(AlgorithmTravelGameRoundCard);
-KIVO_COMPONENT(Page_AlgorithmTravelLevel);
-KIVO_COMPONENT(Controller_AlgorithmTravelLevel);
-
 }  // namespace KIVO

@@ -31,6 +31,4 @@ class ExploringContentCard : public engine::Behaviour, public engine::Serializab
   void SetContentsAvailable();
 };
 
-KIVO_COMPONENT(ExploringContentCard);
-
 }  // namespace KIVO

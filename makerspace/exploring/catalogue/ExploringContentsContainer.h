@@ -19,6 +19,5 @@ class ExploringContentsContainer : public engine::Serializable {
 
   void Fields(engine::FieldVisitor& v) override { v.Field("contents", contents); }
 };
-KIVO_DATA_ASSET(ExploringContentsContainer);
 
 }  // namespace ExploringContent::Common

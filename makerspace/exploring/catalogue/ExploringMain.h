@@ -89,8 +89,4 @@ class Controller_ExploringMain : public Controller {
   void DestroyCards();
 };
 
-KIVO_COMPONENT(Page_ExploringMain);
-KIVO_COMPONENT(Model_ExploringMain);
-KIVO_COMPONENT(Controller_ExploringMain);
-
 }  // namespace KIVO

@@ -86,8 +86,4 @@ class Controller_KivoKit : public Controller {
   static engine::Task<> LoadData(engine::Ref<Model_KivoKit> model);
 };
 
-KIVO_COMPONENT(Page_KivoKit);
-KIVO_COMPONENT(Model_KivoKit);
-KIVO_COMPONENT(Controller_KivoKit);
-
 }  // namespace KIVO

@@ -107,8 +107,4 @@ class Controller_KivoKitContent : public Controller {
   void SetTitle();
 };
 
-KIVO_COMPONENT(Page_KivoKitContent);
-KIVO_COMPONENT(Model_KivoKitContent);
-KIVO_COMPONENT(Controller_KivoKitContent);
-
 }  // namespace KIVO

@@ -130,11 +130,4 @@ class Controller_KitCodingMisson : public Controller, public engine::Serializabl
   engine::Ref<Model_KitCodingMisson> model_;
 };
 
-KIVO_COMPONENT(MissionList);
-KIVO_COMPONENT(KivoKitCodingMissionCard);
-KIVO_COMPONENT(CodingLectureCard);
-KIVO_COMPONENT(Page_KitCodingMisson);
-KIVO_COMPONENT(Model_KitCodingMisson);
-KIVO_COMPONENT(Controller_KitCodingMisson);
-
 }  // namespace KIVO

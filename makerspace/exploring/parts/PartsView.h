@@ -121,10 +121,4 @@ class Controller_PartsDetailView : public Controller {
   void OnClickClose();
 };
 
-KIVO_COMPONENT(Model_3DPartsView);
-KIVO_COMPONENT(PartBase);
-KIVO_COMPONENT(Page_PartsDetailView);
-KIVO_COMPONENT(Model_PartsDetailView);
-KIVO_COMPONENT(Controller_PartsDetailView);
-
 }  // namespace KIVO

@@ -108,9 +108,4 @@ class Controller_ExploringContent : public Controller {
   std::vector<engine::Ref<engine::GameObject>> cards_;
 };
 
-KIVO_COMPONENT(ExploringSubContentCard);
-KIVO_COMPONENT(Page_ExploringContent);
-KIVO_COMPONENT(Model_ExploringContent);
-KIVO_COMPONENT(Controller_ExploringContent);
-
 }  // namespace KIVO

@@ -91,12 +91,4 @@ class Subpage_RovikHomeContents : public Frame {
   void Initialize() override {}
 };
 
-KIVO_COMPONENT(Popup_RovikParts);
-KIVO_COMPONENT(Popup_RovikWarning);
-KIVO_COMPONENT(SubPage_RovikManual);
-KIVO_COMPONENT(SubPage_RovikBasic);
-KIVO_COMPONENT(SubPage_RovikDeepen);
-KIVO_COMPONENT(SubPage_RovikHomeAssemble);
-KIVO_COMPONENT(Subpage_RovikHomeContents);
-
 }  // namespace KIVO

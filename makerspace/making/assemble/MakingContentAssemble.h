@@ -121,8 +121,4 @@ class Controller_MakingContentAssemble : public Controller, public engine::Seria
   bool isClosed_ = false;
 };
 
-KIVO_COMPONENT(Page_MakingContentAssemble);
-KIVO_COMPONENT(Model_MakingContentAssemble);
-KIVO_COMPONENT(Controller_MakingContentAssemble);
-
 }  // namespace KIVO

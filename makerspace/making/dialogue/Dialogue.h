@@ -48,7 +48,6 @@ class Dialogue : public engine::Serializable {
   const std::vector<DialogueNode>& Nodes() const { return nodes; }
   void Fields(engine::FieldVisitor& v) override { v.Field("nodes", nodes); }
 };
-KIVO_DATA_ASSET(Dialogue);
 
 class Model_Dialogue : public Model {
  public:
@@ -153,11 +152,5 @@ class Controller_Dialogue : public Controller, public engine::Serializable {
   void SetName(const DialogueNode& node);
   void Close();
 };
-
-KIVO_COMPONENT(Model_Dialogue);
-KIVO_COMPONENT(Popup_Dialogue);
-KIVO_COMPONENT(DialogueCharacter);
-KIVO_COMPONENT(DialogueName);
-KIVO_COMPONENT(Controller_Dialogue);
 
 }  // namespace KIVO

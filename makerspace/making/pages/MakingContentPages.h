@@ -152,13 +152,4 @@ class Model_CandyDispenserIntro : public Model, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("CandyDispenserCollapse", CandyDispenserCollapse); }
 };
 
-KIVO_COMPONENT(Page_MakingContentCircuit);
-KIVO_COMPONENT(Controller_MakingContentCircuit);
-KIVO_COMPONENT(Page_MakingContentCoding);
-KIVO_COMPONENT(Model_MakingContentCoding);
-KIVO_COMPONENT(Controller_MakingContentCoding);
-KIVO_COMPONENT(Page_MakingContentDetail);
-KIVO_COMPONENT(Model_MakingContentsStart);
-KIVO_COMPONENT(Model_CandyDispenserIntro);
-
 }  // namespace KIVO

@@ -57,7 +57,4 @@ class Controller_MakingContentResult : public Controller {
   int opening_ = 0;  // counts openings and closings, so a late set-up of an earlier one does nothing
 };
 
-KIVO_COMPONENT(Page_MakingContentResult);
-KIVO_COMPONENT(Controller_MakingContentResult);
-
 }  // namespace KIVO

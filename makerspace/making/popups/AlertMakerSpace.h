@@ -45,7 +45,4 @@ class Controller_AlertMakerSpace : public Controller {
   void OnClose() override;
 };
 
-KIVO_COMPONENT(Popup_AlertMakerSpace);
-KIVO_COMPONENT(Controller_AlertMakerSpace);
-
 }  // namespace KIVO

@@ -49,7 +49,4 @@ class Controller_AssemblingComplete : public Controller {
   void OnClickNext();
 };
 
-KIVO_COMPONENT(Popup_AssemblingComplete);
-KIVO_COMPONENT(Controller_AssemblingComplete);
-
 }  // namespace KIVO

@@ -64,7 +64,4 @@ class Controller_AssemblyParts : public Controller {
   engine::Task<> LoadPartsInfo(std::vector<LearningCourse::Common::Parts> parts);
 };
 
-KIVO_COMPONENT(Popup_AssemblyParts);
-KIVO_COMPONENT(Controller_AssemblyParts);
-
 }  // namespace KIVO

@@ -33,6 +33,4 @@ class MakingLoading : public engine::Behaviour, public engine::Serializable {
   engine::Task<> Run();
 };
 
-KIVO_COMPONENT(MakingLoading);
-
 }  // namespace KIVO

@@ -68,7 +68,4 @@ class MakingProgressBar : public engine::Behaviour, public engine::Serializable 
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(ProgressPoint);
-KIVO_COMPONENT(MakingProgressBar);
-
 }  // namespace KIVO

@@ -63,6 +63,4 @@ class PlayTargetPlacement {
   static engine::Quaternion CameraRotation(engine::Vector3 angleOffset);
 };
 
-KIVO_COMPONENT(PlayTarget);
-
 }  // namespace KIVO

@@ -113,10 +113,4 @@ class CandyDispenserEntranceWall : public engine::Behaviour, public engine::Seri
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(PlayTarget_Dispenser);
-KIVO_COMPONENT(CandyDispenserLever);
-KIVO_COMPONENT(CandyDispenserStick);
-KIVO_COMPONENT(CandyDispenserCandy);
-KIVO_COMPONENT(CandyDispenserEntranceWall);
-
 }  // namespace KIVO

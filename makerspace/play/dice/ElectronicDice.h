@@ -121,9 +121,4 @@ class PlayTarget_ElectronicDice : public PlayTarget {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(DiceEyes);
-KIVO_COMPONENT(DiceTouchAndDrag);
-KIVO_COMPONENT(PlayTarget_ElectronicDice);
-KIVO_METHOD(DiceTouchAndDrag, ResetDiceInstantly);
-
 }  // namespace KIVO

@@ -295,33 +295,4 @@ class KivoSpaceShipLever : public engine::Behaviour,
   engine::Tween back_;
 };
 
-KIVO_COMPONENT(Ball);
-KIVO_COMPONENT(BallGuard);
-KIVO_COMPONENT(PassChecker);
-KIVO_COMPONENT(SuccessChecker);
-KIVO_COMPONENT(Stick);
-KIVO_COMPONENT(Drill);
-KIVO_COMPONENT(Lever);
-KIVO_COMPONENT(SliderLever);
-KIVO_COMPONENT(LifeOnOff);
-KIVO_COMPONENT(MoveLeftAndRight);
-KIVO_COMPONENT(OrthographicCameraResolution);
-KIVO_COMPONENT(TextAnimation);
-KIVO_COMPONENT(KivoSpaceShipJoyStick);
-KIVO_COMPONENT(KivoSpaceShipLever);
-
-KIVO_METHOD(Ball, AddGravity);
-KIVO_METHOD(Ball, SetPassed);
-KIVO_METHOD(Ball, SetSuccessed);
-KIVO_METHOD(Ball, SetMovable);
-KIVO_METHOD(Ball, ShootBall);
-KIVO_METHOD(BallGuard, FlushBall);
-KIVO_METHOD(Stick, ReleaseStick);
-KIVO_METHOD(Drill, SetDrillVelocity);
-KIVO_METHOD(Drill, ResetDrill);
-KIVO_METHOD(Drill, SetRigidbody);
-KIVO_METHOD(LifeOnOff, SetLifeState);
-KIVO_METHOD(MoveLeftAndRight, SetMovingState);
-KIVO_METHOD(TextAnimation, ShowTextAnimation);
-
 }  // namespace KIVO

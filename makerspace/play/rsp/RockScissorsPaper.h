@@ -143,17 +143,4 @@ class RockScissorsPaperDrawingStep : public MakingContentStep {
   void ShowCurrent();
 };
 
-KIVO_COMPONENT(RockScissorsPaperSwitch);
-KIVO_COMPONENT(RockScissorsPaperDrawing);
-KIVO_COMPONENT(RockSissorsPaperDrawingLoader);
-KIVO_COMPONENT(PlayTarget_RockScissorsPaper);
-KIVO_COMPONENT(RockScissorsPaperDrawingStep);
-KIVO_METHOD(RockScissorsPaperDrawing, RemoveAllDrawingLines);
-KIVO_METHOD(RockSissorsPaperDrawingLoader, LoadRockScissorsPaperLines);
-KIVO_METHOD(RockSissorsPaperDrawingLoader, OnShowingLines);
-KIVO_METHOD(RockSissorsPaperDrawingLoader, ShowTargetDrawing);
-KIVO_METHOD(RockScissorsPaperDrawingStep, ClickNextBtn);
-KIVO_METHOD(RockScissorsPaperDrawingStep, ClickPreviousBtn);
-KIVO_METHOD(RockScissorsPaperDrawingStep, SaveRockScissorsPaperLines);
-
 }  // namespace KIVO

@@ -45,6 +45,4 @@ class ArduinoLcd : public engine::Behaviour, public engine::Serializable {
   std::set<std::string> reportedMissing_;
 };
 
-KIVO_COMPONENT(ArduinoLcd);
-
 }  // namespace KIVO

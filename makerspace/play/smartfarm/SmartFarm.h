@@ -57,7 +57,4 @@ class PlayTarget_SmartFarm : public PlayTarget {
   void ShowSliders(bool shown);
 };
 
-KIVO_COMPONENT(WaterLevel);
-KIVO_COMPONENT(PlayTarget_SmartFarm);
-
 }  // namespace KIVO

@@ -111,11 +111,4 @@ class PlayTarget_SmartTrashCan : public PlayTarget {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(MakingContent_UltrasonicSensor);
-KIVO_COMPONENT(TrashCanPlug);
-KIVO_COMPONENT(MakingContent_Trash);
-KIVO_COMPONENT(PlayTarget_SmartTrashCan);
-KIVO_METHOD(MakingContent_UltrasonicSensor, OpenCover);
-KIVO_METHOD(MakingContent_UltrasonicSensor, CloseCover);
-
 }  // namespace KIVO

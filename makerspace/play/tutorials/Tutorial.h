@@ -55,7 +55,4 @@ class Tutorial : public engine::Behaviour, public engine::Serializable {
   std::vector<engine::Tween> ownTweens_;
 };
 
-KIVO_METHOD(Tutorial, StartTutorial);
-KIVO_METHOD(Tutorial, StopTutorial);
-
 }  // namespace KIVO

@@ -198,22 +198,4 @@ class ZoomoutTutorial : public engine::Behaviour, public engine::Serializable {
   engine::Tween sequence_;
 };
 
-KIVO_COMPONENT(DragTutorial);
-KIVO_COMPONENT(FoldTutorial);
-KIVO_COMPONENT(IndicatorWithArrowTutorial);
-KIVO_COMPONENT(PlayLaunchTutorial);
-KIVO_COMPONENT(PlayRotationTutorial);
-KIVO_COMPONENT(RotationTutorial);
-KIVO_COMPONENT(ShakeDiceTutorial);
-KIVO_COMPONENT(SlideTutorial);
-KIVO_COMPONENT(ZoominTutorial);
-KIVO_COMPONENT(ZoomoutTutorial);
-KIVO_METHOD(IndicatorWithArrowTutorial, FirstAnimation);
-KIVO_METHOD(IndicatorWithArrowTutorial, OnPointerDownAnimation);
-KIVO_METHOD(ShakeDiceTutorial, FirstAnimation);
-KIVO_METHOD(ShakeDiceTutorial, OnPointerDownAnimation);
-KIVO_METHOD(ShakeDiceTutorial, OnTouchDone);
-KIVO_METHOD(ZoomoutTutorial, StartZoomoutTutorial);
-KIVO_METHOD(ZoomoutTutorial, StopTutorial);
-
 }  // namespace KIVO

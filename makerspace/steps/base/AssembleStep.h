@@ -52,7 +52,4 @@ class AssembleStep : public MakingContentStep {
   bool isEndListenerAdded_ = false;
 };
 
-KIVO_COMPONENT(AssembleStep);
-KIVO_METHOD(AssembleStep, OnLastTargetModelingAssembled);
-
 }  // namespace KIVO

@@ -50,7 +50,4 @@ class MakingContentStep : public engine::Behaviour, public engine::Serializable 
 // depth × W / 1920, so the model keeps its size on screen across widths.
 void SetPositionWithCam(engine::Transform* model, engine::Vector2 fractions, float offsetY, float depth);
 
-KIVO_COMPONENT(MakingContentStep);
-KIVO_METHOD(MakingContentStep, EndStep);
-
 }  // namespace KIVO

@@ -96,16 +96,6 @@ class MakingAssemblyCard : public engine::Behaviour,
   void StartPartDrag(engine::PointerEventData& eventData);
 };
 
-KIVO_COMPONENT(MakingAssemblyCard);
-KIVO_METHOD(MakingAssemblyCard, SetMiniStep);
-KIVO_METHOD(MakingAssemblyCard, SetPartImages);
-KIVO_METHOD(MakingAssemblyCard, SetPartImageActive);
-KIVO_METHOD(MakingAssemblyCard, SetCardImage);
-KIVO_METHOD(MakingAssemblyCard, SetSpecialStageAlpha);
-KIVO_METHOD(MakingAssemblyCard, SetPartCount);
-KIVO_METHOD(MakingAssemblyCard, UpdateCountText);
-KIVO_METHOD(MakingAssemblyCard, DeactivateCard);
-
 class MakingAssemblyScroll : public engine::Behaviour, public engine::Serializable {
  public:
   static constexpr int ANIMATION_HEIGHT = 120;  // no behaviour
@@ -138,7 +128,5 @@ class MakingAssemblyScroll : public engine::Behaviour, public engine::Serializab
   static void Fold(MakingAssemblyCard* card);
   MakingAssemblyCard* CardAt(int index) const;
 };
-
-KIVO_COMPONENT(MakingAssemblyScroll);
 
 }  // namespace KIVO

@@ -28,10 +28,6 @@ class MakingAssemblyTray : public engine::Behaviour, public engine::Serializable
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(MakingAssemblyTray);
-KIVO_METHOD(MakingAssemblyTray, OnTray);
-KIVO_METHOD(MakingAssemblyTray, OffTray);
-
 class MakingAssemblyTrayCard : public engine::Behaviour,
                                public engine::Serializable,
                                public engine::IDrag,
@@ -50,8 +46,6 @@ class MakingAssemblyTrayCard : public engine::Behaviour,
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(MakingAssemblyTrayCard);
-
 enum class EVENT_TYPE { ON_DRAG = 0, ON_ASSEMBLE = 1 };
 
 class TriggerModeling : public engine::Behaviour,
@@ -69,7 +63,5 @@ class TriggerModeling : public engine::Behaviour,
 
   void Fields(engine::FieldVisitor& v) override;
 };
-
-KIVO_COMPONENT(TriggerModeling);
 
 }  // namespace KIVO

@@ -53,6 +53,4 @@ class PartModeling : public engine::Behaviour, public engine::Serializable {
   void Assemble(TargetPartModeling* target);
 };
 
-KIVO_COMPONENT(PartModeling);
-
 }  // namespace KIVO

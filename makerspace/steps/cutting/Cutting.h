@@ -54,8 +54,6 @@ class CuttingDiceTop : public engine::Behaviour,
   engine::Tween finish_;
 };
 
-KIVO_COMPONENT(CuttingDiceTop);
-
 class CutCircleBox : public engine::Behaviour, public engine::Serializable, public engine::IDrag {
  public:
   static constexpr float INCREASE_VALUE = 2.5f;
@@ -82,8 +80,6 @@ class CutCircleBox : public engine::Behaviour, public engine::Serializable, publ
   bool started_ = false;
 };
 
-KIVO_COMPONENT(CutCircleBox);
-
 // What the cutting step kinds share: the sheet's placement when first activated.
 class CuttingStep : public MakingContentStep {
  public:
@@ -105,8 +101,6 @@ class CuttingDiceTopStep : public CuttingStep {
  protected:
   engine::Transform* Model() const override { return diceTransform.Get(); }
 };
-
-KIVO_COMPONENT(CuttingDiceTopStep);
 
 // The smart farm's sheets: the hole piece falls out along two moves; the step ends as it starts.
 class CuttingSmartFarmStep : public CuttingStep {
@@ -144,10 +138,6 @@ class CuttingSmartFarmTopStep : public CuttingSmartFarmStep {
   Move SecondMove() const override { return {2, 1.5f, 1.5f}; }
 };
 
-KIVO_COMPONENT(CuttingSmartFarmFrontStep);
-KIVO_COMPONENT(CuttingSmartFarmTopStep);
-KIVO_METHOD(CuttingSmartFarmStep, PlayHolePartAnimation);
-
 class CuttingWastebinFrontStep : public CuttingStep {
  public:
   engine::Ref<engine::Transform> wastebinTransform;
@@ -164,7 +154,5 @@ class CuttingWastebinFrontStep : public CuttingStep {
   void OnCircleCut();
   engine::Tween drop_;
 };
-
-KIVO_COMPONENT(CuttingWastebinFrontStep);
 
 }  // namespace KIVO

@@ -74,10 +74,6 @@ class BoxFoldingHandle : public engine::Behaviour,
   engine::Tween lineTween_;
 };
 
-KIVO_COMPONENT(BoxFoldingHandle);
-KIVO_METHOD(BoxFoldingHandle, UpdateRenderPoints);
-KIVO_METHOD(BoxFoldingHandle, SetDisableHandle);
-
 class FoldingDiceBoxStep : public MakingContentStep {
  public:
   static constexpr engine::Vector3 DICE_POSITION{0, -0.15f, 3};
@@ -102,9 +98,6 @@ class FoldingDiceBoxStep : public MakingContentStep {
   engine::Task<> Turn();
   bool turning_ = false;
 };
-
-KIVO_COMPONENT(FoldingDiceBoxStep);
-KIVO_METHOD(FoldingDiceBoxStep, SetVelcroActivation);
 
 class PiercingHoleInterationStep : public MakingContentStep {
  public:
@@ -141,8 +134,6 @@ class PiercingHoleInterationStep : public MakingContentStep {
   engine::Tween shake_;
 };
 
-KIVO_COMPONENT(PiercingHoleInterationStep);
-
 class DraggableHook : public engine::Behaviour,
                       public engine::Serializable,
                       public engine::IDrag,
@@ -174,8 +165,6 @@ class DraggableHook : public engine::Behaviour,
   bool ready_ = false;
 };
 
-KIVO_COMPONENT(DraggableHook);
-
 class RubberRingStep : public MakingContentStep {
  public:
   static constexpr int HOOKED_END_DELAY_MS = 500;
@@ -187,7 +176,5 @@ class RubberRingStep : public MakingContentStep {
   void Start() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-
-KIVO_COMPONENT(RubberRingStep);
 
 }  // namespace KIVO

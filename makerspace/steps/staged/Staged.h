@@ -60,9 +60,6 @@ class AssemblyController : public engine::Behaviour, public engine::Serializable
   bool cardsFound_ = false;
 };
 
-KIVO_COMPONENT(AssemblyController);
-KIVO_METHOD(AssemblyController, UpdateInteractableParts);
-
 class DraggableAssemblyPart : public engine::Behaviour,
                               public engine::Serializable,
                               public engine::IPointerDown,
@@ -125,8 +122,6 @@ class DraggableAssemblyPart : public engine::Behaviour,
   bool holdsTouchService_ = false;
 };
 
-KIVO_COMPONENT(DraggableAssemblyPart);
-
 class DroppableAssemblyPart : public engine::Behaviour,
                               public engine::Serializable,
                               public engine::IPointerEnter,
@@ -149,8 +144,6 @@ class DroppableAssemblyPart : public engine::Behaviour,
  private:
   engine::Ref<engine::Collider> boundary_;
 };
-
-KIVO_COMPONENT(DroppableAssemblyPart);
 
 // The drop places below an assembly part, active ones only, found on first use.
 class AssemblyPartGroup : public engine::Behaviour, public engine::Serializable {
@@ -178,10 +171,5 @@ class FinalAssemblyPart : public AssemblyPartGroup {
  public:
   void Fields(engine::FieldVisitor&) override {}
 };
-
-KIVO_COMPONENT(IntermediateAssemblyPart);
-KIVO_COMPONENT(FinalAssemblyPart);
-KIVO_METHOD(IntermediateAssemblyPart, EndAnimate);
-KIVO_METHOD(IntermediateAssemblyPart, CompleteAnimate);
 
 }  // namespace KIVO

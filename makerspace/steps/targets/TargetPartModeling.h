@@ -42,8 +42,6 @@ class FadeInSubPart : public SubPartModeling {
   void Awake() override;
 };
 
-KIVO_COMPONENT(FadeInSubPart);
-
 class TargetPartModeling : public engine::Behaviour, public engine::Serializable {
  public:
   static constexpr double VFX_MS = 3000;
@@ -83,14 +81,6 @@ class TargetPartModeling : public engine::Behaviour, public engine::Serializable
   engine::Task<> Assemble();
 };
 
-KIVO_COMPONENT(TargetPartModeling);
-KIVO_METHOD(TargetPartModeling, UpdateModelingState);
-KIVO_METHOD(TargetPartModeling, SetMaterialDefault);
-KIVO_METHOD(TargetPartModeling, SetMaterialAssemblable);
-KIVO_METHOD(TargetPartModeling, SetRendererActive);
-KIVO_METHOD(TargetPartModeling, FadeInDefaultMaterial);
-KIVO_METHOD(TargetPartModeling, SetMaterialAssembled);
-
 // Raises onAllEventDone the first time every listed target is assembled.
 class TargetPartModelingsAssembleChecker : public engine::Behaviour, public engine::Serializable {
  public:
@@ -106,9 +96,6 @@ class TargetPartModelingsAssembleChecker : public engine::Behaviour, public engi
   bool isAllEventDone_ = false;
 };
 
-KIVO_COMPONENT(TargetPartModelingsAssembleChecker);
-KIVO_METHOD(TargetPartModelingsAssembleChecker, SetEachEventDone);
-
 // Once every prerequisite is assembled, takes rotateChildren under this object and turns it to
 // endValue over duration.
 class RotateAfterComplete : public engine::Behaviour, public engine::Serializable {
@@ -123,8 +110,5 @@ class RotateAfterComplete : public engine::Behaviour, public engine::Serializabl
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-
-KIVO_COMPONENT(RotateAfterComplete);
-KIVO_METHOD(RotateAfterComplete, Rotate);
 
 }  // namespace KIVO

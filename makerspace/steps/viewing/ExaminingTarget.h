@@ -64,7 +64,4 @@ class ExaminingTarget : public engine::Behaviour, public engine::Serializable {
   engine::Routine AfterTurn(engine::Vector2 swipe);
 };
 
-KIVO_COMPONENT(ExaminingTarget);
-KIVO_METHOD(ExaminingTarget, SetTailing);
-
 }  // namespace KIVO

@@ -25,8 +25,6 @@ class RotatableObject : public engine::Behaviour, public engine::Serializable, p
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(RotatableObject);
-
 class TargetContentRotation : public engine::Behaviour,
                               public engine::Serializable,
                               public engine::IDrag,
@@ -53,11 +51,6 @@ class TargetContentRotation : public engine::Behaviour,
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(TargetContentRotation);
-KIVO_METHOD(TargetContentRotation, OnAnimationEnd);
-KIVO_METHOD(TargetContentRotation, SetContentRotation);
-KIVO_METHOD(TargetContentRotation, ResetTargetState);
-
 class KivoSpaceAnimationController : public engine::Behaviour, public engine::Serializable {
  public:
   static constexpr const char* DESK_ANIMATION = "animation_deskSlides";
@@ -79,10 +72,5 @@ class KivoSpaceAnimationController : public engine::Behaviour, public engine::Se
  private:
   engine::Routine PlayShowcase();
 };
-
-KIVO_COMPONENT(KivoSpaceAnimationController);
-KIVO_METHOD(KivoSpaceAnimationController, ShowContentAnimation);
-KIVO_METHOD(KivoSpaceAnimationController, StopContentAnimation);
-KIVO_METHOD(KivoSpaceAnimationController, ResetAnimation);
 
 }  // namespace KIVO

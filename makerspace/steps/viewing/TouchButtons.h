@@ -37,9 +37,6 @@ class DoubleTapRecenter : public engine::Behaviour, public engine::Serializable 
   engine::ListenerId tapListener_ = 0;
 };
 
-KIVO_COMPONENT(DoubleTapRecenter);
-KIVO_METHOD(DoubleTapRecenter, Recenter);
-
 class MiniStepButton3D : public engine::Behaviour, public engine::Serializable {
  public:
   // Under this many pixels between the button's screen point and the finger.
@@ -61,8 +58,5 @@ class MiniStepButton3D : public engine::Behaviour, public engine::Serializable {
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& v) override;
 };
-
-KIVO_COMPONENT(MiniStepButton3D);
-KIVO_METHOD(MiniStepButton3D, DisplayMiniStepEnter);
 
 }  // namespace KIVO

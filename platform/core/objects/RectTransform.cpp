@@ -67,3 +67,8 @@ void RectTransform::CopyFrom(const Transform& other) {
 }
 
 }  // namespace engine
+
+// Each type under the name that templates, scenes and models give it.
+namespace engine {
+KIVO_COMPONENT(RectTransform);
+}  // namespace engine

@@ -43,6 +43,4 @@ class RectTransform : public Transform {
   float localZ_ = 0;
 };
 
-KIVO_COMPONENT(RectTransform);
-
 }  // namespace engine

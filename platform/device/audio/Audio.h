@@ -86,7 +86,6 @@ class AudioSource : public Behaviour, public Serializable {
   bool playing_ = false, paused_ = false;
   std::vector<OneShot> oneShots_;
 };
-KIVO_COMPONENT(AudioSource);
 
 // State only: the cutoff that the effect channel sets before each sound.
 class AudioHighPassFilter : public Behaviour {
@@ -94,7 +93,6 @@ class AudioHighPassFilter : public Behaviour {
   float cutoffFrequency = 5000;  // Hz
   float highpassResonanceQ = 1;
 };
-KIVO_COMPONENT(AudioHighPassFilter);
 
 // What the audio sources were told, in call order.
 struct AudioCall {

@@ -48,6 +48,5 @@ class Localize : public Behaviour, public Serializable {
  private:
   void Show(bool overCode);
 };
-KIVO_COMPONENT(Localize);
 
 }  // namespace engine

@@ -44,14 +44,12 @@ class Renderer : public Behaviour {
 };
 
 class MeshRenderer : public Renderer {};
-KIVO_COMPONENT(MeshRenderer);
 
 class SpriteRenderer : public Renderer {
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white;
 };
-KIVO_COMPONENT(SpriteRenderer);
 
 class LineRenderer : public Renderer {
  public:
@@ -72,26 +70,22 @@ class LineRenderer : public Renderer {
  private:
   std::vector<Vector3> positions_;
 };
-KIVO_COMPONENT(LineRenderer);
 
 class Light : public Behaviour {
  public:
   float intensity = 1;
   Color color = Color::white;
 };
-KIVO_COMPONENT(Light);
 
 // A text in the 3D scene (the LCD's lines).
 class TextMesh3D : public Component {
  public:
   std::string text;
 };
-KIVO_COMPONENT(TextMesh3D);
 
 class Outline : public Behaviour {
  public:
   Color color = Color::white;
 };
-KIVO_COMPONENT(Outline);
 
 }  // namespace engine

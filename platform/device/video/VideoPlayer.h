@@ -65,6 +65,5 @@ class VideoPlayer : public Behaviour {
   double time_ = 0;
   std::shared_ptr<Texture2D> texture_;
 };
-KIVO_COMPONENT(VideoPlayer);
 
 }  // namespace engine

@@ -76,8 +76,4 @@ class CanvasGroup : public Behaviour, public Serializable {
   void Fields(FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(Canvas);
-KIVO_COMPONENT(CanvasScaler);
-KIVO_COMPONENT(CanvasGroup);
-
 }  // namespace engine

@@ -126,11 +126,4 @@ class LayoutRebuilder {
 // layout groups and layout elements; boxes without any ask for nothing.
 Vector3 GetLayoutSizes(const RectTransform* rect, int axis);
 
-KIVO_COMPONENT(LayoutElement);
-KIVO_COMPONENT(HorizontalLayoutGroup);
-KIVO_COMPONENT(VerticalLayoutGroup);
-KIVO_COMPONENT(GridLayoutGroup);
-KIVO_COMPONENT(ContentSizeFitter);
-KIVO_COMPONENT(AspectRatioFitter);
-
 }  // namespace engine

@@ -43,6 +43,4 @@ class EventSystem : public Behaviour {
   Vector2 lastPosition_;
 };
 
-KIVO_COMPONENT(EventSystem);
-
 }  // namespace engine

@@ -95,10 +95,4 @@ class Mask : public Behaviour, public Serializable {
   void Fields(FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(Image);
-KIVO_COMPONENT(RawImage);
-KIVO_COMPONENT(RoundedImage);
-KIVO_COMPONENT(DropShadow);
-KIVO_COMPONENT(Mask);
-
 }  // namespace engine

@@ -76,6 +76,4 @@ class Text : public Graphic, public LocalizeTarget {
   std::string shown_;
 };
 
-KIVO_COMPONENT(Text);
-
 }  // namespace engine

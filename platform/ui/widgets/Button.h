@@ -19,6 +19,4 @@ class Button : public Selectable, public IPointerClick, public ISubmit {
   void Press();
 };
 
-KIVO_COMPONENT(Button);
-
 }  // namespace engine

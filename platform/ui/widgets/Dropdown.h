@@ -57,6 +57,4 @@ class Dropdown : public Selectable, public IPointerClick, public ISubmit {
   Ref<GameObject> list_;
 };
 
-KIVO_COMPONENT(Dropdown);
-
 }  // namespace engine

@@ -53,6 +53,4 @@ class InputField : public Selectable, public IPointerClick, public ISubmit {
   bool focused_ = false;
 };
 
-KIVO_COMPONENT(InputField);
-
 }  // namespace engine

@@ -63,6 +63,4 @@ class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEn
   bool hasPrevious_ = false;
 };
 
-KIVO_COMPONENT(ScrollRect);
-
 }  // namespace engine

@@ -24,6 +24,4 @@ class Scrollbar : public Selectable {
   float value_ = 0, size_ = 0.2f;
 };
 
-KIVO_COMPONENT(Scrollbar);
-
 }  // namespace engine

@@ -70,6 +70,4 @@ class Selectable : public Behaviour,
   int shownState_ = -1;
 };
 
-KIVO_COMPONENT(Selectable);
-
 }  // namespace engine

@@ -40,6 +40,4 @@ class Slider : public Selectable, public IDrag {
   float value_ = 0;
 };
 
-KIVO_COMPONENT(Slider);
-
 }  // namespace engine

@@ -49,7 +49,4 @@ class ToggleGroup : public Behaviour, public Serializable {
   std::vector<Ref<Toggle>> toggles_;
 };
 
-KIVO_COMPONENT(Toggle);
-KIVO_COMPONENT(ToggleGroup);
-
 }  // namespace engine

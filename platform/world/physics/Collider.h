@@ -37,7 +37,6 @@ class BoxCollider final : public Collider {
   Bounds bounds() const override;
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance, Vector3& normal) const override;
 };
-KIVO_COMPONENT(BoxCollider);
 
 class SphereCollider final : public Collider {
  public:
@@ -49,6 +48,5 @@ class SphereCollider final : public Collider {
   Bounds bounds() const override;
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance, Vector3& normal) const override;
 };
-KIVO_COMPONENT(SphereCollider);
 
 }  // namespace engine

@@ -34,13 +34,11 @@ class Rigidbody final : public Behaviour {
   float EffectiveMass() const { return mass > 0 ? mass : 1; }
   Vector3 pendingForce_;
 };
-KIVO_COMPONENT(Rigidbody);
 
 // A force applied to the body on the same object at every step while this is enabled.
 class ConstantForce final : public Behaviour {
  public:
   Vector3 force;  // world space
 };
-KIVO_COMPONENT(ConstantForce);
 
 }  // namespace engine

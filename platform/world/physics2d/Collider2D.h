@@ -38,7 +38,6 @@ class BoxCollider2D final : public Collider2D {
   Rect worldBounds() const override;
   float DistanceToPoint(Vector2 point) const override;
 };
-KIVO_COMPONENT(BoxCollider2D);
 
 class CircleCollider2D final : public Collider2D {
  public:
@@ -49,7 +48,6 @@ class CircleCollider2D final : public Collider2D {
   Rect worldBounds() const override;
   float DistanceToPoint(Vector2 point) const override;
 };
-KIVO_COMPONENT(CircleCollider2D);
 
 // A chain of segments through points (local), thickened by edgeRadius.
 class EdgeCollider2D final : public Collider2D {
@@ -60,6 +58,5 @@ class EdgeCollider2D final : public Collider2D {
   Rect worldBounds() const override;
   float DistanceToPoint(Vector2 point) const override;
 };
-KIVO_COMPONENT(EdgeCollider2D);
 
 }  // namespace engine

@@ -26,6 +26,5 @@ class PhysicsRaycaster final : public Behaviour, public Raycaster {
   void OnEnable() override;
   void OnDisable() override;
 };
-KIVO_COMPONENT(PhysicsRaycaster);
 
 }  // namespace engine

@@ -66,8 +66,4 @@ class ButtonInsideScroll : public engine::Behaviour,
   void Fields(engine::FieldVisitor& /*v*/) override {}
 };
 
-KIVO_COMPONENT(ButtonScrollExtension);
-KIVO_COMPONENT(DragUponButton);
-KIVO_COMPONENT(ButtonInsideScroll);
-
 }  // namespace KIVO

@@ -68,9 +68,5 @@ class CustomButton : public engine::Selectable, public engine::IPointerClick, pu
   bool isBlockClick_ = false;
 };
 
-KIVO_COMPONENT(CustomButton);
-// The UI driver's dump shows it as a button.
-inline const bool kCustomButtonDumped = engine::ui::ShowInDumpAs(
-    "Button", [](const engine::GameObject* obj) -> const engine::Selectable* { return obj->GetComponent<CustomButton>(); });
 
 }  // namespace DesignSystem

@@ -68,8 +68,4 @@ class ShadowTransition : public CustomTransition {
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(CustomTransition);
-KIVO_COMPONENT(ColorTransition);
-KIVO_COMPONENT(ShadowTransition);
-
 }  // namespace KIVO

@@ -48,7 +48,4 @@ class RotationIsolator : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& /*v*/) override {}
 };
 
-KIVO_COMPONENT(CameraTilt);
-KIVO_COMPONENT(RotationIsolator);
-
 }  // namespace KIVO

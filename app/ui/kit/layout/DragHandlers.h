@@ -98,10 +98,4 @@ class PointerDownHandler : public engine::Behaviour, public engine::IPointerDown
   void Fields(engine::FieldVisitor& v) override { v.Field("onPointerDown", onPointerDown); }
 };
 
-KIVO_COMPONENT(ModalHandler);
-KIVO_COMPONENT(UiHandler);
-KIVO_COMPONENT(VerticalDraggable);
-KIVO_COMPONENT(SimpleDraggableButton);
-KIVO_COMPONENT(PointerDownHandler);
-
 }  // namespace KIVO

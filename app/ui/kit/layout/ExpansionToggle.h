@@ -41,7 +41,4 @@ class ChildrenTranfromChangeEventTransmitter : public engine::Behaviour, public 
   void Fields(engine::FieldVisitor& /*v*/) override {}
 };
 
-KIVO_COMPONENT(ExpansionToggle);
-KIVO_COMPONENT(ChildrenTranfromChangeEventTransmitter);
-
 }  // namespace KIVO

@@ -53,7 +53,4 @@ class UIRocaterWith3D : public engine::Behaviour, public engine::Serializable {
   void SetPositionAt(engine::Vector3 world, float offsetX, float offsetY);
 };
 
-KIVO_COMPONENT(SafeArea);
-KIVO_COMPONENT(UIRocaterWith3D);
-
 }  // namespace KIVO

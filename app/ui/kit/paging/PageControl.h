@@ -28,6 +28,4 @@ class PageControl : public engine::Behaviour, public engine::Serializable {
   void Fields(engine::FieldVisitor& v) override { v.Field("indicatorBase", indicatorBase); }
 };
 
-KIVO_COMPONENT(PageControl);
-
 }  // namespace KIVO

@@ -75,6 +75,4 @@ class PagingScrollviewController : public ViewController, public engine::IBeginD
   engine::ListenerId prevListener = 0, nextListener = 0, scrollListener = 0;
 };
 
-KIVO_COMPONENT(PagingScrollviewController);
-
 }  // namespace KIVO

@@ -24,6 +24,4 @@ class ViewController : public engine::Behaviour, public engine::Serializable {
   engine::Ref<engine::RectTransform> cachedRectTransform;
 };
 
-KIVO_COMPONENT(ViewController);
-
 }  // namespace KIVO

@@ -24,6 +24,4 @@ class HyperLinkText : public engine::Behaviour, public engine::IPointerClick, pu
   void Fields(engine::FieldVisitor& /*v*/) override {}
 };
 
-KIVO_COMPONENT(HyperLinkText);
-
 }  // namespace KIVO

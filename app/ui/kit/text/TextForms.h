@@ -61,8 +61,4 @@ class ColorPreset : public engine::Behaviour, public engine::Serializable {
   }
 };
 
-KIVO_COMPONENT(TextForm_TextField);
-KIVO_COMPONENT(TextForm_FAQ);
-KIVO_COMPONENT(ColorPreset);
-
 }  // namespace KIVO

@@ -61,7 +61,4 @@ class TypographySizeFitter : public engine::Behaviour, public engine::Serializab
   void Fields(engine::FieldVisitor& v) override;
 };
 
-KIVO_COMPONENT(Typography);
-KIVO_COMPONENT(TypographySizeFitter);
-
 }  // namespace KIVO
