@@ -1,5 +1,5 @@
-// The common popups, registered wherever this header is included (views, controllers, models and the
-// effects their templates use); app/screens/Screens.h includes it for the shell.
+// The common popups (views, controllers, models and the effects their templates use), registered in
+// app/screens/Screens.cpp.
 #pragma once
 
 #include "app/popups/alert/Alerts.h"

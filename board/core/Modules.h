@@ -88,7 +88,7 @@ std::string ModuleKind(const IModule& module);
 }  // namespace Simulation
 
 // Registers a board component under its dotted name, "Simulation." + Type, which board templates use.
-// Put it after the class in the component's header, inside namespace Simulation.
+// Put it in board/BoardComponents.cpp, inside namespace Simulation.
 #define SIMULATION_COMPONENT(Type)                                                                           \
   inline const bool simulationComponentRegistered_##Type = ::engine::ComponentRegistry::Register(          \
       "Simulation." #Type, typeid(Type), [] { return std::unique_ptr<::engine::Component>(new Type()); })

@@ -1,6 +1,6 @@
 // Data assets: plain records loaded from JSON files by the asset store (frame lists, URL lists,
-// course data). A data asset type is Serializable and registers itself with KIVO_DATA_ASSET(Type),
-// after the class and in its namespace; the store then loads entries of kind "Type" as a Type, reading
+// course data). A data asset type is Serializable and registers with KIVO_DATA_ASSET(Type)
+// in its library's registration unit, in its namespace; the store then loads entries of kind "Type" as a Type, reading
 // the file's top-level object through Fields and then calling OnAfterDeserialize.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Registers a component of the 3D assembly view under its dotted name, "Circuit." + the namespace's
 // last part + "." + the class ("Circuit.Assembling.InferiorComponent"), which the scene and model
-// templates use. Put the macro after the class, inside its namespace.
+// templates use. Put the macro in circuits/CircuitsComponents.cpp, inside the type's namespace.
 #pragma once
 
 #include <memory>
