@@ -40,9 +40,11 @@ endif()
 # listed in cmake/UnityExclusions.cmake and compiles alone.
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 set(KIVO_UNITY_BATCH 8)
-# Test programs' own units compile without optimisation: they are most of the test build's compile time,
-# and what they run is mostly the libraries' code, which keeps the build type's level.
+# Test programs' own units compile without optimisation, and so do the app and feature libraries (with
+# their test support): they are most of the test build's compile time, and what the tests spend their time
+# in is the engine, the interpreter and the board, which keep the build type's level.
 set(KIVO_TEST_OPTIMIZE "$<$<CONFIG:Debug>:-O0>")
+set(KIVO_OPTIMIZED_LIBRARIES kivo_platform_core kivo_platform kivo_interpreter kivo_board)
 
 # The test build also precompiles the standard library, fmt, spdlog, nlohmann-json (and GoogleTest for the
 # test programs) once: one header for the libraries (position-independent, like them) and one for the
@@ -62,6 +64,13 @@ if(KIVO_FAST_DEBUG)
   target_link_libraries(kivo_pch_library PRIVATE fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json)
   target_include_directories(kivo_pch_library PRIVATE ${CMAKE_SOURCE_DIR})
   target_precompile_headers(kivo_pch_library PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Library.h)
+  # The app and feature libraries' units are compiled at -O0, so they need a header precompiled at -O0.
+  add_library(kivo_pch_feature OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Pch.cpp)
+  set_target_properties(kivo_pch_feature PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(kivo_pch_feature PRIVATE fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json)
+  target_include_directories(kivo_pch_feature PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(kivo_pch_feature PRIVATE -O0)
+  target_precompile_headers(kivo_pch_feature PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Library.h)
   add_library(kivo_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Pch.cpp)
   target_link_libraries(kivo_pch_test PRIVATE fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json GTest::gmock GTest::gtest)
   target_include_directories(kivo_pch_test PRIVATE ${CMAKE_SOURCE_DIR})
@@ -70,7 +79,7 @@ if(KIVO_FAST_DEBUG)
   target_precompile_headers(kivo_pch_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Test.h)
 endif()
 
-# kind: library or test.
+# kind: library, feature (a library compiled at -O0 in the test build) or test.
 function(kivo_unity target kind)
   if(KIVO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIVO_UNITY_BATCH})
@@ -95,7 +104,13 @@ function(kivo_add_target target sources deps)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${deps})
     target_compile_options(${target} PRIVATE ${KIVO_WARNINGS})
-    kivo_unity(${target} library)
+    string(REGEX REPLACE "_testing$" "" owner ${target})
+    if(owner IN_LIST KIVO_OPTIMIZED_LIBRARIES)
+      kivo_unity(${target} library)
+    else()
+      target_compile_options(${target} PRIVATE ${KIVO_TEST_OPTIMIZE})
+      kivo_unity(${target} feature)
+    endif()
     # A shared library states every library it uses: an undefined symbol fails its own link.
     # (g++ only: clang links its sanitizer runtimes into the program alone, as the fuzz build does.)
     if(KIVO_LIBRARY_KIND STREQUAL "SHARED" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -44,8 +44,6 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
 // Another run on the same data folder may hold the file for a moment: a statement waits up to this
 // long for it, and a write that still finds it busy is tried again.
 constexpr int BUSY_TIMEOUT_MS = 10000;
@@ -87,18 +85,31 @@ bool CreateOwnerOnly(const std::filesystem::path& file) {
   return ok;
 }
 
-bool Configure(sqlite3* db, bool onDisk) {
-  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+// The file's journal mode and table; a result code of the store.
+int ConfigureOnce(sqlite3* db, bool onDisk) {
   if (onDisk) {
     Statement wal(db, "PRAGMA journal_mode=WAL");
-    if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW ||
-        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0))) != "wal") {
-      return false;
-    }
+    if (!wal) return sqlite3_errcode(db);
+    int rc = sqlite3_step(wal.get());
+    if (rc != SQLITE_ROW) return rc;
+    if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0))) != "wal") return SQLITE_ERROR;
     // FULL syncs each commit, so a committed write also survives a power cut, not only a killed process.
-    if (!Exec(db, "PRAGMA synchronous=FULL")) return false;
+    if (int sync = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) return sync;
   }
-  return Exec(db, SCHEMA);
+  return sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr);
+}
+
+// Two runs opening a fresh file at once race to switch it to WAL and to create the table; the store
+// refuses the loser at once where waiting could deadlock, so a busy refusal is tried again.
+bool Configure(sqlite3* db, bool onDisk) {
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  constexpr int OPEN_ATTEMPTS = 100;
+  for (int attempt = 1;; ++attempt) {
+    const int rc = ConfigureOnce(db, onDisk);
+    if (rc == SQLITE_OK) return true;
+    if (!IsBusy(rc) || attempt == OPEN_ATTEMPTS) return false;
+    sqlite3_sleep(10);
+  }
 }
 
 std::unique_ptr<PrefsStore>& Current() {
