@@ -17,10 +17,11 @@ struct TaskWait : WaitNode {
   std::shared_ptr<TaskCore> core;
 };
 
-// A circular list with a sentinel head.
+// A circular list with a sentinel head. Its phase handler is awake while the list holds a wait.
 struct WaitList {
   WaitNode head;
   WaitNode cursor;  // RunWaits' place in the list; one pass per list at a time (Ticks never nest)
+  PhaseSwitch* work = nullptr;
   WaitList() { head.prev = head.next = &head; }
   bool empty() const { return head.next == &head; }
   void PushBack(WaitNode& node) {
@@ -85,7 +86,10 @@ void Finish(TaskWait* wait, std::exception_ptr error) {
 // Tests every wait registered before this frame (or step), in registration order. A cursor node
 // walks the list, so resumed code may add waits (they land behind it) or end other waits' frames.
 void RunWaits(WaitList& list, Timing timing) {
-  if (list.empty()) return;
+  if (list.empty()) {
+    list.work->Park();
+    return;
+  }
   const int64_t step = CurrentStep(timing);
   WaitNode& cursor = list.cursor;
   WaitList::InsertAfter(list.head, cursor);
@@ -121,6 +125,7 @@ void RunWaits(WaitList& list, Timing timing) {
     }
   }
   if (cursor.IsLinked()) cursor.Unlink();
+  if (list.empty()) list.work->Park();  // a wait that unlinks itself leaves it awake until here
 }
 
 void Clear(WaitList& list) {
@@ -135,13 +140,15 @@ void Install() {
   Scheduler& scheduler = Waits();
   if (scheduler.installed) return;
   scheduler.installed = true;
-  Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::TASK_WAITS,
-                        [] { RunWaits(Waits().update, Timing::UPDATE); });
-  Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_WAITS,
-                        [] { RunWaits(Waits().fixed, Timing::FIXED_UPDATE); });
+  scheduler.update.work = &Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::TASK_WAITS,
+                                                         [] { RunWaits(Waits().update, Timing::UPDATE); });
+  scheduler.fixed.work = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_WAITS,
+                                                        [] { RunWaits(Waits().fixed, Timing::FIXED_UPDATE); });
   Loop::AddResetHook([] {
     Clear(Waits().update);
     Clear(Waits().fixed);
+    Waits().update.work->Park();
+    Waits().fixed.work->Park();
   });
 }
 
@@ -191,7 +198,9 @@ void RegisterWait(WaitNode& node) {
   Install();
   node.registeredAt = CurrentStep(node.timing);
   node.start = ClockReading(node.kind, node.timing);
-  ListOf(node.timing).PushBack(node);
+  WaitList& list = ListOf(node.timing);
+  list.PushBack(node);
+  list.work->Wake();
 }
 
 }  // namespace detail
