@@ -15,26 +15,7 @@
 
 namespace engine {
 
-struct Time::State {
-  int64_t time = 0;
-  int64_t delta = 0;
-  int64_t unscaledTime = 0;
-  int64_t unscaledDelta = 0;
-  int64_t realtime = 0;
-  int64_t fixedDelta = 20000;
-  int64_t fixedAccumulator = 0;
-  int64_t fixedSteps = 0;
-  int64_t fixedTime = 0;
-  double scaledRemainder = 0;  // sub-microsecond scaled time carried to the next frame
-  float timeScale = 1.0f;
-  int frameCount = 0;
-  bool inFixedStep = false;
-};
-
-Time::State& Time::Get() {
-  static State state;
-  return state;
-}
+constinit Time::State Time::state_;
 
 namespace {
 
@@ -166,7 +147,6 @@ float Time::unscaledTime() { return static_cast<float>(Get().unscaledTime * 1e-6
 float Time::unscaledDeltaTime() { return Get().unscaledDelta * kMicro; }
 float Time::fixedDeltaTime() { return Get().fixedDelta * kMicro; }
 float Time::timeScale() { return Get().timeScale; }
-int Time::frameCount() { return Get().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeMicros() * 1e-6); }
 
 void Time::SetTimeScale(float scale) {
@@ -178,14 +158,7 @@ void Time::SetFixedDeltaTime(float seconds) {
   Get().fixedDelta = std::max<int64_t>(1, std::llround(seconds * 1e6));
 }
 
-int64_t Time::timeMicros() { return Get().time; }
-int64_t Time::deltaTimeMicros() { return Get().inFixedStep ? Get().fixedDelta : Get().delta; }
-int64_t Time::unscaledTimeMicros() { return Get().unscaledTime; }
-int64_t Time::unscaledDeltaTimeMicros() { return Get().unscaledDelta; }
-int64_t Time::fixedDeltaTimeMicros() { return Get().fixedDelta; }
 int64_t Time::realtimeMicros() { return ClockRealtime(); }
-int64_t Time::fixedStepCount() { return Get().fixedSteps; }
-int64_t Time::fixedTimeMicros() { return Get().fixedTime; }
 
 void Loop::Tick(double dtSeconds) {
   LoopState& state = State();

@@ -12,10 +12,7 @@
 
 namespace engine {
 
-World& ObjectAccess::GetWorld() {
-  static World world;
-  return world;
-}
+constinit World ObjectAccess::world_;
 
 
 Scene* ObjectAccess::ActiveScene() {
@@ -36,18 +33,18 @@ void ObjectAccess::EnsureInstalled() {
 
   // One handler per facility step, each awake only while its step has work.
   w.fixedUpdates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_UPDATE, [] {
-    RunBehaviours(GetWorld().fixedUpdates, &Behaviour::FixedUpdate, Behaviour::emptyFixedUpdate_, "FixedUpdate");
+    RunBehaviours<&Behaviour::FixedUpdate>(GetWorld().fixedUpdates, Behaviour::emptyFixedUpdate_, "FixedUpdate");
   });
   w.startWork = &Loop::AddSwitchedPhaseHandler(FramePhase::START, 0, [] { RunStartPhase(); });
   w.updates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::UPDATE, 0, [] {
-    RunBehaviours(GetWorld().updates, &Behaviour::Update, Behaviour::emptyUpdate_, "Update");
+    RunBehaviours<&Behaviour::Update>(GetWorld().updates, Behaviour::emptyUpdate_, "Update");
   });
   w.callWork = &Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS,
                                               [] { RunScheduledCalls(); });
   PhaseSwitch& routines = Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::ROUTINES,
                                                          [] { RoutineScheduler::ResumeDue(); });
   w.lateUpdates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::LATE_UPDATE, 0, [] {
-    RunBehaviours(GetWorld().lateUpdates, &Behaviour::LateUpdate, Behaviour::emptyLateUpdate_, "LateUpdate");
+    RunBehaviours<&Behaviour::LateUpdate>(GetWorld().lateUpdates, Behaviour::emptyLateUpdate_, "LateUpdate");
   });
   PhaseSwitch& endOfFrame = Loop::AddSwitchedPhaseHandler(FramePhase::END_OF_FRAME, 0,
                                                            [] { RoutineScheduler::ResumeEndOfFrame(); });
@@ -199,17 +196,16 @@ void ObjectAccess::RunStartPhase() {
   if (w.startQueue.empty() && w.startWork) w.startWork->Park();  // Start calls may queue more
 }
 
-void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark,
-                                 const char* name) {
+template <void (Behaviour::*Hook)()>
+void ObjectAccess::RunBehaviours(HookList& list, const Behaviour*& emptyMark, const char* name) {
   // In creation order, also over behaviours a hook of this pass enables (they join the list where
   // they belong); destroyed and disabled ones leave a null slot. Components added during the pass
   // wait for their Start, so they are not in the list.
-  World& w = GetWorld();
   auto& slots = list.slots;
   uint64_t version = list.version;
   uint64_t visited = 0;  // the creation index of the slot visited last
   for (size_t i = 0;; ++i) {
-    if (list.version != version) {
+    if (list.version != version) [[unlikely]] {
       version = list.version;
       i = static_cast<size_t>(SlotOf(slots, visited + 1) - slots.begin());
     }
@@ -218,9 +214,10 @@ void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), cons
     Behaviour* b = slots[i].behaviour;
     if (!b || !b->started_ || !b->enableNotified_) continue;
     emptyMark = nullptr;
-    Guard(b, name, [b, hook] { (b->*hook)(); });
-    if (emptyMark != b) continue;
+    Guard(b, name, [b] { (b->*Hook)(); });
+    if (emptyMark != b) [[likely]] continue;
     // The empty default: this hook never visits b again.
+    World& w = GetWorld();
     if (auto it = SlotOf(w.behaviours, b->creationIndex_); it != w.behaviours.end() && it->behaviour == b)
       it->emptyHooks |= list.bit;
     Remove(list, b);

@@ -77,7 +77,7 @@ struct World {
 };
 
 struct ObjectAccess {
-  static World& GetWorld();
+  static World& GetWorld() { return world_; }
   static void EnsureInstalled();
   static Scene* ActiveScene();
 
@@ -107,7 +107,8 @@ struct ObjectAccess {
   // Something for the destroy phase: a queued or timed destroy, a hole to compact, a freed tree.
   static void WakeDestroyPhase() { WakeWork(GetWorld().destroyWork); }
   static void RunStartPhase();
-  static void RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark, const char* name);
+  template <void (Behaviour::*Hook)()>
+  static void RunBehaviours(HookList& list, const Behaviour*& emptyMark, const char* name);
   // Puts b into the hook lists while it is started and enabled, takes it out when it is not.
   static void UpdateHookLists(Behaviour* b);
   static void RunScheduledCalls();
@@ -126,6 +127,8 @@ struct ObjectAccess {
   static bool& Destroying(GameObject* go) { return go->destroying_; }
   static Behaviour* AsBehaviour(Component* c);
   static const auto& MessageHandlers(const Behaviour* b) { return b->messageHandlers_; }
+
+  static World world_;  // constant-initialised, so read without a guard
 };
 
 // Runs routines; internal to the objects library.

@@ -22,7 +22,7 @@ struct WaitList {
   WaitNode head;
   WaitNode cursor;  // RunWaits' place in the list; one pass per list at a time (Ticks never nest)
   PhaseSwitch* work = nullptr;
-  WaitList() { head.prev = head.next = &head; }
+  constexpr WaitList() { head.prev = head.next = &head; }
   bool empty() const { return head.next == &head; }
   void PushBack(WaitNode& node) {
     node.prev = head.prev;
@@ -44,10 +44,9 @@ struct Scheduler {
   bool installed = false;
 };
 
-Scheduler& Waits() {
-  static Scheduler scheduler;
-  return scheduler;
-}
+constinit Scheduler theScheduler;  // constant-initialised, so read without a guard
+
+Scheduler& Waits() { return theScheduler; }
 
 WaitList& ListOf(Timing timing) { return timing == Timing::UPDATE ? Waits().update : Waits().fixed; }
 
@@ -66,12 +65,25 @@ int64_t ClockReading(WaitKind kind, Timing timing) {
 
 bool IsTaskWait(const WaitNode& node) { return node.ownedByList; }
 
+// The clocks of one pass over a list: scaled and unscaled time stand still within a frame (or
+// step), real time is read live.
+struct PassClock {
+  int64_t scaled;
+  int64_t unscaled;
+  explicit PassClock(Timing timing)
+      : scaled(timing == Timing::UPDATE ? Time::timeMicros() : Time::fixedTimeMicros()),
+        unscaled(Time::unscaledTimeMicros()) {}
+  int64_t Reading(WaitKind kind) const {
+    return kind == WaitKind::SCALED ? scaled : kind == WaitKind::UNSCALED ? unscaled : Time::realtimeMicros();
+  }
+};
+
 // One test of one wait: true when it is over.
-bool IsOver(const WaitNode& wait, Timing timing) {
+bool IsOver(const WaitNode& wait, const PassClock& clock) {
   switch (wait.kind) {
     case WaitKind::FRAME: return true;
     case WaitKind::CONDITION: return static_cast<const TaskWait&>(wait).pred();
-    default: return ClockReading(wait.kind, timing) - wait.start >= wait.length;
+    default: return clock.Reading(wait.kind) - wait.start >= wait.length;
   }
 }
 
@@ -91,6 +103,7 @@ void RunWaits(WaitList& list, Timing timing) {
     return;
   }
   const int64_t step = CurrentStep(timing);
+  const PassClock clock(timing);
   WaitNode& cursor = list.cursor;
   WaitList::InsertAfter(list.head, cursor);
   while (cursor.IsLinked() && cursor.next != &list.head) {  // a reset meanwhile unlinks the cursor
@@ -99,7 +112,7 @@ void RunWaits(WaitList& list, Timing timing) {
     WaitList::InsertAfter(*wait, cursor);
     if (wait->registeredAt >= step) continue;
     if (!IsTaskWait(*wait)) {  // a WaitFor
-      if (wait->waiter && IsOver(*wait, timing)) {
+      if (wait->waiter && IsOver(*wait, clock)) {
         wait->Unlink();
         wait->waiter.resume();
       }
@@ -113,7 +126,7 @@ void RunWaits(WaitList& list, Timing timing) {
     }
     bool over = false;
     try {
-      over = IsOver(*task, timing);
+      over = IsOver(*task, clock);
     } catch (...) {
       task->Unlink();
       Finish(task, std::current_exception());
