@@ -92,6 +92,13 @@ void Compact(PhaseHandlers& phase) {
   phase.hasRemoved = false;
 }
 
+// After a pass: handlers added to the phase while it ran take their places, removed ones leave.
+[[gnu::noinline]] void Settle(PhaseHandlers& phase) {
+  for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
+  phase.added.clear();
+  Compact(phase);
+}
+
 // Runs the awake handlers of a phase that has one. By index: a handler may add to other phases
 // (a different vector), remove handlers (a flag) or wake and park switches (read at each turn).
 void RunHandlers(PhaseHandlers& phase) {
@@ -111,11 +118,7 @@ void RunHandlers(PhaseHandlers& phase) {
     }
   }
   phase.running = false;
-  if (!phase.added.empty()) [[unlikely]] {
-    for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
-    phase.added.clear();
-  }
-  Compact(phase);
+  if (!phase.added.empty() || phase.hasRemoved) [[unlikely]] Settle(phase);
 }
 
 void RunPhaseHandlers(LoopState& state, FramePhase which) { RunHandlers(state.phases[static_cast<size_t>(which)]); }

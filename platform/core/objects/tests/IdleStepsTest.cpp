@@ -7,7 +7,7 @@
 #include "platform/core/objects/tests/ObjectsTestSupport.h"
 
 namespace engine::testing {
-namespace {
+namespace idle_steps {  // named: test units are built together
 
 using Strings = std::vector<std::string>;
 
@@ -75,25 +75,29 @@ TEST_F(IdleSteps, WorkAfterAnIdleStretchRunsWhenItWouldHaveRun) {
        [] {
          Fixed* f = GameObject::Create("F")->AddComponent<Fixed>();
          Late* l = GameObject::Create("L")->AddComponent<Late>();
+         Settle();
          f->SetEnabled(false);
          l->SetEnabled(false);
          Settle();
+         Journal().clear();
          f->SetEnabled(true);
          l->SetEnabled(true);
          Loop::Tick(0.02);  // one fixed step
        },
-       {"F.FixedUpdate@5", "L.LateUpdate@5"}},
+       {"F.FixedUpdate@7", "L.LateUpdate@7"}},
       {"LateUpdate of a behaviour an Update enables in the same frame",
        [] {
          Late* l = GameObject::Create("L")->AddComponent<Late>();
          Host* h = GameObject::Create("H")->AddComponent<Host>();
+         Settle();
          l->SetEnabled(false);
          Settle();
+         Journal().clear();
          h->onUpdate = [l](Host&) { l->SetEnabled(true); };
          Tick();
          Tick();
        },
-       {"L.LateUpdate@5", "L.LateUpdate@6"}},
+       {"L.LateUpdate@7", "L.LateUpdate@8"}},
       {"Invoke after the last call ran, from outside a frame and from an Update",
        [] {
          Host* h = GameObject::Create("H")->AddComponent<Host>();
@@ -152,5 +156,5 @@ TEST_F(IdleSteps, WorkAfterAnIdleStretchRunsWhenItWouldHaveRun) {
   }
 }
 
-}  // namespace
+}  // namespace idle_steps
 }  // namespace engine::testing
