@@ -15,26 +15,7 @@
 
 namespace engine {
 
-struct Time::State {
-  int64_t time = 0;
-  int64_t delta = 0;
-  int64_t unscaledTime = 0;
-  int64_t unscaledDelta = 0;
-  int64_t realtime = 0;
-  int64_t fixedDelta = 20000;
-  int64_t fixedAccumulator = 0;
-  int64_t fixedSteps = 0;
-  int64_t fixedTime = 0;
-  double scaledRemainder = 0;  // sub-microsecond scaled time carried to the next frame
-  float timeScale = 1.0f;
-  int frameCount = 0;
-  bool inFixedStep = false;
-};
-
-Time::State& Time::Get() {
-  static State state;
-  return state;
-}
+constinit Time::State Time::state_;
 
 namespace {
 
@@ -44,6 +25,7 @@ struct PhaseHandler {
   int order;
   uint64_t id;
   Loop::Handler handler;
+  PhaseSwitch* gate = nullptr;  // a switched handler's switch; null: always awake
   bool removed = false;
 };
 
@@ -54,13 +36,15 @@ constexpr size_t PHASE_COUNT = static_cast<size_t>(FramePhase::DESTROY) + 1;
 struct PhaseHandlers {
   std::vector<PhaseHandler> handlers;
   std::vector<PhaseHandler> added;
+  int awake = 0;  // plain handlers and awake switched ones, removed ones not counted
   bool running = false;
   bool hasRemoved = false;
 };
 
 struct LoopState {
   std::array<PhaseHandlers, PHASE_COUNT> phases;
-  uint32_t phasesWithHandlers = 0;  // bit per phase: a frame visits only these
+  uint32_t phasesWithHandlers = 0;  // bit per phase with an awake handler: a frame visits only these
+  std::vector<std::unique_ptr<PhaseSwitch>> switches;
   std::vector<std::function<void()>> resetHooks;
   Loop::Handler owedRepliesWait;
   uint64_t nextId = 1;
@@ -80,16 +64,21 @@ struct LoopState {
 
 [[gnu::noinline]] LoopState* CreateState() { return new LoopState(); }  // lives for the process
 
-LoopState& State() {
+inline LoopState& State() {
   static LoopState* state = CreateState();
   return *state;
 }
 
-void NoteHandlers(LoopState& state, FramePhase which) {
+void CountAwake(LoopState& state, FramePhase which, int change) {
+  const size_t index = static_cast<size_t>(which);
   const uint32_t bit = 1u << static_cast<uint32_t>(which);
-  if (state.phases[static_cast<size_t>(which)].handlers.empty()) state.phasesWithHandlers &= ~bit;
-  else state.phasesWithHandlers |= bit;
+  int& awake = state.phases[index].awake;
+  awake += change;
+  if (awake > 0) state.phasesWithHandlers |= bit;
+  else state.phasesWithHandlers &= ~bit;
 }
+
+bool IsAwake(const PhaseHandler& h) { return !h.removed && (!h.gate || h.gate->awake()); }
 
 void Insert(std::vector<PhaseHandler>& handlers, PhaseHandler entry) {
   auto at = std::upper_bound(handlers.begin(), handlers.end(), entry,
@@ -103,14 +92,25 @@ void Compact(PhaseHandlers& phase) {
   phase.hasRemoved = false;
 }
 
+// After a pass: handlers added to the phase while it ran take their places, removed ones leave.
+[[gnu::noinline]] void Settle(PhaseHandlers& phase) {
+  for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
+  phase.added.clear();
+  Compact(phase);
+}
+
+// Runs the awake handlers of a phase that has one. By index: a handler may add to other phases
+// (a different vector), remove handlers (a flag) or wake and park switches (read at each turn).
 void RunHandlers(PhaseHandlers& phase) {
   phase.running = true;
-  // By index: a handler may add to other phases (a different vector) or remove handlers (a flag).
-  for (size_t i = 0; i < phase.handlers.size(); ++i) {
-    if (phase.handlers[i].removed) continue;
+  PhaseHandler* handlers = phase.handlers.data();
+  const size_t count = phase.handlers.size();  // added ones wait in `added`: the vector stays put
+  for (size_t i = 0; i < count; ++i) {
+    PhaseHandler& h = handlers[i];
+    if (h.gate ? !h.gate->awake() : h.removed) continue;  // a removed switch is never awake
     // Guard's own rule, without the call through it: a frame runs a dozen handlers.
     try {
-      phase.handlers[i].handler();
+      h.handler();
     } catch (const std::exception& e) {
       Log::Exception(e, "frame phase");
     } catch (...) {
@@ -118,15 +118,10 @@ void RunHandlers(PhaseHandlers& phase) {
     }
   }
   phase.running = false;
-  for (PhaseHandler& entry : phase.added) Insert(phase.handlers, std::move(entry));
-  phase.added.clear();
-  Compact(phase);
+  if (!phase.added.empty() || phase.hasRemoved) [[unlikely]] Settle(phase);
 }
 
-void RunPhaseHandlers(LoopState& state, FramePhase which) {
-  RunHandlers(state.phases[static_cast<size_t>(which)]);
-  NoteHandlers(state, which);
-}
+void RunPhaseHandlers(LoopState& state, FramePhase which) { RunHandlers(state.phases[static_cast<size_t>(which)]); }
 
 // An empty phase costs one bit test; nothing is copied per phase.
 inline void RunPhase(LoopState& state, FramePhase which) {
@@ -155,7 +150,6 @@ float Time::unscaledTime() { return static_cast<float>(Get().unscaledTime * 1e-6
 float Time::unscaledDeltaTime() { return Get().unscaledDelta * kMicro; }
 float Time::fixedDeltaTime() { return Get().fixedDelta * kMicro; }
 float Time::timeScale() { return Get().timeScale; }
-int Time::frameCount() { return Get().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeMicros() * 1e-6); }
 
 void Time::SetTimeScale(float scale) {
@@ -167,14 +161,7 @@ void Time::SetFixedDeltaTime(float seconds) {
   Get().fixedDelta = std::max<int64_t>(1, std::llround(seconds * 1e6));
 }
 
-int64_t Time::timeMicros() { return Get().time; }
-int64_t Time::deltaTimeMicros() { return Get().inFixedStep ? Get().fixedDelta : Get().delta; }
-int64_t Time::unscaledTimeMicros() { return Get().unscaledTime; }
-int64_t Time::unscaledDeltaTimeMicros() { return Get().unscaledDelta; }
-int64_t Time::fixedDeltaTimeMicros() { return Get().fixedDelta; }
 int64_t Time::realtimeMicros() { return ClockRealtime(); }
-int64_t Time::fixedStepCount() { return Get().fixedSteps; }
-int64_t Time::fixedTimeMicros() { return Get().fixedTime; }
 
 void Loop::Tick(double dtSeconds) {
   LoopState& state = State();
@@ -282,29 +269,59 @@ bool Loop::RunUntil(const std::function<bool()>& pred, int maxFrames, double dtS
   return false;
 }
 
-Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handler) {
+namespace {
+
+PhaseHandler& AddHandler(FramePhase phase, int order, Loop::Handler handler, PhaseSwitch* gate) {
   LoopState& state = State();
   PhaseHandlers& handlers = state.phases[static_cast<size_t>(phase)];
-  PhaseHandler entry{order, state.nextId++, std::move(handler)};
-  HandlerId id = entry.id;
-  if (handlers.running) handlers.added.push_back(std::move(entry));
-  else Insert(handlers.handlers, std::move(entry));
-  NoteHandlers(state, phase);
-  return id;
+  PhaseHandler entry{order, state.nextId++, std::move(handler), gate};
+  const uint64_t id = entry.id;
+  std::vector<PhaseHandler>& into = handlers.running ? handlers.added : handlers.handlers;
+  if (handlers.running) into.push_back(std::move(entry));
+  else Insert(into, std::move(entry));
+  if (!gate) CountAwake(state, phase, 1);
+  return *std::find_if(into.begin(), into.end(), [id](const PhaseHandler& h) { return h.id == id; });
+}
+
+}  // namespace
+
+Loop::HandlerId Loop::AddPhaseHandler(FramePhase phase, int order, Handler handler) {
+  return AddHandler(phase, order, std::move(handler), nullptr).id;
+}
+
+PhaseSwitch& Loop::AddSwitchedPhaseHandler(FramePhase phase, int order, Handler handler) {
+  LoopState& state = State();
+  state.switches.push_back(std::unique_ptr<PhaseSwitch>(new PhaseSwitch(phase)));
+  PhaseSwitch& gate = *state.switches.back();
+  gate.id_ = AddHandler(phase, order, std::move(handler), &gate).id;
+  return gate;
+}
+
+void PhaseSwitch::Set(bool awake) {
+  if (removed_) return;
+  awake_ = awake;
+  CountAwake(State(), phase_, awake ? 1 : -1);
 }
 
 void Loop::RemovePhaseHandler(HandlerId id) {
-  for (PhaseHandlers& phase : State().phases) {
-    for (auto& h : phase.handlers) {
-      if (h.id == id) {
-        h.removed = true;
-        phase.hasRemoved = true;
+  LoopState& state = State();
+  for (size_t index = 0; index < PHASE_COUNT; ++index) {
+    PhaseHandlers& phase = state.phases[index];
+    auto forget = [&](PhaseHandler& h) {
+      if (h.id != id || h.removed) return false;
+      if (IsAwake(h)) CountAwake(state, static_cast<FramePhase>(index), -1);
+      h.removed = true;
+      if (h.gate) {
+        h.gate->awake_ = false;
+        h.gate->removed_ = true;
       }
-    }
-    std::erase_if(phase.added, [id](const PhaseHandler& h) { return h.id == id; });
+      return true;
+    };
+    for (auto& h : phase.handlers)
+      if (forget(h)) phase.hasRemoved = true;
+    std::erase_if(phase.added, forget);
     if (!phase.running) Compact(phase);
   }
-  for (size_t phase = 0; phase < PHASE_COUNT; ++phase) NoteHandlers(State(), static_cast<FramePhase>(phase));
 }
 
 bool Loop::IsTicking() { return State().ticking; }

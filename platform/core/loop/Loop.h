@@ -35,6 +35,32 @@ inline constexpr int TWEENS = 0, ANIMATORS = 100;
 
 class Clock;
 
+// The switch of a phase handler that runs only while its facility has work
+// (Loop::AddSwitchedPhaseHandler). Parked, the handler keeps its place among its phase's handlers but
+// costs a frame nothing, and a phase with no awake handler is not visited at all.
+class PhaseSwitch {
+ public:
+  // Work arrived: the handler runs at its next turn, in this frame if its turn is still to come.
+  void Wake() {
+    if (!awake_) Set(true);
+  }
+  // Nothing left to do: the handler is skipped from now on, until the next Wake.
+  void Park() {
+    if (awake_) Set(false);
+  }
+  bool awake() const { return awake_; }
+  uint64_t id() const { return id_; }  // for Loop::RemovePhaseHandler
+
+ private:
+  friend class Loop;
+  explicit PhaseSwitch(FramePhase phase) : phase_(phase) {}
+  void Set(bool awake);
+  FramePhase phase_;
+  uint64_t id_ = 0;
+  bool awake_ = false;
+  bool removed_ = false;
+};
+
 class Loop {
  public:
   using Handler = std::function<void()>;
@@ -60,6 +86,10 @@ class Loop {
   static void SetOwedRepliesWait(Handler wait);
 
   static HandlerId AddPhaseHandler(FramePhase phase, int order, Handler handler);
+  // A handler in the same order as AddPhaseHandler's, that starts parked and runs only while its
+  // switch is awake: a facility wakes it whenever work arrives and parks it once none is left, so
+  // an idle facility adds nothing to a frame. The switch lives as long as the process.
+  static PhaseSwitch& AddSwitchedPhaseHandler(FramePhase phase, int order, Handler handler);
   static void RemovePhaseHandler(HandlerId id);
 
   // True while a Tick runs; nested Ticks are refused.

@@ -25,6 +25,7 @@ void Behaviour::Invoke(std::function<void()> fn, float seconds, std::string name
   int64_t delay = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1e6) : 0;
   w.calls.push_back({Ref<Behaviour>(this), std::move(name), std::move(fn), Time::timeMicros() + delay,
                      Time::frameCount(), w.nextCallSeq++, false});
+  WakeWork(w.callWork);
 }
 
 void Behaviour::CancelInvoke() {

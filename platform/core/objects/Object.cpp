@@ -30,10 +30,12 @@ void Object::Destroy(Object* obj, float seconds) {
   World& w = ObjectAccess::GetWorld();
   if (std::isfinite(seconds) && seconds > 0) {
     w.timedDestroys.push_back({Ref<Object>(obj), Time::timeMicros() + std::llround(seconds * 1e6)});
+    ObjectAccess::WakeDestroyPhase();
     return;
   }
   obj->destroyPending_ = true;
   w.destroyQueue.emplace_back(obj);
+  ObjectAccess::WakeDestroyPhase();
 }
 
 void Object::DontDestroyOnLoad(Object* obj) {

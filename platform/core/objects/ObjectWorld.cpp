@@ -12,10 +12,7 @@
 
 namespace engine {
 
-World& ObjectAccess::GetWorld() {
-  static World world;
-  return world;
-}
+constinit World ObjectAccess::world_;
 
 
 Scene* ObjectAccess::ActiveScene() {
@@ -34,20 +31,25 @@ void ObjectAccess::EnsureInstalled() {
   w.scenes.push_back(std::make_unique<Scene>());
   w.scenes.back()->name_ = "Main";
 
-  Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_UPDATE, [] {
-    RunBehaviours(GetWorld().fixedUpdates, &Behaviour::FixedUpdate, Behaviour::emptyFixedUpdate_, "FixedUpdate");
+  // One handler per facility step, each awake only while its step has work.
+  w.fixedUpdates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_UPDATE, [] {
+    RunBehaviours<&Behaviour::FixedUpdate>(GetWorld().fixedUpdates, Behaviour::emptyFixedUpdate_, "FixedUpdate");
   });
-  Loop::AddPhaseHandler(FramePhase::START, 0, [] { RunStartPhase(); });
-  Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [] {
-    RunBehaviours(GetWorld().updates, &Behaviour::Update, Behaviour::emptyUpdate_, "Update");
+  w.startWork = &Loop::AddSwitchedPhaseHandler(FramePhase::START, 0, [] { RunStartPhase(); });
+  w.updates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::UPDATE, 0, [] {
+    RunBehaviours<&Behaviour::Update>(GetWorld().updates, Behaviour::emptyUpdate_, "Update");
   });
-  Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS, [] { RunScheduledCalls(); });
-  Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::ROUTINES, [] { RoutineScheduler::ResumeDue(); });
-  Loop::AddPhaseHandler(FramePhase::LATE_UPDATE, 0, [] {
-    RunBehaviours(GetWorld().lateUpdates, &Behaviour::LateUpdate, Behaviour::emptyLateUpdate_, "LateUpdate");
+  w.callWork = &Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::SCHEDULED_CALLS,
+                                              [] { RunScheduledCalls(); });
+  PhaseSwitch& routines = Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::ROUTINES,
+                                                         [] { RoutineScheduler::ResumeDue(); });
+  w.lateUpdates.work = &Loop::AddSwitchedPhaseHandler(FramePhase::LATE_UPDATE, 0, [] {
+    RunBehaviours<&Behaviour::LateUpdate>(GetWorld().lateUpdates, Behaviour::emptyLateUpdate_, "LateUpdate");
   });
-  Loop::AddPhaseHandler(FramePhase::END_OF_FRAME, 0, [] { RoutineScheduler::ResumeEndOfFrame(); });
-  Loop::AddPhaseHandler(FramePhase::DESTROY, 0, [] { RunDestroyPhase(); });
+  PhaseSwitch& endOfFrame = Loop::AddSwitchedPhaseHandler(FramePhase::END_OF_FRAME, 0,
+                                                           [] { RoutineScheduler::ResumeEndOfFrame(); });
+  RoutineScheduler::SetWork(&routines, &endOfFrame);
+  w.destroyWork = &Loop::AddSwitchedPhaseHandler(FramePhase::DESTROY, 0, [] { RunDestroyPhase(); });
   Loop::AddResetHook([] {
     DestroyAll();
     World& world = GetWorld();
@@ -92,11 +94,14 @@ auto SlotOf(Slots& slots, uint64_t creationIndex) {
 void Insert(HookList& list, Behaviour* b) {
   auto it = SlotOf(list.slots, b->creationIndex());
   if (it != list.slots.end() && it->creationIndex == b->creationIndex()) {
+    if (!it->behaviour) ++list.live;
     it->behaviour = b;  // back in its old place
-    return;
+  } else {
+    if (it != list.slots.end()) ++list.version;
+    list.slots.insert(it, {b->creationIndex(), b});
+    ++list.live;
   }
-  if (it != list.slots.end()) ++list.version;
-  list.slots.insert(it, {b->creationIndex(), b});
+  WakeWork(list.work);
 }
 
 void Remove(HookList& list, const Behaviour* b) {
@@ -104,6 +109,8 @@ void Remove(HookList& list, const Behaviour* b) {
   if (it == list.slots.end() || it->behaviour != b) return;
   it->behaviour = nullptr;
   list.holes = true;
+  ObjectAccess::WakeDestroyPhase();  // which compacts the list
+  if (--list.live == 0 && list.work) list.work->Park();
 }
 
 }  // namespace
@@ -142,6 +149,7 @@ void ObjectAccess::Sync(Behaviour* b) {
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       GetWorld().startQueue.emplace_back(b);
+      WakeWork(GetWorld().startWork);
     }
     Guard(b, "OnEnable", [b] { b->OnEnable(); });
   } else if (!wantEnabled && b->enableNotified_) {
@@ -174,7 +182,6 @@ void ObjectAccess::SyncSubtree(GameObject* root) {
 
 void ObjectAccess::RunStartPhase() {
   World& w = GetWorld();
-  if (w.startQueue.empty()) return;
   std::vector<Ref<Behaviour>> queue;
   queue.swap(w.startQueue);
   for (auto& ref : queue) {
@@ -186,19 +193,19 @@ void ObjectAccess::RunStartPhase() {
     UpdateHookLists(b);
     Guard(b, "Start", [b] { b->Start(); });
   }
+  if (w.startQueue.empty() && w.startWork) w.startWork->Park();  // Start calls may queue more
 }
 
-void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark,
-                                 const char* name) {
+template <void (Behaviour::*Hook)()>
+void ObjectAccess::RunBehaviours(HookList& list, const Behaviour*& emptyMark, const char* name) {
   // In creation order, also over behaviours a hook of this pass enables (they join the list where
   // they belong); destroyed and disabled ones leave a null slot. Components added during the pass
   // wait for their Start, so they are not in the list.
-  World& w = GetWorld();
   auto& slots = list.slots;
   uint64_t version = list.version;
   uint64_t visited = 0;  // the creation index of the slot visited last
   for (size_t i = 0;; ++i) {
-    if (list.version != version) {
+    if (list.version != version) [[unlikely]] {
       version = list.version;
       i = static_cast<size_t>(SlotOf(slots, visited + 1) - slots.begin());
     }
@@ -207,9 +214,10 @@ void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), cons
     Behaviour* b = slots[i].behaviour;
     if (!b || !b->started_ || !b->enableNotified_) continue;
     emptyMark = nullptr;
-    Guard(b, name, [b, hook] { (b->*hook)(); });
-    if (emptyMark != b) continue;
+    Guard(b, name, [b] { (b->*Hook)(); });
+    if (emptyMark != b) [[likely]] continue;
     // The empty default: this hook never visits b again.
+    World& w = GetWorld();
     if (auto it = SlotOf(w.behaviours, b->creationIndex_); it != w.behaviours.end() && it->behaviour == b)
       it->emptyHooks |= list.bit;
     Remove(list, b);
@@ -218,6 +226,11 @@ void ObjectAccess::RunBehaviours(HookList& list, void (Behaviour::*hook)(), cons
 
 void ObjectAccess::RunScheduledCalls() {
   World& w = GetWorld();
+  RunDueCalls(w);
+  if (w.calls.empty() && w.callWork) w.callWork->Park();  // calls may schedule more
+}
+
+void ObjectAccess::RunDueCalls(World& w) {
   if (w.calls.empty()) return;
   const int64_t now = Time::timeMicros();
   const int64_t frame = Time::frameCount();
@@ -245,12 +258,22 @@ void ObjectAccess::RunScheduledCalls() {
 
 // ---- destruction -----------------------------------------------------------------------------
 
+namespace {
+
+bool HasDestroyWork(const World& w) {
+  return !w.timedDestroys.empty() || !w.destroyQueue.empty() || w.behaviourHoles || w.updates.holes ||
+         w.fixedUpdates.holes || w.lateUpdates.holes || !w.graveyard.empty();
+}
+
+}  // namespace
+
 void ObjectAccess::RunDestroyPhase() {
   World& w = GetWorld();
-  // Most frames destroy nothing and leave no holes.
-  if (w.timedDestroys.empty() && w.destroyQueue.empty() && !w.behaviourHoles && !w.updates.holes &&
-      !w.fixedUpdates.holes && !w.lateUpdates.holes && w.graveyard.empty())
-    return;
+  if (HasDestroyWork(w)) DestroyDue(w);
+  if (!HasDestroyWork(w) && w.destroyWork) w.destroyWork->Park();  // a timed destroy still to come keeps it
+}
+
+void ObjectAccess::DestroyDue(World& w) {
   const int64_t now = Time::timeMicros();
   for (auto& timed : w.timedDestroys)
     if (timed.object && now >= timed.due) w.destroyQueue.push_back(timed.object);
@@ -290,6 +313,7 @@ void Unregister(Behaviour* b) {
   if (it != w.behaviours.end() && it->behaviour == b) {
     it->behaviour = nullptr;
     w.behaviourHoles = true;
+    ObjectAccess::WakeDestroyPhase();
   }
 }
 
@@ -357,7 +381,10 @@ void ObjectAccess::DestroyGameObjectNow(GameObject* root) {
     EndLife(go);
   }
   if (parent) NotifyChildrenChanged(parent);
-  if (Loop::IsTicking()) GetWorld().graveyard.push_back(std::move(owned));
+  if (Loop::IsTicking()) {
+    GetWorld().graveyard.push_back(std::move(owned));
+    WakeDestroyPhase();
+  }
 }
 
 void ObjectAccess::DestroyAll() {
@@ -382,9 +409,13 @@ void ObjectAccess::DestroyAll() {
   for (HookList* list : {&w.updates, &w.fixedUpdates, &w.lateUpdates}) {
     list->slots.clear();
     list->holes = false;
+    list->live = 0;
     ++list->version;
+    if (list->work) list->work->Park();
   }
   w.graveyard.clear();
+  for (PhaseSwitch* work : {w.startWork, w.callWork, w.destroyWork})
+    if (work) work->Park();
   RoutineScheduler::Clear();
 }
 

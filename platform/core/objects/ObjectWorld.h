@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/loop/Loop.h"
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/GameObject.h"
 #include "platform/core/objects/Ref.h"
@@ -32,13 +33,20 @@ struct BehaviourSlot {
   uint8_t emptyHooks = 0;  // in the list of all: the per-frame hooks found to be the empty default (HookList bits)
 };
 
+// Wakes a facility's phase handler; before the objects facility is installed there is none.
+inline void WakeWork(PhaseSwitch* work) {
+  if (work) work->Wake();
+}
+
 // The behaviours one per-frame hook visits: started and enabled, not known to leave the hook empty,
-// in creation order.
+// in creation order. Its phase handler is awake while a slot holds a behaviour.
 struct HookList {
   std::vector<BehaviourSlot> slots;
   uint8_t bit;              // this hook's bit in BehaviourSlot::emptyHooks
   uint64_t version = 0;     // changes whenever a slot is inserted before others
   bool holes = false;       // a slot was nulled since the last compaction
+  size_t live = 0;          // slots holding a behaviour
+  PhaseSwitch* work = nullptr;
 };
 
 struct World {
@@ -60,11 +68,16 @@ struct World {
   // Trees ended during a frame (a scene swap from a hook of the old scene): their memory is freed
   // once the frame's destroy phase is over, so the hook that asked can still return.
   std::vector<std::unique_ptr<GameObject>> graveyard;
+  // The phase handlers of the start queue, scheduled calls and destroys: awake while they have
+  // work (the hook lists and routines keep their own).
+  PhaseSwitch* startWork = nullptr;
+  PhaseSwitch* callWork = nullptr;
+  PhaseSwitch* destroyWork = nullptr;
   bool installed = false;
 };
 
 struct ObjectAccess {
-  static World& GetWorld();
+  static World& GetWorld() { return world_; }
   static void EnsureInstalled();
   static Scene* ActiveScene();
 
@@ -91,11 +104,16 @@ struct ObjectAccess {
   static void DestroyComponentNow(Component* c);
   static void DestroyAll();
   static void RunDestroyPhase();
+  // Something for the destroy phase: a queued or timed destroy, a hole to compact, a freed tree.
+  static void WakeDestroyPhase() { WakeWork(GetWorld().destroyWork); }
   static void RunStartPhase();
-  static void RunBehaviours(HookList& list, void (Behaviour::*hook)(), const Behaviour*& emptyMark, const char* name);
+  template <void (Behaviour::*Hook)()>
+  static void RunBehaviours(HookList& list, const Behaviour*& emptyMark, const char* name);
   // Puts b into the hook lists while it is started and enabled, takes it out when it is not.
   static void UpdateHookLists(Behaviour* b);
   static void RunScheduledCalls();
+  static void RunDueCalls(World& w);
+  static void DestroyDue(World& w);
 
   // Tree edits.
   static std::unique_ptr<GameObject> Detach(GameObject* go);
@@ -109,6 +127,8 @@ struct ObjectAccess {
   static bool& Destroying(GameObject* go) { return go->destroying_; }
   static Behaviour* AsBehaviour(Component* c);
   static const auto& MessageHandlers(const Behaviour* b) { return b->messageHandlers_; }
+
+  static World world_;  // constant-initialised, so read without a guard
 };
 
 // Runs routines; internal to the objects library.
@@ -120,6 +140,8 @@ struct RoutineScheduler {
   static void ResumeDue();         // the routines step of the frame
   static void ResumeEndOfFrame();  // WaitForEndOfFrame
   static void Clear();
+  // The phase handlers of the routines step and of WaitForEndOfFrame, awake while routines run.
+  static void SetWork(PhaseSwitch* due, PhaseSwitch* endOfFrame);
   // Starts a nested routine for the routine with entry id parent; returns its id (0 when it ended at once).
   static uint64_t StartNested(uint64_t parent, Routine routine);
 };

@@ -36,6 +36,8 @@ struct SchedulerState {
   uint64_t nextId = 1;
   int64_t endOfFramePass = 0;
   int passDepth = 0;
+  PhaseSwitch* dueWork = nullptr;  // the routines step and WaitForEndOfFrame: awake while entries exist
+  PhaseSwitch* endOfFrameWork = nullptr;
 };
 
 SchedulerState& State() {
@@ -119,16 +121,29 @@ bool IsDue(RoutineEntry* e) {
   return false;
 }
 
+// With no routine left, both steps sleep; the end-of-frame count only orders waits, so the passes
+// they skip change nothing.
+void ParkIfIdle() {
+  SchedulerState& s = State();
+  if (!s.entries.empty()) return;
+  if (s.dueWork) s.dueWork->Park();
+  if (s.endOfFrameWork) s.endOfFrameWork->Park();
+}
+
 void Compact() {
   SchedulerState& s = State();
   if (s.passDepth > 0) return;
   std::erase_if(s.entries, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
+  ParkIfIdle();
 }
 
 template <class Pick>
 void RunPass(const Pick& pick) {
   SchedulerState& s = State();
-  if (s.entries.empty()) return;
+  if (s.entries.empty()) {
+    ParkIfIdle();
+    return;
+  }
   ++s.passDepth;
   const size_t count = s.entries.size();
   for (size_t i = 0; i < count; ++i) {
@@ -150,6 +165,8 @@ RoutineEntry* Add(Behaviour* owner, Routine::Handle h) {
   RoutineEntry* raw = entry.get();
   s.entries.push_back(std::move(entry));
   s.byId[raw->id] = raw;
+  WakeWork(s.dueWork);
+  WakeWork(s.endOfFrameWork);
   return raw;
 }
 
@@ -300,6 +317,12 @@ void RoutineScheduler::Clear() {
     return !e->running;
   });
   s.endOfFramePass = 0;
+  ParkIfIdle();
+}
+
+void RoutineScheduler::SetWork(PhaseSwitch* due, PhaseSwitch* endOfFrame) {
+  State().dueWork = due;
+  State().endOfFrameWork = endOfFrame;
 }
 
 }  // namespace engine

@@ -88,6 +88,7 @@ void TaskCore::ReportIfForgotten() {
 void TaskCore::Finish(Status status) {
   status_ = status;
   ReportIfForgotten();
+  if (continuations_.empty()) return;  // most tasks end unawaited or awaited inline
   std::vector<Continuation> continuations = std::move(continuations_);
   continuations_.clear();
   const uint64_t epoch = CurrentEpoch();

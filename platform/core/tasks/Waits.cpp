@@ -17,11 +17,12 @@ struct TaskWait : WaitNode {
   std::shared_ptr<TaskCore> core;
 };
 
-// A circular list with a sentinel head.
+// A circular list with a sentinel head. Its phase handler is awake while the list holds a wait.
 struct WaitList {
   WaitNode head;
   WaitNode cursor;  // RunWaits' place in the list; one pass per list at a time (Ticks never nest)
-  WaitList() { head.prev = head.next = &head; }
+  PhaseSwitch* work = nullptr;
+  constexpr WaitList() { head.prev = head.next = &head; }
   bool empty() const { return head.next == &head; }
   void PushBack(WaitNode& node) {
     node.prev = head.prev;
@@ -43,10 +44,9 @@ struct Scheduler {
   bool installed = false;
 };
 
-Scheduler& Waits() {
-  static Scheduler scheduler;
-  return scheduler;
-}
+constinit Scheduler theScheduler;  // constant-initialised, so read without a guard
+
+Scheduler& Waits() { return theScheduler; }
 
 WaitList& ListOf(Timing timing) { return timing == Timing::UPDATE ? Waits().update : Waits().fixed; }
 
@@ -65,12 +65,25 @@ int64_t ClockReading(WaitKind kind, Timing timing) {
 
 bool IsTaskWait(const WaitNode& node) { return node.ownedByList; }
 
+// The clocks of one pass over a list: scaled and unscaled time stand still within a frame (or
+// step), real time is read live.
+struct PassClock {
+  int64_t scaled;
+  int64_t unscaled;
+  explicit PassClock(Timing timing)
+      : scaled(timing == Timing::UPDATE ? Time::timeMicros() : Time::fixedTimeMicros()),
+        unscaled(Time::unscaledTimeMicros()) {}
+  int64_t Reading(WaitKind kind) const {
+    return kind == WaitKind::SCALED ? scaled : kind == WaitKind::UNSCALED ? unscaled : Time::realtimeMicros();
+  }
+};
+
 // One test of one wait: true when it is over.
-bool IsOver(const WaitNode& wait, Timing timing) {
+bool IsOver(const WaitNode& wait, const PassClock& clock) {
   switch (wait.kind) {
     case WaitKind::FRAME: return true;
     case WaitKind::CONDITION: return static_cast<const TaskWait&>(wait).pred();
-    default: return ClockReading(wait.kind, timing) - wait.start >= wait.length;
+    default: return clock.Reading(wait.kind) - wait.start >= wait.length;
   }
 }
 
@@ -85,8 +98,12 @@ void Finish(TaskWait* wait, std::exception_ptr error) {
 // Tests every wait registered before this frame (or step), in registration order. A cursor node
 // walks the list, so resumed code may add waits (they land behind it) or end other waits' frames.
 void RunWaits(WaitList& list, Timing timing) {
-  if (list.empty()) return;
+  if (list.empty()) {
+    list.work->Park();
+    return;
+  }
   const int64_t step = CurrentStep(timing);
+  const PassClock clock(timing);
   WaitNode& cursor = list.cursor;
   WaitList::InsertAfter(list.head, cursor);
   while (cursor.IsLinked() && cursor.next != &list.head) {  // a reset meanwhile unlinks the cursor
@@ -95,7 +112,7 @@ void RunWaits(WaitList& list, Timing timing) {
     WaitList::InsertAfter(*wait, cursor);
     if (wait->registeredAt >= step) continue;
     if (!IsTaskWait(*wait)) {  // a WaitFor
-      if (wait->waiter && IsOver(*wait, timing)) {
+      if (wait->waiter && IsOver(*wait, clock)) {
         wait->Unlink();
         wait->waiter.resume();
       }
@@ -109,7 +126,7 @@ void RunWaits(WaitList& list, Timing timing) {
     }
     bool over = false;
     try {
-      over = IsOver(*task, timing);
+      over = IsOver(*task, clock);
     } catch (...) {
       task->Unlink();
       Finish(task, std::current_exception());
@@ -121,6 +138,7 @@ void RunWaits(WaitList& list, Timing timing) {
     }
   }
   if (cursor.IsLinked()) cursor.Unlink();
+  if (list.empty()) list.work->Park();  // a wait that unlinks itself leaves it awake until here
 }
 
 void Clear(WaitList& list) {
@@ -135,13 +153,15 @@ void Install() {
   Scheduler& scheduler = Waits();
   if (scheduler.installed) return;
   scheduler.installed = true;
-  Loop::AddPhaseHandler(FramePhase::DEFERRED, phase_order::TASK_WAITS,
-                        [] { RunWaits(Waits().update, Timing::UPDATE); });
-  Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_WAITS,
-                        [] { RunWaits(Waits().fixed, Timing::FIXED_UPDATE); });
+  scheduler.update.work = &Loop::AddSwitchedPhaseHandler(FramePhase::DEFERRED, phase_order::TASK_WAITS,
+                                                         [] { RunWaits(Waits().update, Timing::UPDATE); });
+  scheduler.fixed.work = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, phase_order::FIXED_WAITS,
+                                                        [] { RunWaits(Waits().fixed, Timing::FIXED_UPDATE); });
   Loop::AddResetHook([] {
     Clear(Waits().update);
     Clear(Waits().fixed);
+    Waits().update.work->Park();
+    Waits().fixed.work->Park();
   });
 }
 
@@ -191,7 +211,9 @@ void RegisterWait(WaitNode& node) {
   Install();
   node.registeredAt = CurrentStep(node.timing);
   node.start = ClockReading(node.kind, node.timing);
-  ListOf(node.timing).PushBack(node);
+  WaitList& list = ListOf(node.timing);
+  list.PushBack(node);
+  list.work->Wake();
 }
 
 }  // namespace detail

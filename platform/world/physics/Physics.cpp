@@ -35,11 +35,14 @@ struct PhysicsState {
   std::map<PairKey, Pair> contacts;      // open body contacts
 };
 
+// The fixed step's physics handler: awake while there is a collider, a body or an open contact.
+PhaseSwitch* stepWork = nullptr;
+
 PhysicsState& State() {
   static ResetOnLoop<PhysicsState> state([] {
     Loop::AddResetHook([] { Physics::gravity = Physics::DEFAULT_GRAVITY; });
-    Loop::AddPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
-                          [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
+    stepWork = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, phase_order::PHYSICS,
+                                              [] { PhysicsWorld::Step(Time::fixedDeltaTime()); });
   });
   return *state;
 }
@@ -237,7 +240,10 @@ void UpdateTriggers() {
 
 }  // namespace
 
-void PhysicsWorld::Add(Collider* collider) { InsertInCreationOrder(State().colliders, collider); }
+void PhysicsWorld::Add(Collider* collider) {
+  InsertInCreationOrder(State().colliders, collider);
+  stepWork->Wake();
+}
 
 void PhysicsWorld::Remove(Collider* collider) {
   PhysicsState& s = State();
@@ -246,7 +252,10 @@ void PhysicsWorld::Remove(Collider* collider) {
   s.triggers.Remove(collider, SendTrigger);
 }
 
-void PhysicsWorld::Add(Rigidbody* body) { InsertInCreationOrder(State().bodies, body); }
+void PhysicsWorld::Add(Rigidbody* body) {
+  InsertInCreationOrder(State().bodies, body);
+  stepWork->Wake();
+}
 void PhysicsWorld::Remove(Rigidbody* body) { EraseItem(State().bodies, body); }
 
 std::vector<Collider*> PhysicsWorld::Colliders() { return LiveColliders(); }
@@ -255,6 +264,9 @@ void PhysicsWorld::Step(float dt) {
   IntegrateBodies(dt);
   ResolveCollisions();
   UpdateTriggers();
+  // An empty world steps to nothing: the handler sleeps until the next collider or body.
+  const PhysicsState& s = State();
+  if (s.colliders.empty() && s.bodies.empty() && s.contacts.empty() && !s.triggers.HasOpenPairs()) stepWork->Park();
 }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }

@@ -50,6 +50,8 @@ class TriggerTracker {
 
   // One step: Exit for the open pairs that no longer overlap, then Enter (a new pair) or Stay for
   // each overlapping one, first side first. A pair that a callback switched off on the way is skipped.
+  bool HasOpenPairs() const { return !open_.empty(); }
+
   template <class Send>
   void Update(const Pairs& overlapping, Send send) {
     std::vector<Pair> ended;

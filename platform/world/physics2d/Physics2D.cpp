@@ -26,9 +26,12 @@ struct Physics2DState {
   TriggerTracker<Collider2D> triggers;
 };
 
+// The 2D step's handler: awake while there is a collider or an open trigger pair.
+PhaseSwitch* stepWork = nullptr;
+
 Physics2DState& State() {
   static ResetOnLoop<Physics2DState> state([] {
-    Loop::AddPhaseHandler(FramePhase::FIXED_STEP, PHYSICS_2D_ORDER, [] { Physics2DWorld::Step(); });
+    stepWork = &Loop::AddSwitchedPhaseHandler(FramePhase::FIXED_STEP, PHYSICS_2D_ORDER, [] { Physics2DWorld::Step(); });
   });
   return *state;
 }
@@ -84,6 +87,7 @@ void Physics2DWorld::Add(Collider2D* collider) {
     return r->creationIndex() > collider->creationIndex();
   });
   list.insert(at, Ref<Collider2D>(collider));
+  stepWork->Wake();
 }
 
 void Physics2DWorld::Remove(Collider2D* collider) {
@@ -107,6 +111,7 @@ void Physics2DWorld::Step() {
     return (a->isTrigger || b->isTrigger) && a->gameObject() != b->gameObject() && ShapesOverlap(a, boxes[i], b, boxes[j]);
   });
   State().triggers.Update(overlapping, Send);
+  if (State().colliders.empty() && !State().triggers.HasOpenPairs()) stepWork->Park();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {

@@ -60,6 +60,77 @@ TEST_F(LoopTest, HandlersAddedOrRemovedDuringAFrame) {
   EXPECT_EQ(seen, (std::vector<std::string>{"update", "late"}));
 }
 
+// A switched handler runs at its turn while awake: woken before its turn in a frame (earlier phase,
+// earlier handler of its phase) it runs in that frame, woken after its turn from the next frame on.
+TEST_F(LoopTest, SwitchedHandlerRunsFromItsNextTurnOnceWoken) {
+  struct Row {
+    const char* name;
+    FramePhase wakeIn;
+    int wakeOrder;
+    std::vector<std::string> firstFrame;  // what frame 1 (the waking one) and frame 2 record
+    std::vector<std::string> secondFrame;
+  };
+  const std::vector<Row> rows = {
+      {"in an earlier phase", FramePhase::START, 0, {"wake", "work"}, {"work"}},
+      {"earlier in its phase", FramePhase::UPDATE, -1, {"wake", "work"}, {"work"}},
+      {"later in its phase", FramePhase::UPDATE, 1, {"wake"}, {"work"}},
+      {"in a later phase", FramePhase::LATE_UPDATE, 0, {"wake"}, {"work"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> seen;
+    bool wake = true;
+    PhaseSwitch& work = Loop::AddSwitchedPhaseHandler(FramePhase::UPDATE, 0, [&] { seen.push_back("work"); });
+    ids.push_back(work.id());
+    ids.push_back(Loop::AddPhaseHandler(row.wakeIn, row.wakeOrder, [&] {
+      if (!wake) return;
+      wake = false;
+      seen.push_back("wake");
+      work.Wake();
+    }));
+    Loop::Tick(0.01);
+    EXPECT_EQ(seen, row.firstFrame);
+    seen.clear();
+    Loop::Tick(0.01);
+    EXPECT_EQ(seen, row.secondFrame);
+    work.Park();
+    seen.clear();
+    Loop::Tick(0.01);
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    for (auto id : ids) Loop::RemovePhaseHandler(id);
+    ids.clear();
+  }
+}
+
+// Parking keeps a handler's place among handlers of its order added after it; removed, it stays
+// silent whatever wakes it; parked by an earlier handler of its phase, it skips that frame.
+TEST_F(LoopTest, SwitchedHandlerKeepsItsPlaceAndObeysParkAndRemove) {
+  std::vector<std::string> seen;
+  PhaseSwitch& first = Loop::AddSwitchedPhaseHandler(FramePhase::UPDATE, 0, [&] { seen.push_back("first"); });
+  ids.push_back(first.id());
+  ids.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, 0, [&] { seen.push_back("second"); }));
+  first.Wake();
+  Loop::Tick(0.01);
+  first.Park();
+  Loop::Tick(0.01);
+  first.Wake();
+  Loop::Tick(0.01);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "second", "first", "second"}));
+
+  seen.clear();
+  ids.push_back(Loop::AddPhaseHandler(FramePhase::UPDATE, -1, [&] { first.Park(); }));
+  Loop::Tick(0.01);
+  EXPECT_EQ(seen, std::vector<std::string>{"second"});
+  EXPECT_FALSE(first.awake());
+
+  seen.clear();
+  Loop::RemovePhaseHandler(first.id());
+  first.Wake();
+  Loop::Tick(0.01);
+  EXPECT_EQ(seen, std::vector<std::string>{"second"});
+  EXPECT_FALSE(first.awake());
+}
+
 TEST_F(LoopTest, FiftyMillisecondTickRunsTwoFixedStepsAndCarriesTen) {
   int steps = 0;
   ids.push_back(Loop::AddPhaseHandler(FramePhase::FIXED_STEP, 0, [&] {

@@ -174,6 +174,29 @@ TEST_F(PhysicsTest, TakingOneSideAwaySendsExitToTheOther) {
   }
 }
 
+// The step sleeps while the world is empty; shapes and bodies that come after that step again.
+TEST_F(PhysicsTest, AWorldThatWentEmptyStepsAgainForNewShapesAndBodies) {
+  BoxCollider* first = Box("First", {0, 0, 0}, {2, 2, 2});
+  first->isTrigger = true;
+  Step(2);
+  Object::Destroy(first->gameObject());
+  Step(3);
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->isTrigger = true;
+  zone->gameObject()->AddComponent<ContactProbe>();
+  SphereCollider* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+  ball->gameObject()->AddComponent<ContactProbe>();
+  Step();
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone.Enter(Ball)", "Ball.Enter(Zone)"}));
+  Object::Destroy(zone->gameObject());
+  Object::Destroy(ball->gameObject());
+  Step(3);
+  TakeJournal();
+  auto* body = GameObject::Create("Body")->AddComponent<Rigidbody>();
+  Step();
+  EXPECT_LT(body->velocity.y, 0) << "gravity acted in the first step after the quiet stretch";
+}
+
 TEST_F(PhysicsTest, DroppedBodyRestsOnABoxWithOneCollisionEnter) {
   BoxCollider* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
   floor->gameObject()->AddComponent<ContactProbe>();
