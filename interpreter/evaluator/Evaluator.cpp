@@ -867,7 +867,20 @@ Step Evaluator::RunOperands(const Code& code, Scope scope) {
   Object operand;
   const Scope* operandScope = &scope;
   while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
-    if (Suspends(*next)) {
+    if (next->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*next)) {
+      // RunCall's work without a step of its own, for the commonest call: plain parts.
+      Object function;
+      std::vector<Object> arguments;
+      operand = CallPartsAtOnce(*next, *operandScope, function, arguments);
+      if (!operand.IsEmpty()) continue;
+      std::optional<engine::Task<Object>> pending;
+      const Applied applied = CallAtOnce(function, arguments, operand, pending);
+      if (applied == Applied::AWAIT) {
+        operand = co_await *pending;
+      } else if (applied == Applied::STEP) {
+        operand = co_await RunApply(std::move(function), std::move(arguments));
+      }
+    } else if (Suspends(*next)) {
       operand = co_await RunStep(*next, *operandScope);
     } else {
       operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);  // as Child, without its awaitable
@@ -959,26 +972,100 @@ int Evaluator::IntegralCondition(const Code& condition, Environment& scope) cons
   }
 }
 
+// A callee's or an argument's value as the call takes it: false with the Error in failure when it is one.
+bool Evaluator::TakeCallPart(Object value, Object& into, Object& failure) {
+  into = AsValue(std::move(value));
+  if (!into.IsError()) return true;
+  failure = std::move(into);
+  return false;
+}
+
+bool Evaluator::CallPartsSuspend(const Code& code) const {
+  if (Suspends(*code.a)) return true;
+  for (const Code* argument : code.list) {
+    if (Suspends(*argument)) return true;
+  }
+  return false;
+}
+
+// The callee and the arguments of a call none of whose parts can suspend, each as Child gives it;
+// an Error when one is, else empty.
+Object Evaluator::CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments) {
+  Object failure;
+  if (!TakeCallPart(IsCancelled() ? NULL_ : Run(*code.a, scope), function, failure)) return failure;
+  arguments.resize(code.list.size());
+  for (size_t i = 0; i < code.list.size(); ++i) {
+    if (!TakeCallPart(IsCancelled() ? NULL_ : Run(*code.list[i], scope), arguments[i], failure)) return failure;
+  }
+  return failure;
+}
+
 Step Evaluator::RunCall(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  Object function = AsValue(co_await Child(*code.a, scope));
-  if (function.IsError()) co_return function;
+  Object function;
   std::vector<Object> arguments;
-  arguments.reserve(code.list.size());
-  for (const Code* argument : code.list) {
-    Object value = AsValue(co_await Child(*argument, scope));
-    if (value.IsError()) co_return value;
-    arguments.push_back(std::move(value));
+  if (!CallPartsSuspend(code)) {
+    Object failure = CallPartsAtOnce(code, scope, function, arguments);
+    if (!failure.IsEmpty()) co_return failure;
+  } else {
+    Object failure;
+    if (!TakeCallPart(co_await Child(*code.a, scope), function, failure)) co_return failure;
+    arguments.resize(code.list.size());
+    for (size_t i = 0; i < code.list.size(); ++i) {
+      if (!TakeCallPart(co_await Child(*code.list[i], scope), arguments[i], failure)) co_return failure;
+    }
   }
+  Object result;
+  std::optional<engine::Task<Object>> pending;
+  switch (CallAtOnce(function, arguments, result, pending)) {
+    case Applied::DONE: co_return result;
+    case Applied::AWAIT: co_return co_await *pending;  // a flag that did not hold costs nothing but the wait
+    case Applied::STEP: break;
+  }
+  co_return co_await RunApply(std::move(function), std::move(arguments));
+}
+
+Evaluator::Applied Evaluator::CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
+                                         std::optional<engine::Task<Object>>& pending) {
   if (function.GetType() == ObjectType::HOST_FUNCTION_OBJ && function.AsHostFunction().completesAtOnce) {
     // No step of its own: the result is there when the call returns.
     const HostFunction& host = function.AsHostFunction();
-    if (!FitSignatures(host, arguments)) co_return Fail(u"wrong type of arguments");
+    if (!FitSignatures(host, arguments)) {
+      result = Fail(u"wrong type of arguments");
+      return Applied::DONE;
+    }
     engine::Task<Object> call = host.function(std::move(arguments));
-    if (call.IsCompleted()) co_return call.Result();
-    co_return co_await call;  // a flag that did not hold costs nothing but the wait
+    if (call.IsCompleted()) {
+      result = call.Result();
+      return Applied::DONE;
+    }
+    pending.emplace(std::move(call));
+    return Applied::AWAIT;
   }
-  co_return co_await RunApply(std::move(function), std::move(arguments));
+  return ApplyAtOnce(function, arguments, result) ? Applied::DONE : Applied::STEP;
+}
+
+bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments, Object& result) {
+  if (value.GetType() != ObjectType::FUNCTION_OBJ) return false;
+  const Function& function = value.AsFunction();
+  // Only a body lowered by an earlier call: the first call lowers it where RunSketchFunction does.
+  if (!function.lowered || Suspends(*static_cast<const Code*>(function.lowered.get()))) return false;
+  if (!CallBegins()) return false;
+  Scope call;
+  std::shared_ptr<const Code> body;
+  Object refused = EnterCall(function, arguments, call, body);
+  if (!refused.IsEmpty()) {
+    result = std::move(refused);
+    return true;
+  }
+  try {
+    result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
+  } catch (...) {
+    --callDepth_;
+    throw;
+  }
+  result = LeaveCall(function, std::move(result));
+  return true;
 }
 
 Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
@@ -995,39 +1082,64 @@ Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
   }
 }
 
-Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
-  if (const int frame = engine::Time::frameCount(); frame != sliceFrame_) {
+bool Evaluator::CallBegins() {
+  const int frame = engine::Time::frameCount();
+  if (frame == sliceFrame_ && callsInSlice_ >= CALLS_PER_FRAME) return false;
+  if (frame != sliceFrame_) {
     sliceFrame_ = frame;
     callsInSlice_ = 0;
   }
-  if (++callsInSlice_ > CALLS_PER_FRAME) {
+  ++callsInSlice_;
+  return true;
+}
+
+Object Evaluator::EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
+                            std::shared_ptr<const Code>& body) {
+  Scope env = function.Env();
+  if (!env) return Fail(u"function scope has ended");
+  if (arguments.size() < function.parameters.size()) {
+    throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
+                      std::to_string(function.parameters.size()));
+  }
+  call = NewEnclosedEnvironment(std::move(env));
+  for (size_t i = 0; i < function.parameters.size(); ++i) {
+    const FunctionParameter& parameter = function.parameters[i];
+    Object declared = call->Declare(parameter.name, arguments[i], parameter.kind);
+    if (declared.IsError()) return declared;
+  }
+  if (!function.lowered) {
+    LoweredCode lowered = Lower(function.body.get());
+    function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
+  }
+  body = std::static_pointer_cast<const Code>(function.lowered);
+  if (++callDepth_ > MAX_CALL_DEPTH) {
+    --callDepth_;
+    throw EvalFailure("recursion too deep");
+  }
+  return Object();
+}
+
+Object Evaluator::LeaveCall(const Function& function, Object result) {
+  --callDepth_;
+  if (!result.IsReturnValue()) return result;
+  result = result.Unwrapped();
+  if (IsNumericKind(function.returnType)) return convertibleParser.ParseNumberType(result, function.returnType);
+  if (function.returnType == ObjectType::VOID_OBJ) return NULL_;
+  return result;
+}
+
+Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
+  if (!CallBegins()) {
     co_await engine::WaitFor(1.0);
     sliceFrame_ = engine::Time::frameCount();
     callsInSlice_ = 1;
     if (IsCancelled()) co_return NULL_;
   }
   const Function& function = value.AsFunction();
-  Scope env = function.Env();
-  if (!env) co_return Fail(u"function scope has ended");
-  if (arguments.size() < function.parameters.size()) {
-    throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
-                      std::to_string(function.parameters.size()));
-  }
-  Scope call = NewEnclosedEnvironment(env);
-  for (size_t i = 0; i < function.parameters.size(); ++i) {
-    const FunctionParameter& parameter = function.parameters[i];
-    Object declared = call->Declare(parameter.name, arguments[i], parameter.kind);
-    if (declared.IsError()) co_return declared;
-  }
-  if (!function.lowered) {
-    LoweredCode lowered = Lower(function.body.get());
-    function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
-  }
-  std::shared_ptr<const Code> body = std::static_pointer_cast<const Code>(function.lowered);
-  if (++callDepth_ > MAX_CALL_DEPTH) {
-    --callDepth_;
-    throw EvalFailure("recursion too deep");
-  }
+  Scope call;
+  std::shared_ptr<const Code> body;
+  Object refused = EnterCall(function, arguments, call, body);
+  if (!refused.IsEmpty()) co_return refused;
   Object result;
   try {
     result = co_await Child(*body, call);
@@ -1035,12 +1147,7 @@ Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
     --callDepth_;
     throw;
   }
-  --callDepth_;
-  if (!result.IsReturnValue()) co_return result;
-  result = result.Unwrapped();
-  if (IsNumericKind(function.returnType)) co_return convertibleParser.ParseNumberType(result, function.returnType);
-  if (function.returnType == ObjectType::VOID_OBJ) co_return NULL_;
-  co_return result;
+  co_return LeaveCall(function, std::move(result));
 }
 
 }  // namespace CppInterpreter

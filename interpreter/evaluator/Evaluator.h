@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,11 @@ class Evaluator {
   Object GetClassDefaultValue(const std::u16string& className) const;
   // A function value applied to argument values, as a call does.
   engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
+  // The same without a task or a step, for a sketch function whose lowered body cannot suspend
+  // (decided when it was lowered: no loop and no call in it) and a call that may begin in this
+  // frame: true with the call's value in result. False, having done nothing, for every other value
+  // and call, which ApplyFunction then applies.
+  bool ApplyAtOnce(const Object& function, std::vector<Object>& arguments, Object& result);
 
   // How lowered code is walked. Every walk gives the same results; tests run each case through
   // all of them.
@@ -120,6 +126,22 @@ class Evaluator {
 
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
+  bool CallPartsSuspend(const Code& code) const;
+  Object CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments);
+  static bool TakeCallPart(Object value, Object& into, Object& failure);
+  // How a call with its callee and arguments known goes on: DONE with its value (ApplyAtOnce, or a
+  // host function flagged completesAtOnce whose task ended at once), AWAIT with such a task that
+  // still runs, STEP (nothing done) for RunApply.
+  enum class Applied : uint8_t { DONE, AWAIT, STEP };
+  Applied CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
+                     std::optional<engine::Task<Object>>& pending);
+  // Counts a sketch call in this frame's slice; false, counting nothing, when the slice is full.
+  bool CallBegins();
+  // A sketch call's start once it may begin (its scope with the parameters, its lowered body, the
+  // depth count) and its end; an Error from EnterCall ends the call with it.
+  Object EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
+                   std::shared_ptr<const Code>& body);
+  Object LeaveCall(const Function& function, Object result);
   Step RunApply(Object function, std::vector<Object> arguments);
   Step RunSketchFunction(Object function, std::vector<Object> arguments);
 
