@@ -1048,7 +1048,8 @@ Evaluator::Applied Evaluator::CallAtOnce(const Object& function, std::vector<Obj
 bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments, Object& result) {
   if (value.GetType() != ObjectType::FUNCTION_OBJ) return false;
   const Function& function = value.AsFunction();
-  // Only a body lowered by an earlier call: the first call lowers it where RunSketchFunction does.
+  // Only a lowered body (a declared function's, lowered with its declaration): a body not lowered
+  // yet is lowered where RunSketchFunction does, after the parameters.
   if (!function.lowered || Suspends(*static_cast<const Code*>(function.lowered.get()))) return false;
   if (!CallBegins()) return false;
   Scope call;

@@ -195,5 +195,86 @@ TEST_P(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
   EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "ERROR_OBJ ERROR: function scope has ended");
 }
 
+// ApplyAtOnce takes exactly the calls that need no step (a lowered body with no loop and no call,
+// outside the suspending walk) and gives what ApplyFunction gives; every other call it leaves alone.
+TEST_P(ControlFlow, ApplyingAtOnceGivesWhatApplyingGivesAndLeavesCallsThatNeedAStep) {
+  struct Call {
+    const char* declaration;
+    std::vector<Object> arguments;
+    bool atOnce;  // outside the suspending walk
+    const char* expected;
+  };
+  const Call calls[] = {
+      {"long f(long x) { return x * 3; }", {Long{5}}, true, "LONG_OBJ 15"},
+      {"int f(int x) { return x / 2.0; }", {Int{7}}, true, "INT_OBJ 3"},
+      {"void f() { n = n + 1; return 4; }", {}, true, "NULL_OBJ null"},
+      {"float f() { }", {}, true, "NULL_OBJ null"},
+      {"int f(int x) { if (x > 1) { int y = x; return y; } return 0; }", {Int{2}}, true, "INT_OBJ 2"},
+      {"int f(String s) { return 1; }", {Int{2}}, true, "ERROR_OBJ ERROR: invalid conversion from 'INT_OBJ' to 'STRING_OBJ'"},
+      {"int f() { n = n + 1; return echo(2); }", {}, false, "INT_OBJ 2"},
+      {"int f() { for (int i = 0; i < 1; i++) { n = n + 1; } return 3; }", {}, false, "INT_OBJ 3"},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.declaration);
+    global = std::make_shared<Environment>();
+    Run(std::string("int n = 0; ") + c.declaration);
+    Object function = global->Get(u"f");
+    std::vector<Object> arguments = c.arguments;
+    Object result;
+    engine::Task<Object> first = evaluator.ApplyFunction(function, c.arguments);
+    for (int frame = 0; frame < 5 && !first.IsCompleted(); ++frame) engine::Loop::Tick(FRAME);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_EQ(Describe(first.Result()), c.expected);
+    const std::string calledOnce = Global(u"n");
+    const bool atOnce = c.atOnce && GetParam() != Evaluator::Walk::SUSPENDING;
+    EXPECT_EQ(evaluator.ApplyAtOnce(function, arguments, result), atOnce);
+    if (atOnce) {
+      EXPECT_EQ(Describe(result), c.expected);
+    } else {
+      EXPECT_EQ(Global(u"n"), calledOnce);  // nothing done
+    }
+  }
+  Object none;
+  std::vector<Object> noArguments;
+  EXPECT_FALSE(evaluator.ApplyAtOnce(Int{1}, noArguments, none));
+  EXPECT_FALSE(evaluator.ApplyAtOnce(global->Get(u"echo"), noArguments, none));
+}
+
+// Calls applied at once count in the frame's slice as every sketch call does: the call after a
+// full slice is left to ApplyFunction, which gives the frame back first.
+TEST_P(ControlFlow, CallsAppliedAtOnceFillTheFramesSliceOfCalls) {
+  if (GetParam() == Evaluator::Walk::SUSPENDING) GTEST_SKIP() << "every call is a step in this walk";
+  Run("int n = 0; void f() { n = n + 1; }");
+  Object function = global->Get(u"f");
+  evaluator.ApplyFunction(function, {}).Result();  // lowers the body
+  engine::Loop::Tick(FRAME);
+  std::vector<Object> arguments;
+  Object result;
+  for (int i = 0; i < Evaluator::CALLS_PER_FRAME; ++i) ASSERT_TRUE(evaluator.ApplyAtOnce(function, arguments, result)) << i;
+  EXPECT_FALSE(evaluator.ApplyAtOnce(function, arguments, result));
+  engine::Task<Object> waits = evaluator.ApplyFunction(function, {});
+  EXPECT_FALSE(waits.IsCompleted());
+  EXPECT_EQ(Global(u"n"), "INT_OBJ " + std::to_string(1 + Evaluator::CALLS_PER_FRAME));
+  engine::Loop::Tick(FRAME);
+  ASSERT_TRUE(waits.IsCompleted());
+  EXPECT_TRUE(evaluator.ApplyAtOnce(function, arguments, result));
+  EXPECT_EQ(Global(u"n"), "INT_OBJ " + std::to_string(3 + Evaluator::CALLS_PER_FRAME));
+}
+
+// A stopped evaluator runs no body, whichever way the call goes.
+TEST_P(ControlFlow, AStoppedEvaluatorAppliesFunctionsAsNull) {
+  Run("int n = 0; int f() { n = n + 1; return 2; }");
+  Object function = global->Get(u"f");
+  evaluator.ApplyFunction(function, {}).Result();
+  evaluator.StopEvaluate();
+  std::vector<Object> arguments;
+  Object result;
+  if (evaluator.ApplyAtOnce(function, arguments, result)) {
+    EXPECT_EQ(Describe(result), "NULL_OBJ null");
+  }
+  EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "NULL_OBJ null");
+  EXPECT_EQ(Global(u"n"), "INT_OBJ 1");
+}
+
 }  // namespace
 }  // namespace CppInterpreter::testing
