@@ -665,18 +665,21 @@ struct FlatMachine {
     return IntegralOf(*value, out);
   }
 
+  // What the code names that may be assigned in place (Evaluator::WritableOf), or null.
+  Object* Writable(const Code& name) const {
+    const Slot& slot = name.slot;
+    if (slot.scopeSerial == serial && slot.epoch == epoch) return slot.writable;
+    const Environment::Variable variable = evaluator->FindAgain(name, *scope);
+    return variable ? Environment::Writable(variable) : nullptr;
+  }
+
   // The accumulator stored in place into the variable an ASSIGN code names, when it is writable
   // and holds the accumulator's kind (AssignAtOnce's rule); false, storing nothing, otherwise.
   bool Store(const Code& assign) const {
-    const Slot& slot = assign.slot;
-    Object* stored = slot.writable;
-    if (slot.scopeSerial != serial || slot.epoch != epoch) {
-      const Environment::Variable variable = evaluator->FindAgain(assign, *scope);
-      stored = variable ? Environment::Writable(variable) : nullptr;
-    }
+    Object* stored = Writable(assign);
     const ObjectType kind = accumulator.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
     if (!stored || stored->GetType() != kind) return false;
-    *stored = ObjectOf(accumulator);
+    stored->SetIntegral(accumulator.value, accumulator.isLong);
     return true;
   }
 };
@@ -696,6 +699,10 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
     return 1;
   } else if constexpr (KIND == IntegralStep::STORE) {
     return machine.Store(*step.name) ? 1 : 0;
+  } else if constexpr (KIND == IntegralStep::INCREMENT) {
+    Object* stored = machine.Writable(*step.name);
+    Integral old;
+    return stored && IncrementInPlace(*stored, step.number, old) ? 1 : 0;
   } else if constexpr (KIND == IntegralStep::PUSH) {
     machine.stackValues[machine.height] = machine.accumulator.value;
     machine.stackLongs[machine.height++] = machine.accumulator.isLong;
@@ -754,6 +761,7 @@ IntegralHandler HandlerOf(const IntegralStep& step) {
       return &RunStep<IntegralStep::LOAD, IntegralStep::NAME, BinaryOp::OTHER>;
     case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::STORE: return &RunStep<IntegralStep::STORE, IntegralStep::NONE, BinaryOp::OTHER>;
+    case IntegralStep::INCREMENT: return &RunStep<IntegralStep::INCREMENT, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
     case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
     case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
@@ -772,6 +780,21 @@ size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {
     if (step->run(*step, machine) != 1) return step->statement;
   }
   return block.list.size();
+}
+
+int Evaluator::FlatPass(const Code& loop, Environment& scope) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = loop.flat.get(), *end = step + loop.flatLength; step != end; ++step) {
+    const int verdict = step->run(*step, machine);
+    if (verdict == 1) continue;
+    if (verdict == 0) return step->statement;  // a part that gives up has done nothing
+    if (machine.accumulator.value == 0) return PASS_ENDS;  // the condition's comparison
+  }
+  return PASS_DONE;
 }
 
 int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
@@ -803,7 +826,7 @@ bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object* resul
   Object* stored = WritableOf(code, *scope);
   const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
   if (stored && stored->GetType() == kind) {
-    *stored = ObjectOf(number);
+    stored->SetIntegral(number.value, number.isLong);
     if (result) *result = *stored;
     return true;
   }
@@ -820,23 +843,10 @@ bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object* re
   if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
   Object* stored = WritableOf(*code.a, *scope);
   if (!stored) return false;
-  const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
-  const bool isPostfix = code.op == Op::POSTFIX;
-  if (stored->GetType() == ObjectType::LONG_OBJ) {
-    const int64_t old = stored->AsLong();
-    const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
-    *stored = Long{updated};
-    if (result) *result = Long{isPostfix ? old : updated};
-    return true;
-  }
-  if (stored->GetType() == ObjectType::INT_OBJ) {
-    const int32_t old = stored->AsInt();
-    const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
-    *stored = Int{updated};
-    if (result) *result = Int{isPostfix ? old : updated};
-    return true;
-  }
-  return false;
+  Integral old;
+  if (!IncrementInPlace(*stored, op == PrefixOp::INCREMENT ? 1 : -1, old)) return false;
+  if (result) *result = code.op == Op::POSTFIX ? ObjectOf(old) : *stored;
+  return true;
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {
@@ -900,6 +910,9 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   if (condition.IsError()) co_return condition;
   Scope passScope;  // only for bodies that declare: a fresh scope per pass
   bool runs = condition.IsNull() || IsTruthy(condition);  // a NULL condition keeps the loop running
+  // Where the general rules take a pass up after its form gave up: the body's first statement not
+  // done yet (its size when only the step is left).
+  size_t first = 0;
   for (;;) {
     if (IsCancelled() || !runs) co_return NULL_;
     if (code.needsScope) passScope = NewEnclosedEnvironment(loopScope);
@@ -911,7 +924,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       if (Suspends(*code.d)) {
         result = co_await RunStep(*code.d, pass);
       } else {
-        result = RunBody(*code.d, pass);
+        result = RunBody(*code.d, pass, first);
       }
       if (result.GetType() == ObjectType::BREAK_OBJ) co_return NULL_;
       if (result.IsError() || result.IsReturnValue()) co_return result;
@@ -925,8 +938,26 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       }
       if (step.IsError()) co_return step;
     }
+    first = 0;
     co_await engine::WaitFor(1.0);
     if (IsCancelled()) continue;
+    // The pass as one flat form, pass after pass, while it holds (no scope of its own: pass is
+    // loopScope).
+    int reached = 0;
+    while (code.flat && code.integralMisses < 4 && walk_ == Walk::ADAPTIVE) {
+      reached = FlatPass(code, *loopScope);
+      if (reached == PASS_ENDS) co_return NULL_;
+      if (reached != PASS_DONE) {
+        ++code.integralMisses;
+        break;
+      }
+      co_await engine::WaitFor(1.0);
+      if (IsCancelled()) co_return NULL_;
+    }
+    if (reached > 0) {  // the condition held: the pass goes on from the part that gave up
+      first = static_cast<size_t>(reached - 1);
+      continue;
+    }
     if (!Suspends(*code.b)) {
       const int verdict = Shortcuts() ? IntegralCondition(*code.b, *pass) : -1;
       if (verdict >= 0) {
@@ -942,11 +973,10 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   }
 }
 
-// A loop body's statements, in the pass scope; the first marker ends it.
-Object Evaluator::RunBody(const Code& body, const Scope& scope) {
+// A loop body's statements from the first one given, in the pass scope; the first marker ends it.
+Object Evaluator::RunBody(const Code& body, const Scope& scope, size_t first) {
   if (body.op != Op::BLOCK) return Run(body, scope);
-  size_t first = 0;
-  if (body.flat && body.integralMisses < 4 && Shortcuts()) {
+  if (first == 0 && body.flat && body.integralMisses < 4 && Shortcuts()) {
     first = FlatBlock(body, *scope);
     if (first == body.list.size()) return NULL_;
     ++body.integralMisses;

@@ -176,7 +176,13 @@ class Evaluator {
     }
   }
   int IntegralCondition(const Code& condition, Environment& scope) const;
-  Object RunBody(const Code& body, const Scope& scope);
+  // A LOOP's pass form, run after the pass's wait: PASS_DONE when the condition held and body and
+  // step are done, PASS_ENDS when the condition is false; else where the general rules take over
+  // (0 the condition, 1 + k the body's statement k, 1 + the body's size the step), all before it done.
+  static constexpr int PASS_DONE = -1;
+  static constexpr int PASS_ENDS = -2;
+  int FlatPass(const Code& loop, Environment& scope) const;
+  Object RunBody(const Code& body, const Scope& scope, size_t first = 0);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);

@@ -257,6 +257,46 @@ class Lowerer {
     block.flatLength = static_cast<uint8_t>(steps.size());
   }
 
+  // Gives a LOOP the flat form of a pass after its wait: the condition's steps (a comparison), the
+  // body's (statements numbered from 1), and the step, if any, as one INCREMENT.
+  static void FlattenPass(Code& loop) {
+    const Code& condition = *loop.b;
+    if (loop.needsScope || condition.op != Op::INFIX || !condition.flat ||
+        condition.flat[condition.flatLength - 1].op <= BinaryOp::REMAINDER) {
+      return;
+    }
+    if (loop.d && (!loop.d->flat || loop.d->list.size() > MAX_FLAT_PASS_STATEMENTS)) return;
+    const Code& change = *loop.c;
+    const Code* increment = nullptr;  // none for a loop without a step
+    if (change.op != Op::ABSENT) {
+      if (change.op != Op::EXPRESSION || (change.a->op != Op::PREFIX && change.a->op != Op::POSTFIX)) return;
+      increment = change.a;
+      const auto op = static_cast<PrefixOp>(increment->oper);
+      if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || increment->a->op != Op::IDENTIFIER) return;
+    }
+    std::vector<IntegralStep> steps(condition.flat.get(), condition.flat.get() + condition.flatLength);
+    for (IntegralStep& step : steps) step.statement = 0;
+    if (loop.d) {
+      for (const IntegralStep *step = loop.d->flat.get(), *end = step + loop.d->flatLength; step != end; ++step) {
+        steps.push_back(*step);
+        steps.back().statement = static_cast<uint8_t>(step->statement + 1);
+      }
+    }
+    if (increment) {
+      IntegralStep step;
+      step.kind = IntegralStep::INCREMENT;
+      step.name = increment->a;
+      step.number = static_cast<PrefixOp>(increment->oper) == PrefixOp::INCREMENT ? 1 : -1;
+      step.statement = static_cast<uint8_t>((loop.d ? loop.d->list.size() : 0) + 1);
+      step.run = HandlerOf(step);
+      steps.push_back(step);
+    }
+    if (steps.size() > 255) return;
+    loop.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), loop.flat.get());
+    loop.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
   // A leaf as a step's operand: an INT or LONG literal or a name.
   static bool LeafOperand(const Code& code, IntegralStep& step) {
     if (code.op == Op::IDENTIFIER) {
@@ -355,6 +395,7 @@ class Lowerer {
     code.needsScope = (body && Declares(body->statements)) || Declares(loop.change.get());
     Inherit(code);
     code.maySuspend = true;
+    FlattenPass(code);
     return &code;
   }
 

@@ -79,6 +79,25 @@ TEST_P(ControlFlow, LoopsEndOnBreakReturnOrError) {
   });
 }
 
+// A pass of plain INT and LONG arithmetic (condition, body, ++ or --) runs as one form after its
+// wait; where a part holds another kind, that part and the rest of the pass go by the general
+// rules, with every part before it done once.
+TEST_P(ControlFlow, LoopPassesGoOnByTheGeneralRulesFromThePartThatHoldsAnotherKind) {
+  CheckTable({
+      {"long s = 0; for (long i = 5; i > 0; i--) { s = s + i * 2; } s;", "LONG_OBJ 30"},
+      {"int n = 0; while (n < 6) { n = n + 1; } n;", "INT_OBJ 6"},
+      {"int n = 0; for (int i = 2147483646; i > 0; i++) { n = n + 1; } n;", "INT_OBJ 2"},
+      {"int n = 0; for (int i = -2147483647; i < 0; i--) { n = n + 1; } n;", "INT_OBJ 2"},
+      {"int a = 0; float f = 0; for (int i = 0; i < 9; i++) { a = a + i; f = f + 1; a = a + 1; } a * 100 + f;",
+       "FLOAT_OBJ 4509"},
+      {"int n = 0; float x = 0; for (; n < 7; x++) { n = n + 1; } x * 10 + n;", "FLOAT_OBJ 77"},
+      {"double d = 0; int n = 0; while (d < 8) { n = n + 2; d = n; } n;", "INT_OBJ 8"},
+      {"int n = 0; long m = 0; for (int i = 0; i < 8; i++) { n = n + 1; m = m + n; n = m; } n;", "INT_OBJ 255"},
+      {"const int k = 3; int n = 0; for (int i = 0; i < 5; i++) { n = n + k; } n;", "INT_OBJ 15"},
+      {"int n = 0; for (int i = 0; i < 5; i++) { n = i / 0 + i % 0; } n;", "INT_OBJ 4"},
+  });
+}
+
 TEST_P(ControlFlow, LoopErrorsReachTheStatementsAfterwardsOnlyAsValues) {
   Run("int after = 0;");
   EXPECT_EQ(Describe(Run("for (int i = 0; i < 3; i++) { nope; } after = 1;")),
