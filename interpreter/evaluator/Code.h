@@ -86,6 +86,7 @@ struct IntegralStep {
     POP,       // accumulator = popped op accumulator
     STORE,     // a BLOCK's form: the accumulator into the variable `name` (an ASSIGN code) names
     INCREMENT, // a LOOP's form: the variable `name` (an IDENTIFIER code) names, ++ (number 1) or -- (-1)
+    LOAD_APPLY,  // a LOAD of the name `loaded` and the APPLY after it as one step
   };
   enum Operand : uint8_t { NONE, NUMBER, NAME };
   Kind kind = LOAD;
@@ -94,6 +95,9 @@ struct IntegralStep {
   bool isLong = false;         // NUMBER: a LONG literal
   int64_t number = 0;          // NUMBER
   const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
+  const Code* loaded = nullptr;  // LOAD_APPLY: the IDENTIFIER code of the left operand
+  const Code* target = nullptr;  // an arithmetic step that stores its result too: the ASSIGN code
+                                 // (a BLOCK's form makes a STORE after such a step part of it)
   uint8_t statement = 0;          // a BLOCK's form: the statement this step belongs to; a LOOP's:
                                   // 0 the condition, 1 + k the body's statement k, then the step
   IntegralHandler run = nullptr;  // this step's kind, operand and operator, compiled in

@@ -686,7 +686,8 @@ struct FlatMachine {
 
 namespace {
 
-template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP>
+// STORES: an arithmetic step that also stores its result (a STORE after it, made one step).
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP, bool STORES = false>
 int RunStep(const IntegralStep& step, FlatMachine& machine) {
   Integral operand;
   if constexpr (OPERAND == IntegralStep::NUMBER) {
@@ -710,7 +711,9 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
   } else {
     Integral left = machine.accumulator;
     Integral right = operand;
-    if constexpr (KIND == IntegralStep::REVERSED) {
+    if constexpr (KIND == IntegralStep::LOAD_APPLY) {
+      if (!machine.Read(*step.loaded, left)) return 0;
+    } else if constexpr (KIND == IntegralStep::REVERSED) {
       left = operand;
       right = machine.accumulator;
     } else if constexpr (KIND == IntegralStep::POP) {
@@ -726,13 +729,23 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
       return 2;
     } else {
       machine.accumulator = IntegralArithmetic(OP, left, right);
+      if constexpr (STORES) return machine.Store(*step.target) ? 1 : 0;
       return 1;
     }
   }
 }
 
-template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND>
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, bool STORES = false>
 IntegralHandler HandlerFor(BinaryOp op) {
+  if constexpr (STORES) {  // arithmetic only: a comparison never ends a stored value
+    switch (op) {
+      case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS, true>;
+      case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS, true>;
+      case BinaryOp::MULTIPLY: return &RunStep<KIND, OPERAND, BinaryOp::MULTIPLY, true>;
+      case BinaryOp::DIVIDE: return &RunStep<KIND, OPERAND, BinaryOp::DIVIDE, true>;
+      default: return &RunStep<KIND, OPERAND, BinaryOp::REMAINDER, true>;
+    }
+  }
   switch (op) {
     case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS>;
     case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS>;
@@ -746,10 +759,20 @@ IntegralHandler HandlerFor(BinaryOp op) {
   }
 }
 
-template <IntegralStep::Kind KIND>
+template <IntegralStep::Kind KIND, bool STORES>
 IntegralHandler HandlerFor(IntegralStep::Operand operand, BinaryOp op) {
-  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER>(op);
-  return HandlerFor<KIND, IntegralStep::NAME>(op);
+  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER, STORES>(op);
+  return HandlerFor<KIND, IntegralStep::NAME, STORES>(op);
+}
+
+template <bool STORES>
+IntegralHandler ArithmeticHandler(const IntegralStep& step) {
+  switch (step.kind) {
+    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY, STORES>(step.operand, step.op);
+    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED, STORES>(step.operand, step.op);
+    case IntegralStep::LOAD_APPLY: return HandlerFor<IntegralStep::LOAD_APPLY, STORES>(step.operand, step.op);
+    default: return HandlerFor<IntegralStep::POP, IntegralStep::NONE, STORES>(step.op);
+  }
 }
 
 }  // namespace
@@ -762,11 +785,8 @@ IntegralHandler HandlerOf(const IntegralStep& step) {
     case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::STORE: return &RunStep<IntegralStep::STORE, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::INCREMENT: return &RunStep<IntegralStep::INCREMENT, IntegralStep::NONE, BinaryOp::OTHER>;
-    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
-    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
-    case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
+    default: return step.target ? ArithmeticHandler<true>(step) : ArithmeticHandler<false>(step);
   }
-  return nullptr;
 }
 
 size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {

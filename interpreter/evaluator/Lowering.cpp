@@ -219,14 +219,34 @@ class Lowerer {
       inner.flat.reset();
       inner.flatLength = 0;
     }
+    Fuse(steps);
     for (IntegralStep& step : steps) step.run = HandlerOf(step);
     code.flat = std::make_unique<IntegralStep[]>(steps.size());
     std::copy(steps.begin(), steps.end(), code.flat.get());
     code.flatLength = static_cast<uint8_t>(steps.size());
   }
 
+  // A name's LOAD and the APPLY that follows it become one LOAD_APPLY step (reads have no effects,
+  // so reading the two operands in one step keeps what the form does).
+  static void Fuse(std::vector<IntegralStep>& steps) {
+    size_t kept = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      IntegralStep step = steps[i];
+      if (step.kind == IntegralStep::LOAD && step.operand == IntegralStep::NAME && i + 1 < steps.size() &&
+          steps[i + 1].kind == IntegralStep::APPLY) {
+        const Code* loaded = step.name;
+        step = steps[++i];
+        step.kind = IntegralStep::LOAD_APPLY;
+        step.loaded = loaded;
+      }
+      steps[kept++] = step;
+    }
+    steps.resize(kept);
+  }
+
   // Gives a BLOCK made only of plain = stores of INT and LONG values (literals, names, arithmetic
-  // flat forms) one flat form: each value's steps, then a STORE, marked with its statement.
+  // flat forms) one flat form: each value's steps, the last one storing the value (after a leaf's
+  // LOAD, a STORE), marked with its statement.
   static void FlattenBlock(Code& block) {
     if (block.list.empty() || block.list.size() > 255) return;
     std::vector<IntegralStep> steps;
@@ -243,11 +263,15 @@ class Lowerer {
         if (!IsLeaf(value) || !LeafOperand(value, load)) return;
         steps.push_back(load);
       }
-      IntegralStep store;
-      store.kind = IntegralStep::STORE;
-      store.operand = IntegralStep::NONE;
-      store.name = &statement;
-      steps.push_back(store);
+      if (steps.back().kind == IntegralStep::LOAD) {
+        IntegralStep store;
+        store.kind = IntegralStep::STORE;
+        store.operand = IntegralStep::NONE;
+        store.name = &statement;
+        steps.push_back(store);
+      } else {
+        steps.back().target = &statement;  // the last arithmetic step stores its result
+      }
       for (size_t k = first; k < steps.size(); ++k) steps[k].statement = static_cast<uint8_t>(i);
       if (steps.size() > MAX_FLAT_BLOCK_STEPS) return;
     }
