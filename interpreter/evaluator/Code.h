@@ -88,7 +88,8 @@ struct IntegralStep {
     INCREMENT, // a LOOP's form: the variable `name` (an IDENTIFIER code) names, ++ (number 1) or -- (-1)
     LOAD_APPLY,  // a LOAD of the name `loaded` and the APPLY after it as one step
   };
-  enum Operand : uint8_t { NONE, NUMBER, NAME };
+  // TARGET: a NAME that is the variable the step stores into, read through the store's own slot.
+  enum Operand : uint8_t { NONE, NUMBER, NAME, TARGET };
   Kind kind = LOAD;
   Operand operand = NONE;
   BinaryOp op = BinaryOp::OTHER;

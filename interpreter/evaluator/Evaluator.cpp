@@ -675,8 +675,8 @@ struct FlatMachine {
 
   // The accumulator stored in place into the variable an ASSIGN code names, when it is writable
   // and holds the accumulator's kind (AssignAtOnce's rule); false, storing nothing, otherwise.
-  bool Store(const Code& assign) const {
-    Object* stored = Writable(assign);
+  bool Store(const Code& assign) const { return StoreInto(Writable(assign)); }
+  bool StoreInto(Object* stored) const {
     const ObjectType kind = accumulator.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
     if (!stored || stored->GetType() != kind) return false;
     stored->SetIntegral(accumulator.value, accumulator.isLong);
@@ -690,10 +690,15 @@ namespace {
 template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP, bool STORES = false>
 int RunStep(const IntegralStep& step, FlatMachine& machine) {
   Integral operand;
+  [[maybe_unused]] Object* target = nullptr;  // TARGET: the variable read, then stored into
   if constexpr (OPERAND == IntegralStep::NUMBER) {
     operand = Integral{step.number, step.isLong};
   } else if constexpr (OPERAND == IntegralStep::NAME) {
     if (!machine.Read(*step.name, operand)) return 0;
+  } else if constexpr (OPERAND == IntegralStep::TARGET) {
+    // Read where it is stored: a name that cannot be assigned gives up here, as its store would.
+    target = machine.Writable(*step.target);
+    if (!target || !IntegralOf(*target, operand)) return 0;
   }
   if constexpr (KIND == IntegralStep::LOAD) {
     machine.accumulator = operand;
@@ -729,6 +734,7 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
       return 2;
     } else {
       machine.accumulator = IntegralArithmetic(OP, left, right);
+      if constexpr (OPERAND == IntegralStep::TARGET) return machine.StoreInto(target) ? 1 : 0;
       if constexpr (STORES) return machine.Store(*step.target) ? 1 : 0;
       return 1;
     }
@@ -762,6 +768,9 @@ IntegralHandler HandlerFor(BinaryOp op) {
 template <IntegralStep::Kind KIND, bool STORES>
 IntegralHandler HandlerFor(IntegralStep::Operand operand, BinaryOp op) {
   if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER, STORES>(op);
+  if constexpr (STORES && KIND != IntegralStep::POP) {
+    if (operand == IntegralStep::TARGET) return HandlerFor<KIND, IntegralStep::TARGET, true>(op);
+  }
   return HandlerFor<KIND, IntegralStep::NAME, STORES>(op);
 }
 
@@ -964,15 +973,15 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
     // The pass as one flat form, pass after pass, while it holds (no scope of its own: pass is
     // loopScope).
     int reached = 0;
-    while (code.flat && code.integralMisses < 4 && walk_ == Walk::ADAPTIVE) {
-      reached = FlatPass(code, *loopScope);
-      if (reached == PASS_ENDS) co_return NULL_;
-      if (reached != PASS_DONE) {
-        ++code.integralMisses;
-        break;
+    if (code.flat && code.integralMisses < 4 && walk_ == Walk::ADAPTIVE) {
+      for (;;) {
+        reached = FlatPass(code, *loopScope);
+        if (reached != PASS_DONE) break;
+        co_await engine::WaitFor(1.0);
+        if (IsCancelled()) co_return NULL_;
       }
-      co_await engine::WaitFor(1.0);
-      if (IsCancelled()) co_return NULL_;
+      if (reached == PASS_ENDS) co_return NULL_;
+      ++code.integralMisses;
     }
     if (reached > 0) {  // the condition held: the pass goes on from the part that gave up
       first = static_cast<size_t>(reached - 1);

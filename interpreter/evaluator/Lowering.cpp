@@ -270,7 +270,9 @@ class Lowerer {
         store.name = &statement;
         steps.push_back(store);
       } else {
-        steps.back().target = &statement;  // the last arithmetic step stores its result
+        IntegralStep& last = steps.back();
+        last.target = &statement;  // the last arithmetic step stores its result
+        if (last.operand == IntegralStep::NAME && last.name->name == statement.name) last.operand = IntegralStep::TARGET;
       }
       for (size_t k = first; k < steps.size(); ++k) steps[k].statement = static_cast<uint8_t>(i);
       if (steps.size() > MAX_FLAT_BLOCK_STEPS) return;

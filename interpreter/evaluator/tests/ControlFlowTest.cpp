@@ -95,6 +95,10 @@ TEST_P(ControlFlow, LoopPassesGoOnByTheGeneralRulesFromThePartThatHoldsAnotherKi
       {"int n = 0; long m = 0; for (int i = 0; i < 8; i++) { n = n + 1; m = m + n; n = m; } n;", "INT_OBJ 255"},
       {"const int k = 3; int n = 0; for (int i = 0; i < 5; i++) { n = n + k; } n;", "INT_OBJ 15"},
       {"int n = 0; for (int i = 0; i < 5; i++) { n = i / 0 + i % 0; } n;", "INT_OBJ 4"},
+      {"int s = 0; long m = 5; for (int i = 0; i < 3; i++) { s = s + m; s = i + s; } s;", "INT_OBJ 18"},
+      {"const int k = 3; for (int i = 0; i < 2; i++) { k = k + 1; } k;", "ERROR_OBJ ERROR: assignment of read-only variable k"},
+      {"const int k = 3; int n = 0; for (int i = 0; i < 2; i++) { n = n + 1; k = 2 * k; } n;",
+       "ERROR_OBJ ERROR: assignment of read-only variable k"},
   });
 }
 
