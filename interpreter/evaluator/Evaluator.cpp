@@ -885,6 +885,41 @@ Object Evaluator::DefaultOf(const Code& code) const {
 
 // ---- The suspending evaluator ----
 
+// A callee's or an argument's value as the call takes it: false with the Error in failure when it is one.
+inline bool Evaluator::TakeCallPart(Object&& value, Object& into, Object& failure) {
+  into = std::move(value);
+  if (into.IsEmpty()) into = Null{};  // as AsValue
+  if (!into.IsError()) return true;
+  failure = std::move(into);
+  return false;
+}
+
+inline bool Evaluator::TakeArgument(Object&& value, std::vector<Object>& arguments, Object& failure) {
+  if (value.IsError()) {
+    failure = std::move(value);
+    return false;
+  }
+  if (value.IsEmpty()) {
+    arguments.push_back(Null{});  // as AsValue
+  } else {
+    arguments.push_back(std::move(value));
+  }
+  return true;
+}
+
+// The callee and the arguments of a call none of whose parts can suspend, each as Child gives it;
+// an Error when one is, else empty.
+inline Object Evaluator::CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments) {
+  Object failure;
+  if (!TakeCallPart(IsCancelled() ? Object(NULL_) : Run(*code.a, scope), function, failure)) return failure;
+  arguments.reserve(code.list.size());
+  for (const Code* argument : code.list) {
+    if (!TakeArgument(IsCancelled() ? Object(NULL_) : Run(*argument, scope), arguments, failure)) return failure;
+  }
+  return failure;
+}
+
+
 Evaluation Evaluator::Child(const Code& code, const Scope& scope) {
   if (Suspends(code)) return Evaluation(RunStep(code, scope));
   if (IsCancelled()) return Evaluation(NULL_);
@@ -908,16 +943,12 @@ Step Evaluator::RunOperands(const Code& code, Scope scope) {
   while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
     if (next->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*next)) {
       // RunCall's work without a step of its own, for the commonest call: plain parts.
-      Object function;
-      std::vector<Object> arguments;
-      operand = CallPartsAtOnce(*next, *operandScope, function, arguments);
-      if (!operand.IsEmpty()) continue;
-      std::optional<engine::Task<Object>> pending;
-      const Applied applied = CallAtOnce(function, arguments, operand, pending);
+      CallState call;
+      const Applied applied = CallPlain(*next, *operandScope, call, operand);
       if (applied == Applied::AWAIT) {
-        operand = co_await *pending;
+        operand = co_await *call.pending;
       } else if (applied == Applied::STEP) {
-        operand = co_await RunApply(std::move(function), std::move(arguments));
+        operand = co_await RunApply(std::move(call.function), std::move(call.arguments));
       }
     } else if (Suspends(*next)) {
       operand = co_await RunStep(*next, *operandScope);
@@ -1031,14 +1062,6 @@ int Evaluator::IntegralCondition(const Code& condition, Environment& scope) cons
   }
 }
 
-// A callee's or an argument's value as the call takes it: false with the Error in failure when it is one.
-bool Evaluator::TakeCallPart(Object value, Object& into, Object& failure) {
-  into = AsValue(std::move(value));
-  if (!into.IsError()) return true;
-  failure = std::move(into);
-  return false;
-}
-
 bool Evaluator::CallPartsSuspend(const Code& code) const {
   if (Suspends(*code.a)) return true;
   for (const Code* argument : code.list) {
@@ -1047,41 +1070,47 @@ bool Evaluator::CallPartsSuspend(const Code& code) const {
   return false;
 }
 
-// The callee and the arguments of a call none of whose parts can suspend, each as Child gives it;
-// an Error when one is, else empty.
-Object Evaluator::CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments) {
-  Object failure;
-  if (!TakeCallPart(IsCancelled() ? NULL_ : Run(*code.a, scope), function, failure)) return failure;
-  arguments.resize(code.list.size());
-  for (size_t i = 0; i < code.list.size(); ++i) {
-    if (!TakeCallPart(IsCancelled() ? NULL_ : Run(*code.list[i], scope), arguments[i], failure)) return failure;
-  }
-  return failure;
-}
-
 Step Evaluator::RunCall(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  Object function;
-  std::vector<Object> arguments;
+  CallState call;
+  Object result;
+  Applied applied;
   if (!CallPartsSuspend(code)) {
-    Object failure = CallPartsAtOnce(code, scope, function, arguments);
-    if (!failure.IsEmpty()) co_return failure;
+    applied = CallPlain(code, scope, call, result);
   } else {
     Object failure;
-    if (!TakeCallPart(co_await Child(*code.a, scope), function, failure)) co_return failure;
-    arguments.resize(code.list.size());
-    for (size_t i = 0; i < code.list.size(); ++i) {
-      if (!TakeCallPart(co_await Child(*code.list[i], scope), arguments[i], failure)) co_return failure;
+    if (!TakeCallPart(co_await Child(*code.a, scope), call.function, failure)) co_return failure;
+    call.arguments.reserve(code.list.size());
+    for (const Code* argument : code.list) {
+      Object value;
+      if (argument->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*argument)) {
+        // A call as an argument, without a step of its own (as RunOperands makes it).
+        CallState inner;
+        const Applied made = CallPlain(*argument, scope, inner, value);
+        if (made == Applied::AWAIT) {
+          value = co_await *inner.pending;
+        } else if (made == Applied::STEP) {
+          value = co_await RunApply(std::move(inner.function), std::move(inner.arguments));
+        }
+      } else {
+        value = co_await Child(*argument, scope);
+      }
+      if (!TakeArgument(std::move(value), call.arguments, failure)) co_return failure;
     }
+    applied = CallAtOnce(call.function, call.arguments, result, call.pending);
   }
-  Object result;
-  std::optional<engine::Task<Object>> pending;
-  switch (CallAtOnce(function, arguments, result, pending)) {
+  switch (applied) {
     case Applied::DONE: co_return result;
-    case Applied::AWAIT: co_return co_await *pending;  // a flag that did not hold costs nothing but the wait
+    case Applied::AWAIT: co_return co_await *call.pending;  // a flag that did not hold costs nothing but the wait
     case Applied::STEP: break;
   }
-  co_return co_await RunApply(std::move(function), std::move(arguments));
+  co_return co_await RunApply(std::move(call.function), std::move(call.arguments));
+}
+
+Evaluator::Applied Evaluator::CallPlain(const Code& code, const Scope& scope, CallState& call, Object& result) {
+  result = CallPartsAtOnce(code, scope, call.function, call.arguments);
+  if (!result.IsEmpty()) return Applied::DONE;
+  return CallAtOnce(call.function, call.arguments, result, call.pending);
 }
 
 Evaluator::Applied Evaluator::CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
@@ -1164,7 +1193,7 @@ Object Evaluator::EnterCall(const Function& function, std::vector<Object>& argum
   call = NewEnclosedEnvironment(std::move(env));
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const FunctionParameter& parameter = function.parameters[i];
-    Object declared = call->Declare(parameter.name, arguments[i], parameter.kind);
+    Object declared = call->DeclareInNew(parameter.name, arguments[i], parameter.kind);  // nothing looked up in it yet
     if (declared.IsError()) return declared;
   }
   if (!function.lowered) {

@@ -127,14 +127,24 @@ class Evaluator {
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
   bool CallPartsSuspend(const Code& code) const;
-  Object CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments);
-  static bool TakeCallPart(Object value, Object& into, Object& failure);
+  [[gnu::always_inline]] inline Object CallPartsAtOnce(const Code& code, const Scope& scope, Object& function,
+                                                      std::vector<Object>& arguments);
+  [[gnu::always_inline]] static inline bool TakeCallPart(Object&& value, Object& into, Object& failure);
+  [[gnu::always_inline]] static inline bool TakeArgument(Object&& value, std::vector<Object>& arguments, Object& failure);
   // How a call with its callee and arguments known goes on: DONE with its value (ApplyAtOnce, or a
   // host function flagged completesAtOnce whose task ended at once), AWAIT with such a task that
   // still runs, STEP (nothing done) for RunApply.
   enum class Applied : uint8_t { DONE, AWAIT, STEP };
   Applied CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
                      std::optional<engine::Task<Object>>& pending);
+  // A call's callee and arguments once evaluated, and a host function's task still running.
+  struct CallState {
+    Object function;
+    std::vector<Object> arguments;
+    std::optional<engine::Task<Object>> pending;
+  };
+  // A call none of whose parts can suspend: its parts (DONE with the first Error), then CallAtOnce.
+  Applied CallPlain(const Code& code, const Scope& scope, CallState& call, Object& result);
   // Counts a sketch call in this frame's slice; false, counting nothing, when the slice is full.
   bool CallBegins();
   // A sketch call's start once it may begin (its scope with the parameters, its lowered body, the
