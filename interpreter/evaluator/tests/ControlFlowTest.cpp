@@ -218,6 +218,18 @@ TEST_P(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
   EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "ERROR_OBJ ERROR: function scope has ended");
 }
 
+// Names a loop pass has found stay right across calls, whose parameters may shadow them.
+TEST_P(ControlFlow, CallsInALoopSeeTheirParametersAndTheLoopItsNames) {
+  CheckTable({
+      {"int x = 5; int t = 0; int g(int x) { return x * 2; } for (int i = 0; i < 4; i++) { t = t + g(i) + x; } t;",
+       "INT_OBJ 32"},
+      {"int t = 0; int g(int i) { i = i + 10; return i; } for (int i = 0; i < 3; i++) { t = t + g(i) + i; } t;",
+       "INT_OBJ 36"},
+      {"long s = 0; long w(long v) { return v % 3; } for (long i = 0; i < 6; i++) { s = s + w(i) * w(i + 1); } s;",
+       "LONG_OBJ 4"},
+  });
+}
+
 // ApplyAtOnce takes exactly the calls that need no step (a lowered body with no loop and no call,
 // outside the suspending walk) and gives what ApplyFunction gives; every other call it leaves alone.
 TEST_P(ControlFlow, ApplyingAtOnceGivesWhatApplyingGivesAndLeavesCallsThatNeedAStep) {
