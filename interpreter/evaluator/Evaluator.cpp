@@ -934,29 +934,62 @@ Step Evaluator::RunStep(const Code& code, Scope scope) {
   }
 }
 
-// The suspending walk of every other code: its operands awaited as Advance asks for them.
+// The suspending walk of every other code: its operands awaited as Advance asks for them. Operands
+// that are neither loops nor calls run in this same step too, each in a frame of its own (up to
+// INLINE_FRAMES deep; deeper ones take a step), so a statement around a call costs one step.
 Step Evaluator::RunOperands(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  Progress progress;
+  struct Frame {
+    const Code* code;
+    const Scope* scope;
+    const Scope* operandScope;
+    Progress progress;
+  };
+  Frame frames[INLINE_FRAMES];
+  frames[0].code = &code;
+  frames[0].scope = &scope;
+  frames[0].operandScope = &scope;
+  size_t top = 0;
   Object operand;
-  const Scope* operandScope = &scope;
-  while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
+  for (;;) {
+    Frame& frame = frames[top];
+    const Code* next = Advance(*frame.code, *frame.scope, frame.progress, std::move(operand), frame.operandScope);
+    if (!next) {  // this frame's code is done: its value goes to the frame below
+      if (top == 0) break;
+      operand = std::move(frame.progress.held);
+      frame.progress = Progress();  // its own scope ends here, as its step's would
+      --top;
+      continue;
+    }
+    const Scope& operandScope = *frame.operandScope;
     if (next->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*next)) {
       // RunCall's work without a step of its own, for the commonest call: plain parts.
       CallState call;
-      const Applied applied = CallPlain(*next, *operandScope, call, operand);
+      const Applied applied = CallPlain(*next, operandScope, call, operand);
       if (applied == Applied::AWAIT) {
         operand = co_await *call.pending;
       } else if (applied == Applied::STEP) {
         operand = co_await RunApply(std::move(call.function), std::move(call.arguments));
       }
     } else if (Suspends(*next)) {
-      operand = co_await RunStep(*next, *operandScope);
+      if (next->op != Op::LOOP && next->op != Op::CALL && top + 1 < INLINE_FRAMES) {
+        if (IsCancelled()) {  // as a step of its own would start
+          operand = NULL_;
+          continue;
+        }
+        Frame& inner = frames[++top];
+        inner.code = next;
+        inner.scope = &operandScope;
+        inner.operandScope = &operandScope;
+        operand = Object();
+        continue;
+      }
+      operand = co_await RunStep(*next, operandScope);
     } else {
-      operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);  // as Child, without its awaitable
+      operand = IsCancelled() ? NULL_ : Run(*next, operandScope);  // as Child, without its awaitable
     }
   }
-  co_return std::move(progress.held);
+  co_return std::move(frames[0].progress.held);
 }
 
 // A for or while loop. Each pass runs body and step, then waits 1 ms of scaled time (at least one

@@ -123,6 +123,8 @@ class Evaluator {
   Step RunStep(const Code& code, Scope scope);
   Evaluation Child(const Code& code, const Scope& scope);
   Step RunOperands(const Code& code, Scope scope);
+  // Nested codes one RunOperands step runs in frames of its own.
+  static constexpr size_t INLINE_FRAMES = 4;
 
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
