@@ -89,4 +89,14 @@ inline Integral IntegralArithmetic(BinaryOp op, Integral left, Integral right) {
   return {IntegerArithmetic<int32_t>(op, static_cast<int32_t>(left.value), static_cast<int32_t>(right.value)), false};
 }
 
+// < > == != of two INT or LONG numbers (both read as 64-bit values); op is LESS to NOT_EQUALS.
+inline bool IntegralComparison(BinaryOp op, Integral left, Integral right) {
+  switch (op) {
+    case BinaryOp::LESS: return left.value < right.value;
+    case BinaryOp::GREATER: return left.value > right.value;
+    case BinaryOp::EQUALS: return left.value == right.value;
+    default: return left.value != right.value;
+  }
+}
+
 }  // namespace CppInterpreter

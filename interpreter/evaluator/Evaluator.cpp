@@ -429,11 +429,11 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
 // suspending one hands over through the trampoline.
 const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& progress, Object operand,
                                const Scope*& operandScope) {
-  auto ask = [&](const Code* next, uint32_t stage) {
+  auto ask = [&](const Code* next, uint32_t stage) __attribute__((always_inline)) {
     progress.stage = stage;
     return next;
   };
-  auto done = [&](Object result) -> const Code* {
+  auto done = [&](Object result) __attribute__((always_inline)) -> const Code* {
     progress.held = std::move(result);
     return nullptr;
   };
@@ -482,6 +482,16 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
         if (value.GetType() == ObjectType::CLASS_OBJ) return done(MemberAccess(code, value));
         progress.held = std::move(value);
         return ask(code.b, 2);
+      }
+      if (Shortcuts() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
+        // Two INT or LONG values by the flat forms' rules, without the general conversions.
+        Integral left;
+        Integral right;
+        if (IntegralOf(progress.held, left) && IntegralOf(value, right)) {
+          const auto op = static_cast<BinaryOp>(code.oper);
+          if (op <= BinaryOp::REMAINDER) return done(ObjectOf(IntegralArithmetic(op, left, right)));
+          return done(NativeBoolToBooleanObject(IntegralComparison(op, left, right)));
+        }
       }
       return done(Infix(code, progress.held, value));
     }
@@ -727,10 +737,7 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
       right = machine.accumulator;
     }
     if constexpr (OP > BinaryOp::REMAINDER) {  // a comparison ends the form
-      machine.accumulator.value = OP == BinaryOp::LESS      ? left.value < right.value
-                                  : OP == BinaryOp::GREATER ? left.value > right.value
-                                  : OP == BinaryOp::EQUALS  ? left.value == right.value
-                                                            : left.value != right.value;
+      machine.accumulator.value = IntegralComparison(OP, left, right);
       return 2;
     } else {
       machine.accumulator = IntegralArithmetic(OP, left, right);
