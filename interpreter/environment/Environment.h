@@ -79,8 +79,8 @@ class Environment {
   // Unique over the whole run of the program, so a remembered scope is never taken for a later
   // one at the same address.
   uint64_t Serial() const { return serial_; }
-  // Grows whenever any scope gains a binding. While it stays the same, a name resolved from one
-  // scope still resolves to the same binding from that scope.
+  // Grows whenever a scope gains a binding (but by DeclareInNew). While it stays the same, a name
+  // resolved from one scope still resolves to the same binding from that scope.
   static uint64_t BindingEpoch() { return bindingEpoch_; }
 
   // Get and Set through a resolved variable, with their results and messages.
