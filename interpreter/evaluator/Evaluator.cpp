@@ -1181,7 +1181,7 @@ bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments,
   if (!function.lowered || Suspends(*static_cast<const Code*>(function.lowered.get()))) return false;
   if (!CallBegins()) return false;
   Scope call;
-  std::shared_ptr<const Code> body;
+  const Code* body = nullptr;
   Object refused = EnterCall(function, arguments, call, body);
   if (!refused.IsEmpty()) {
     result = std::move(refused);
@@ -1223,7 +1223,7 @@ bool Evaluator::CallBegins() {
 }
 
 Object Evaluator::EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
-                            std::shared_ptr<const Code>& body) {
+                            const Code*& body) {
   Scope env = function.Env();
   if (!env) return Fail(u"function scope has ended");
   if (arguments.size() < function.parameters.size()) {
@@ -1240,7 +1240,7 @@ Object Evaluator::EnterCall(const Function& function, std::vector<Object>& argum
     LoweredCode lowered = Lower(function.body.get());
     function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
   }
-  body = std::static_pointer_cast<const Code>(function.lowered);
+  body = static_cast<const Code*>(function.lowered.get());  // set once, kept while the function lives
   if (++callDepth_ > MAX_CALL_DEPTH) {
     --callDepth_;
     throw EvalFailure("recursion too deep");
@@ -1266,7 +1266,7 @@ Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
   }
   const Function& function = value.AsFunction();
   Scope call;
-  std::shared_ptr<const Code> body;
+  const Code* body = nullptr;
   Object refused = EnterCall(function, arguments, call, body);
   if (!refused.IsEmpty()) co_return refused;
   Object result;

@@ -152,7 +152,7 @@ class Evaluator {
   // A sketch call's start once it may begin (its scope with the parameters, its lowered body, the
   // depth count) and its end; an Error from EnterCall ends the call with it.
   Object EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
-                   std::shared_ptr<const Code>& body);
+                   const Code*& body);
   Object LeaveCall(const Function& function, Object result);
   Step RunApply(Object function, std::vector<Object> arguments);
   Step RunSketchFunction(Object function, std::vector<Object> arguments);
