@@ -118,7 +118,9 @@ struct Code {
   Op op = Op::ABSENT;
   uint8_t oper = 0;
   bool maySuspend = false;
-  bool needsScope = false;  // IF, SWITCH, LOOP pass: whether the construct's own statements declare
+  bool needsScope = false;  // IF, SWITCH, LOOP pass: whether the construct's own statements declare;
+                            // BLOCK: whether it declares or makes a function value (a call of a
+                            // function with no parameters runs its body in a scope of its own only then)
   bool isConst = false;     // INIT: a read-only declaration
   ObjectType kind = ObjectType::ERROR_OBJ;  // INIT: the declared kind; FUNCTION: the return kind
   Object constant;

@@ -1230,7 +1230,14 @@ Object Evaluator::EnterCall(const Function& function, std::vector<Object>& argum
     throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
                       std::to_string(function.parameters.size()));
   }
-  call = NewEnclosedEnvironment(std::move(env));
+  const auto* lowered = static_cast<const Code*>(function.lowered.get());
+  if (function.parameters.empty() && lowered && !lowered->needsScope) {
+    // Nothing would be declared in a call scope, nor kept by a function value made in it: the
+    // body runs in the defining scope itself, where the names it found last time still hold.
+    call = std::move(env);
+  } else {
+    call = NewEnclosedEnvironment(std::move(env));
+  }
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const FunctionParameter& parameter = function.parameters[i];
     Object declared = call->DeclareInNew(parameter.name, arguments[i], parameter.kind);  // nothing looked up in it yet

@@ -109,7 +109,10 @@ class Lowerer {
     switch (node->Kind()) {
       case NodeKind::PROGRAM: return List(Op::PROGRAM, node, As<Program>(*node).statements);
       case NodeKind::BLOCK_STATEMENT: {
-        auto* block = const_cast<Code*>(List(Op::BLOCK, node, As<BlockStatement>(*node).statements));
+        const size_t functionsBefore = functions_;
+        const auto& statements = As<BlockStatement>(*node).statements;
+        auto* block = const_cast<Code*>(List(Op::BLOCK, node, statements));
+        block->needsScope = functions_ != functionsBefore || Declares(statements);
         FlattenBlock(*block);
         return block;
       }
@@ -440,6 +443,7 @@ class Lowerer {
 
   const Code* LowerFunction(const FunctionLiteralExpression& function) {
     Code& code = New(Op::FUNCTION, &function);
+    ++functions_;
     code.kind = Evaluator::GetObjectTypeByTokenType(function.returnType);
     code.a = Lower(function.body.get());
     code.arena = shared_;
@@ -457,6 +461,7 @@ class Lowerer {
   CodeArena& arena_;
   std::weak_ptr<CodeArena> shared_;
   int32_t depth_ = 0;
+  size_t functions_ = 0;  // FUNCTION codes made so far
 };
 
 }  // namespace

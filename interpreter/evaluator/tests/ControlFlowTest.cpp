@@ -230,6 +230,20 @@ TEST_P(ControlFlow, CallsInALoopSeeTheirParametersAndTheLoopItsNames) {
   });
 }
 
+// A function without parameters whose body declares nothing runs in its defining scope; one that
+// declares still has a scope of its own for every call.
+TEST_P(ControlFlow, CallsWithoutParametersDeclareOnlyInTheirOwnScope) {
+  CheckTable({
+      {"int f() { int y = 2; return y; } f() + f();", "INT_OBJ 4"},
+      {"int h() { if (true) { int z = 3; return z; } return 0; } h() + h();", "INT_OBJ 6"},
+      {"int n = 0; void g() { n = n + 1; } g(); g(); n;", "INT_OBJ 2"},
+      {"int c = 0; int r() { c = c + 1; if (c < 5) { return r(); } return c; } r();", "INT_OBJ 5"},
+      {"int f() { int y = 2; return y; } f(); y;", "ERROR_OBJ ERROR: identifier not found: y"},
+      {"void g() { undeclared = 1; } g();", "ERROR_OBJ ERROR: 'undeclared' was not declared in this scope"},
+      {"int k = 0; int s() { for (int i = 0; i < 3; i++) { int j = i; k = k + j; } return k; } s() + s();", "INT_OBJ 9"},
+  });
+}
+
 // ApplyAtOnce takes exactly the calls that need no step (a lowered body with no loop and no call,
 // outside the suspending walk) and gives what ApplyFunction gives; every other call it leaves alone.
 TEST_P(ControlFlow, ApplyingAtOnceGivesWhatApplyingGivesAndLeavesCallsThatNeedAStep) {
