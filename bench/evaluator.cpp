@@ -1,7 +1,9 @@
 // Cost of one sketch loop pass: `for (long i = 0; i < N; i++) { sum = sum + (i % 7) * 3; }` in a
 // sketch function, with its 1 ms yield and its resumption on the virtual clock (1 ms frames ticked
-// back to back, nothing else in the scene). Reported in ns per pass; scripts/loop-cost runs
-// `bench_evaluator --passes=N` under callgrind for the instructions per pass.
+// back to back, nothing else in the scene); and the same pass calling a sketch function
+// (`sum = sum + weigh(i % 7);`). Reported in ns per pass; scripts/loop-cost runs
+// `bench_evaluator --passes=N` under callgrind for the instructions per pass (`--shape=call` for
+// the pass with the call).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,13 +27,18 @@ std::shared_ptr<Program> Parse(Tokenizer& tokenizer, const std::string& text) {
   return std::make_shared<Program>(parser.ParseProgram());
 }
 
-// Runs the loop for exactly `passes` passes; returns the frames it took.
-int64_t RunPasses(int64_t passes) {
+constexpr const char* PASS = "long sum = 0; void run(long n) { for (long i = 0; i < n; i++) { sum = sum + (i % 7) * 3; } }";
+constexpr const char* CALL_PASS =
+    "long sum = 0; long weigh(long x) { return x * 3; } "
+    "void run(long n) { for (long i = 0; i < n; i++) { sum = sum + weigh(i % 7); } }";
+
+// Runs the loop of the sketch for exactly `passes` passes; returns the frames it took.
+int64_t RunPasses(int64_t passes, const char* sketch = PASS) {
   engine::Loop::Reset();
   Tokenizer tokenizer;
   Evaluator evaluator;
   auto global = std::make_shared<Environment>();
-  auto program = Parse(tokenizer, "long sum = 0; void run(long n) { for (long i = 0; i < n; i++) { sum = sum + (i % 7) * 3; } }");
+  auto program = Parse(tokenizer, sketch);
   evaluator.Evaluate(program.get(), global).Result();
   auto call = Parse(tokenizer, "run(" + std::to_string(passes) + ");");
   engine::Task<Object> task = evaluator.Evaluate(call.get(), global);
@@ -54,14 +61,27 @@ void BM_LoopPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopPass)->Arg(10000)->Arg(110000)->Unit(benchmark::kMillisecond);
 
+void BM_CallPass(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  for (auto _ : state) benchmark::DoNotOptimize(RunPasses(state.range(0), CALL_PASS));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["ns_per_pass"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CallPass)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --passes=N: one run of N passes and nothing else, for instruction counts.
+  // --passes=N [--shape=call]: one run of N passes and nothing else, for instruction counts.
+  const char* sketch = PASS;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--shape=call") == 0) sketch = CALL_PASS;
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--passes=", 9) == 0) {
       engine::Log::SetConsoleEnabled(false);
-      int64_t frames = RunPasses(std::atoll(argv[i] + 9));
+      int64_t frames = RunPasses(std::atoll(argv[i] + 9), sketch);
       std::printf("%lld frames\n", static_cast<long long>(frames));
       return 0;
     }

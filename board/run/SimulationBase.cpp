@@ -123,7 +123,11 @@ engine::Task<> Loop(std::shared_ptr<RunState> run) {
     try {
       Object function = run->environment->Get(loopName);
       if (function.GetType() == ObjectType::FUNCTION_OBJ) {
-        result = co_await run->evaluator.ApplyFunction(std::move(function), {});
+        // A loop() that cannot suspend runs at once, without a task or a step.
+        std::vector<Object> arguments;
+        if (!run->evaluator.ApplyAtOnce(function, arguments, result)) {
+          result = co_await run->evaluator.ApplyFunction(std::move(function), {});
+        }
       } else {
         result = co_await run->evaluator.Evaluate(run->loopProgram.get(), run->environment);
       }

@@ -21,7 +21,6 @@ Object InvalidConversion(ObjectType from, ObjectType to) {
 }  // namespace
 
 uint32_t Environment::AddBinding(Symbol name, bool isDeclared, bool isConst, Object value) {
-  ++bindingEpoch_;
   auto index = static_cast<uint32_t>(bindings_.size());
   bindings_.push_back(Binding{name, isDeclared, isConst, std::move(value)});
   if (bindings_.size() > LINEAR_SCAN_LIMIT) {
@@ -44,7 +43,13 @@ void Environment::Store(uint32_t index, Object value) {
   bindings_[index].value = std::move(value);
 }
 
-Object Environment::Declare(Symbol name, const Object& value, ObjectType kind) {
+Object Environment::Declare(Symbol name, const Object& value, ObjectType kind) { return Declare(name, value, kind, true); }
+
+Object Environment::DeclareInNew(Symbol name, const Object& value, ObjectType kind) {
+  return Declare(name, value, kind, false);
+}
+
+Object Environment::Declare(Symbol name, const Object& value, ObjectType kind, bool seen) {
   int32_t existing = FindLocal(name);
   if (existing >= 0 && bindings_[static_cast<uint32_t>(existing)].isDeclared) return AlreadyDeclared(name);
 
@@ -63,6 +68,7 @@ Object Environment::Declare(Symbol name, const Object& value, ObjectType kind) {
     bindings_[index].isDeclared = true;
     ++bindingEpoch_;  // a name that read further out now reads here
   } else {
+    if (seen) ++bindingEpoch_;
     index = AddBinding(name, true, false, Object());
   }
   Store(index, stored);
@@ -74,6 +80,7 @@ Object Environment::DeclareConst(Symbol name, const Object& value, ObjectType ki
   if (existing >= 0) {
     bindings_[static_cast<uint32_t>(existing)].isConst = true;
   } else {
+    ++bindingEpoch_;
     AddBinding(name, false, true, Object());
   }
   return Declare(name, value, kind);

@@ -33,6 +33,10 @@ class Environment {
   // into a fresh element array; function values as they are). Returns the stored value or an Error;
   // a refused declaration leaves the name undeclared.
   Object Declare(Symbol name, const Object& value, ObjectType kind);
+  // Declare for a scope that no name has been looked up in yet (nor in a scope inside it), such
+  // as a call's scope taking its parameters: no name found before can read differently, so the
+  // binding epoch stays as it is.
+  Object DeclareInNew(Symbol name, const Object& value, ObjectType kind);
   // Records the name as read-only, then declares it. The name stays read-only even if refused.
   Object DeclareConst(Symbol name, const Object& value, ObjectType kind);
   Object Get(Symbol name) const;
@@ -75,8 +79,8 @@ class Environment {
   // Unique over the whole run of the program, so a remembered scope is never taken for a later
   // one at the same address.
   uint64_t Serial() const { return serial_; }
-  // Grows whenever any scope gains a binding. While it stays the same, a name resolved from one
-  // scope still resolves to the same binding from that scope.
+  // Grows whenever a scope gains a binding (but by DeclareInNew). While it stays the same, a name
+  // resolved from one scope still resolves to the same binding from that scope.
   static uint64_t BindingEpoch() { return bindingEpoch_; }
 
   // Get and Set through a resolved variable, with their results and messages.
@@ -124,6 +128,7 @@ class Environment {
     return -1;
   }
   uint32_t AddBinding(Symbol name, bool isDeclared, bool isConst, Object value);
+  Object Declare(Symbol name, const Object& value, ObjectType kind, bool seen);
   Object AssignAt(uint32_t index, const Object& value);
   void Store(uint32_t index, Object value);
 

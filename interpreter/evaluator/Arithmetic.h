@@ -40,6 +40,15 @@ inline Object ObjectOf(Integral value) {
   return Int{static_cast<int32_t>(value.value)};
 }
 
+// ++ (step 1) or -- (step -1) of a stored INT or LONG in place, wrapping, with the value before in
+// old; false, changing nothing, for any other kind.
+inline bool IncrementInPlace(Object& stored, int64_t step, Integral& old) {
+  if (!IntegralOf(stored, old)) return false;
+  const uint64_t wide = static_cast<uint64_t>(old.value) + static_cast<uint64_t>(step);
+  stored.SetIntegral(old.isLong ? static_cast<int64_t>(wide) : static_cast<int32_t>(static_cast<uint32_t>(wide)), old.isLong);
+  return true;
+}
+
 // + - * / % in one integer type by the sketch rules: wrapping; / 0 gives 0 and % 0 the dividend;
 // for signed types MIN / -1 gives MIN and % -1 gives 0. op is PLUS to REMAINDER.
 template <typename T>
@@ -78,6 +87,16 @@ inline Integral IntegralArithmetic(BinaryOp op, Integral left, Integral right) {
   }
   if (isLong) return {IntegerArithmetic<int64_t>(op, left.value, right.value), true};
   return {IntegerArithmetic<int32_t>(op, static_cast<int32_t>(left.value), static_cast<int32_t>(right.value)), false};
+}
+
+// < > == != of two INT or LONG numbers (both read as 64-bit values); op is LESS to NOT_EQUALS.
+inline bool IntegralComparison(BinaryOp op, Integral left, Integral right) {
+  switch (op) {
+    case BinaryOp::LESS: return left.value < right.value;
+    case BinaryOp::GREATER: return left.value > right.value;
+    case BinaryOp::EQUALS: return left.value == right.value;
+    default: return left.value != right.value;
+  }
 }
 
 }  // namespace CppInterpreter

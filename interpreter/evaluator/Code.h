@@ -85,15 +85,22 @@ struct IntegralStep {
     PUSH,      // the accumulator onto the stack
     POP,       // accumulator = popped op accumulator
     STORE,     // a BLOCK's form: the accumulator into the variable `name` (an ASSIGN code) names
+    INCREMENT, // a LOOP's form: the variable `name` (an IDENTIFIER code) names, ++ (number 1) or -- (-1)
+    LOAD_APPLY,  // a LOAD of the name `loaded` and the APPLY after it as one step
   };
-  enum Operand : uint8_t { NONE, NUMBER, NAME };
+  // TARGET: a NAME that is the variable the step stores into, read through the store's own slot.
+  enum Operand : uint8_t { NONE, NUMBER, NAME, TARGET };
   Kind kind = LOAD;
   Operand operand = NONE;
   BinaryOp op = BinaryOp::OTHER;
   bool isLong = false;         // NUMBER: a LONG literal
   int64_t number = 0;          // NUMBER
   const Code* name = nullptr;  // NAME: the IDENTIFIER code, whose slot remembers the variable
-  uint8_t statement = 0;          // a BLOCK's form: the statement this step belongs to
+  const Code* loaded = nullptr;  // LOAD_APPLY: the IDENTIFIER code of the left operand
+  const Code* target = nullptr;  // an arithmetic step that stores its result too: the ASSIGN code
+                                 // (a BLOCK's form makes a STORE after such a step part of it)
+  uint8_t statement = 0;          // a BLOCK's form: the statement this step belongs to; a LOOP's:
+                                  // 0 the condition, 1 + k the body's statement k, then the step
   IntegralHandler run = nullptr;  // this step's kind, operand and operator, compiled in
 };
 
@@ -104,22 +111,29 @@ IntegralHandler HandlerOf(const IntegralStep& step);
 constexpr size_t MAX_FLAT_STEPS = 32;
 constexpr size_t MAX_FLAT_BLOCK_STEPS = 128;
 constexpr size_t MAX_FLAT_HEIGHT = 8;
+// Body statements a LOOP's pass form may have (its step's statement number must fit a step).
+constexpr size_t MAX_FLAT_PASS_STATEMENTS = 200;
 
 struct Code {
   Op op = Op::ABSENT;
   uint8_t oper = 0;
   bool maySuspend = false;
-  bool needsScope = false;  // IF, SWITCH, LOOP pass: whether the construct's own statements declare
+  bool needsScope = false;  // IF, SWITCH, LOOP pass: whether the construct's own statements declare;
+                            // BLOCK: whether it declares or makes a function value (a call of a
+                            // function with no parameters runs its body in a scope of its own only then)
   bool isConst = false;     // INIT: a read-only declaration
   ObjectType kind = ObjectType::ERROR_OBJ;  // INIT: the declared kind; FUNCTION: the return kind
   Object constant;
   Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
   mutable Slot slot;
-  mutable uint8_t integralMisses = 0;  // INFIX: times the integer-only walk gave up (it stops trying)
-  uint8_t flatLength = 0;              // INFIX, BLOCK: steps of `flat`
+  mutable uint8_t integralMisses = 0;  // INFIX, BLOCK, LOOP: times the flat form gave up (it stops trying)
+  uint8_t flatLength = 0;              // INFIX, BLOCK, LOOP: steps of `flat`
   std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
                                          // (and one comparison at the top): its flat form; a BLOCK of
-                                         // plain = stores of such values: theirs with STORE steps; else null
+                                         // plain = stores of such values: theirs with STORE steps; a LOOP
+                                         // whose condition is such a comparison, whose body has a form
+                                         // (or is empty) and whose step is ++ or -- of a name: one pass
+                                         // after its wait (condition, body, step); else null
   const Code* a = nullptr;
   const Code* b = nullptr;
   const Code* c = nullptr;

@@ -429,11 +429,11 @@ bool Evaluator::FitSignatures(const HostFunction& host, std::vector<Object>& arg
 // suspending one hands over through the trampoline.
 const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& progress, Object operand,
                                const Scope*& operandScope) {
-  auto ask = [&](const Code* next, uint32_t stage) {
+  auto ask = [&](const Code* next, uint32_t stage) __attribute__((always_inline)) {
     progress.stage = stage;
     return next;
   };
-  auto done = [&](Object result) -> const Code* {
+  auto done = [&](Object result) __attribute__((always_inline)) -> const Code* {
     progress.held = std::move(result);
     return nullptr;
   };
@@ -482,6 +482,16 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
         if (value.GetType() == ObjectType::CLASS_OBJ) return done(MemberAccess(code, value));
         progress.held = std::move(value);
         return ask(code.b, 2);
+      }
+      if (Shortcuts() && code.oper != static_cast<uint8_t>(BinaryOp::OTHER)) {
+        // Two INT or LONG values by the flat forms' rules, without the general conversions.
+        Integral left;
+        Integral right;
+        if (IntegralOf(progress.held, left) && IntegralOf(value, right)) {
+          const auto op = static_cast<BinaryOp>(code.oper);
+          if (op <= BinaryOp::REMAINDER) return done(ObjectOf(IntegralArithmetic(op, left, right)));
+          return done(NativeBoolToBooleanObject(IntegralComparison(op, left, right)));
+        }
       }
       return done(Infix(code, progress.held, value));
     }
@@ -665,37 +675,50 @@ struct FlatMachine {
     return IntegralOf(*value, out);
   }
 
+  // What the code names that may be assigned in place (Evaluator::WritableOf), or null.
+  Object* Writable(const Code& name) const {
+    const Slot& slot = name.slot;
+    if (slot.scopeSerial == serial && slot.epoch == epoch) return slot.writable;
+    const Environment::Variable variable = evaluator->FindAgain(name, *scope);
+    return variable ? Environment::Writable(variable) : nullptr;
+  }
+
   // The accumulator stored in place into the variable an ASSIGN code names, when it is writable
   // and holds the accumulator's kind (AssignAtOnce's rule); false, storing nothing, otherwise.
-  bool Store(const Code& assign) const {
-    const Slot& slot = assign.slot;
-    Object* stored = slot.writable;
-    if (slot.scopeSerial != serial || slot.epoch != epoch) {
-      const Environment::Variable variable = evaluator->FindAgain(assign, *scope);
-      stored = variable ? Environment::Writable(variable) : nullptr;
-    }
+  bool Store(const Code& assign) const { return StoreInto(Writable(assign)); }
+  bool StoreInto(Object* stored) const {
     const ObjectType kind = accumulator.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
     if (!stored || stored->GetType() != kind) return false;
-    *stored = ObjectOf(accumulator);
+    stored->SetIntegral(accumulator.value, accumulator.isLong);
     return true;
   }
 };
 
 namespace {
 
-template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP>
+// STORES: an arithmetic step that also stores its result (a STORE after it, made one step).
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, BinaryOp OP, bool STORES = false>
 int RunStep(const IntegralStep& step, FlatMachine& machine) {
   Integral operand;
+  [[maybe_unused]] Object* target = nullptr;  // TARGET: the variable read, then stored into
   if constexpr (OPERAND == IntegralStep::NUMBER) {
     operand = Integral{step.number, step.isLong};
   } else if constexpr (OPERAND == IntegralStep::NAME) {
     if (!machine.Read(*step.name, operand)) return 0;
+  } else if constexpr (OPERAND == IntegralStep::TARGET) {
+    // Read where it is stored: a name that cannot be assigned gives up here, as its store would.
+    target = machine.Writable(*step.target);
+    if (!target || !IntegralOf(*target, operand)) return 0;
   }
   if constexpr (KIND == IntegralStep::LOAD) {
     machine.accumulator = operand;
     return 1;
   } else if constexpr (KIND == IntegralStep::STORE) {
     return machine.Store(*step.name) ? 1 : 0;
+  } else if constexpr (KIND == IntegralStep::INCREMENT) {
+    Object* stored = machine.Writable(*step.name);
+    Integral old;
+    return stored && IncrementInPlace(*stored, step.number, old) ? 1 : 0;
   } else if constexpr (KIND == IntegralStep::PUSH) {
     machine.stackValues[machine.height] = machine.accumulator.value;
     machine.stackLongs[machine.height++] = machine.accumulator.isLong;
@@ -703,7 +726,9 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
   } else {
     Integral left = machine.accumulator;
     Integral right = operand;
-    if constexpr (KIND == IntegralStep::REVERSED) {
+    if constexpr (KIND == IntegralStep::LOAD_APPLY) {
+      if (!machine.Read(*step.loaded, left)) return 0;
+    } else if constexpr (KIND == IntegralStep::REVERSED) {
       left = operand;
       right = machine.accumulator;
     } else if constexpr (KIND == IntegralStep::POP) {
@@ -712,20 +737,28 @@ int RunStep(const IntegralStep& step, FlatMachine& machine) {
       right = machine.accumulator;
     }
     if constexpr (OP > BinaryOp::REMAINDER) {  // a comparison ends the form
-      machine.accumulator.value = OP == BinaryOp::LESS      ? left.value < right.value
-                                  : OP == BinaryOp::GREATER ? left.value > right.value
-                                  : OP == BinaryOp::EQUALS  ? left.value == right.value
-                                                            : left.value != right.value;
+      machine.accumulator.value = IntegralComparison(OP, left, right);
       return 2;
     } else {
       machine.accumulator = IntegralArithmetic(OP, left, right);
+      if constexpr (OPERAND == IntegralStep::TARGET) return machine.StoreInto(target) ? 1 : 0;
+      if constexpr (STORES) return machine.Store(*step.target) ? 1 : 0;
       return 1;
     }
   }
 }
 
-template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND>
+template <IntegralStep::Kind KIND, IntegralStep::Operand OPERAND, bool STORES = false>
 IntegralHandler HandlerFor(BinaryOp op) {
+  if constexpr (STORES) {  // arithmetic only: a comparison never ends a stored value
+    switch (op) {
+      case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS, true>;
+      case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS, true>;
+      case BinaryOp::MULTIPLY: return &RunStep<KIND, OPERAND, BinaryOp::MULTIPLY, true>;
+      case BinaryOp::DIVIDE: return &RunStep<KIND, OPERAND, BinaryOp::DIVIDE, true>;
+      default: return &RunStep<KIND, OPERAND, BinaryOp::REMAINDER, true>;
+    }
+  }
   switch (op) {
     case BinaryOp::PLUS: return &RunStep<KIND, OPERAND, BinaryOp::PLUS>;
     case BinaryOp::MINUS: return &RunStep<KIND, OPERAND, BinaryOp::MINUS>;
@@ -739,10 +772,23 @@ IntegralHandler HandlerFor(BinaryOp op) {
   }
 }
 
-template <IntegralStep::Kind KIND>
+template <IntegralStep::Kind KIND, bool STORES>
 IntegralHandler HandlerFor(IntegralStep::Operand operand, BinaryOp op) {
-  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER>(op);
-  return HandlerFor<KIND, IntegralStep::NAME>(op);
+  if (operand == IntegralStep::NUMBER) return HandlerFor<KIND, IntegralStep::NUMBER, STORES>(op);
+  if constexpr (STORES && KIND != IntegralStep::POP) {
+    if (operand == IntegralStep::TARGET) return HandlerFor<KIND, IntegralStep::TARGET, true>(op);
+  }
+  return HandlerFor<KIND, IntegralStep::NAME, STORES>(op);
+}
+
+template <bool STORES>
+IntegralHandler ArithmeticHandler(const IntegralStep& step) {
+  switch (step.kind) {
+    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY, STORES>(step.operand, step.op);
+    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED, STORES>(step.operand, step.op);
+    case IntegralStep::LOAD_APPLY: return HandlerFor<IntegralStep::LOAD_APPLY, STORES>(step.operand, step.op);
+    default: return HandlerFor<IntegralStep::POP, IntegralStep::NONE, STORES>(step.op);
+  }
 }
 
 }  // namespace
@@ -754,11 +800,9 @@ IntegralHandler HandlerOf(const IntegralStep& step) {
       return &RunStep<IntegralStep::LOAD, IntegralStep::NAME, BinaryOp::OTHER>;
     case IntegralStep::PUSH: return &RunStep<IntegralStep::PUSH, IntegralStep::NONE, BinaryOp::OTHER>;
     case IntegralStep::STORE: return &RunStep<IntegralStep::STORE, IntegralStep::NONE, BinaryOp::OTHER>;
-    case IntegralStep::APPLY: return HandlerFor<IntegralStep::APPLY>(step.operand, step.op);
-    case IntegralStep::REVERSED: return HandlerFor<IntegralStep::REVERSED>(step.operand, step.op);
-    case IntegralStep::POP: return HandlerFor<IntegralStep::POP, IntegralStep::NONE>(step.op);
+    case IntegralStep::INCREMENT: return &RunStep<IntegralStep::INCREMENT, IntegralStep::NONE, BinaryOp::OTHER>;
+    default: return step.target ? ArithmeticHandler<true>(step) : ArithmeticHandler<false>(step);
   }
-  return nullptr;
 }
 
 size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {
@@ -772,6 +816,21 @@ size_t Evaluator::FlatBlock(const Code& block, Environment& scope) const {
     if (step->run(*step, machine) != 1) return step->statement;
   }
   return block.list.size();
+}
+
+int Evaluator::FlatPass(const Code& loop, Environment& scope) const {
+  FlatMachine machine;
+  machine.serial = scope.Serial();
+  machine.epoch = Environment::BindingEpoch();
+  machine.scope = &scope;
+  machine.evaluator = this;
+  for (const IntegralStep *step = loop.flat.get(), *end = step + loop.flatLength; step != end; ++step) {
+    const int verdict = step->run(*step, machine);
+    if (verdict == 1) continue;
+    if (verdict == 0) return step->statement;  // a part that gives up has done nothing
+    if (machine.accumulator.value == 0) return PASS_ENDS;  // the condition's comparison
+  }
+  return PASS_DONE;
 }
 
 int Evaluator::FlatIntegral(const Code& code, Environment& scope, Integral& out) const {
@@ -803,7 +862,7 @@ bool Evaluator::AssignAtOnce(const Code& code, const Scope& scope, Object* resul
   Object* stored = WritableOf(code, *scope);
   const ObjectType kind = number.isLong ? ObjectType::LONG_OBJ : ObjectType::INT_OBJ;
   if (stored && stored->GetType() == kind) {
-    *stored = ObjectOf(number);
+    stored->SetIntegral(number.value, number.isLong);
     if (result) *result = *stored;
     return true;
   }
@@ -820,23 +879,10 @@ bool Evaluator::IncrementAtOnce(const Code& code, const Scope& scope, Object* re
   if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || code.a->op != Op::IDENTIFIER) return false;
   Object* stored = WritableOf(*code.a, *scope);
   if (!stored) return false;
-  const uint64_t step = op == PrefixOp::INCREMENT ? 1 : static_cast<uint64_t>(-1);
-  const bool isPostfix = code.op == Op::POSTFIX;
-  if (stored->GetType() == ObjectType::LONG_OBJ) {
-    const int64_t old = stored->AsLong();
-    const int64_t updated = static_cast<int64_t>(static_cast<uint64_t>(old) + step);
-    *stored = Long{updated};
-    if (result) *result = Long{isPostfix ? old : updated};
-    return true;
-  }
-  if (stored->GetType() == ObjectType::INT_OBJ) {
-    const int32_t old = stored->AsInt();
-    const int32_t updated = static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(step));
-    *stored = Int{updated};
-    if (result) *result = Int{isPostfix ? old : updated};
-    return true;
-  }
-  return false;
+  Integral old;
+  if (!IncrementInPlace(*stored, op == PrefixOp::INCREMENT ? 1 : -1, old)) return false;
+  if (result) *result = code.op == Op::POSTFIX ? ObjectOf(old) : *stored;
+  return true;
 }
 
 Object Evaluator::DefaultOf(const Code& code) const {
@@ -845,6 +891,41 @@ Object Evaluator::DefaultOf(const Code& code) const {
 }
 
 // ---- The suspending evaluator ----
+
+// A callee's or an argument's value as the call takes it: false with the Error in failure when it is one.
+inline bool Evaluator::TakeCallPart(Object&& value, Object& into, Object& failure) {
+  into = std::move(value);
+  if (into.IsEmpty()) into = Null{};  // as AsValue
+  if (!into.IsError()) return true;
+  failure = std::move(into);
+  return false;
+}
+
+inline bool Evaluator::TakeArgument(Object&& value, std::vector<Object>& arguments, Object& failure) {
+  if (value.IsError()) {
+    failure = std::move(value);
+    return false;
+  }
+  if (value.IsEmpty()) {
+    arguments.push_back(Null{});  // as AsValue
+  } else {
+    arguments.push_back(std::move(value));
+  }
+  return true;
+}
+
+// The callee and the arguments of a call none of whose parts can suspend, each as Child gives it;
+// an Error when one is, else empty.
+inline Object Evaluator::CallPartsAtOnce(const Code& code, const Scope& scope, Object& function, std::vector<Object>& arguments) {
+  Object failure;
+  if (!TakeCallPart(IsCancelled() ? Object(NULL_) : Run(*code.a, scope), function, failure)) return failure;
+  arguments.reserve(code.list.size());
+  for (const Code* argument : code.list) {
+    if (!TakeArgument(IsCancelled() ? Object(NULL_) : Run(*argument, scope), arguments, failure)) return failure;
+  }
+  return failure;
+}
+
 
 Evaluation Evaluator::Child(const Code& code, const Scope& scope) {
   if (Suspends(code)) return Evaluation(RunStep(code, scope));
@@ -860,20 +941,62 @@ Step Evaluator::RunStep(const Code& code, Scope scope) {
   }
 }
 
-// The suspending walk of every other code: its operands awaited as Advance asks for them.
+// The suspending walk of every other code: its operands awaited as Advance asks for them. Operands
+// that are neither loops nor calls run in this same step too, each in a frame of its own (up to
+// INLINE_FRAMES deep; deeper ones take a step), so a statement around a call costs one step.
 Step Evaluator::RunOperands(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  Progress progress;
+  struct Frame {
+    const Code* code;
+    const Scope* scope;
+    const Scope* operandScope;
+    Progress progress;
+  };
+  Frame frames[INLINE_FRAMES];
+  frames[0].code = &code;
+  frames[0].scope = &scope;
+  frames[0].operandScope = &scope;
+  size_t top = 0;
   Object operand;
-  const Scope* operandScope = &scope;
-  while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
-    if (Suspends(*next)) {
-      operand = co_await RunStep(*next, *operandScope);
+  for (;;) {
+    Frame& frame = frames[top];
+    const Code* next = Advance(*frame.code, *frame.scope, frame.progress, std::move(operand), frame.operandScope);
+    if (!next) {  // this frame's code is done: its value goes to the frame below
+      if (top == 0) break;
+      operand = std::move(frame.progress.held);
+      frame.progress = Progress();  // its own scope ends here, as its step's would
+      --top;
+      continue;
+    }
+    const Scope& operandScope = *frame.operandScope;
+    if (next->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*next)) {
+      // RunCall's work without a step of its own, for the commonest call: plain parts.
+      CallState call;
+      const Applied applied = CallPlain(*next, operandScope, call, operand);
+      if (applied == Applied::AWAIT) {
+        operand = co_await *call.pending;
+      } else if (applied == Applied::STEP) {
+        operand = co_await RunApply(std::move(call.function), std::move(call.arguments));
+      }
+    } else if (Suspends(*next)) {
+      if (next->op != Op::LOOP && next->op != Op::CALL && top + 1 < INLINE_FRAMES) {
+        if (IsCancelled()) {  // as a step of its own would start
+          operand = NULL_;
+          continue;
+        }
+        Frame& inner = frames[++top];
+        inner.code = next;
+        inner.scope = &operandScope;
+        inner.operandScope = &operandScope;
+        operand = Object();
+        continue;
+      }
+      operand = co_await RunStep(*next, operandScope);
     } else {
-      operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);  // as Child, without its awaitable
+      operand = IsCancelled() ? NULL_ : Run(*next, operandScope);  // as Child, without its awaitable
     }
   }
-  co_return std::move(progress.held);
+  co_return std::move(frames[0].progress.held);
 }
 
 // A for or while loop. Each pass runs body and step, then waits 1 ms of scaled time (at least one
@@ -887,6 +1010,9 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   if (condition.IsError()) co_return condition;
   Scope passScope;  // only for bodies that declare: a fresh scope per pass
   bool runs = condition.IsNull() || IsTruthy(condition);  // a NULL condition keeps the loop running
+  // Where the general rules take a pass up after its form gave up: the body's first statement not
+  // done yet (its size when only the step is left).
+  size_t first = 0;
   for (;;) {
     if (IsCancelled() || !runs) co_return NULL_;
     if (code.needsScope) passScope = NewEnclosedEnvironment(loopScope);
@@ -898,7 +1024,7 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       if (Suspends(*code.d)) {
         result = co_await RunStep(*code.d, pass);
       } else {
-        result = RunBody(*code.d, pass);
+        result = RunBody(*code.d, pass, first);
       }
       if (result.GetType() == ObjectType::BREAK_OBJ) co_return NULL_;
       if (result.IsError() || result.IsReturnValue()) co_return result;
@@ -912,8 +1038,26 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
       }
       if (step.IsError()) co_return step;
     }
+    first = 0;
     co_await engine::WaitFor(1.0);
     if (IsCancelled()) continue;
+    // The pass as one flat form, pass after pass, while it holds (no scope of its own: pass is
+    // loopScope).
+    int reached = 0;
+    if (code.flat && code.integralMisses < 4 && walk_ == Walk::ADAPTIVE) {
+      for (;;) {
+        reached = FlatPass(code, *loopScope);
+        if (reached != PASS_DONE) break;
+        co_await engine::WaitFor(1.0);
+        if (IsCancelled()) co_return NULL_;
+      }
+      if (reached == PASS_ENDS) co_return NULL_;
+      ++code.integralMisses;
+    }
+    if (reached > 0) {  // the condition held: the pass goes on from the part that gave up
+      first = static_cast<size_t>(reached - 1);
+      continue;
+    }
     if (!Suspends(*code.b)) {
       const int verdict = Shortcuts() ? IntegralCondition(*code.b, *pass) : -1;
       if (verdict >= 0) {
@@ -929,11 +1073,10 @@ Step Evaluator::RunLoop(const Code& code, Scope scope) {
   }
 }
 
-// A loop body's statements, in the pass scope; the first marker ends it.
-Object Evaluator::RunBody(const Code& body, const Scope& scope) {
+// A loop body's statements from the first one given, in the pass scope; the first marker ends it.
+Object Evaluator::RunBody(const Code& body, const Scope& scope, size_t first) {
   if (body.op != Op::BLOCK) return Run(body, scope);
-  size_t first = 0;
-  if (body.flat && body.integralMisses < 4 && Shortcuts()) {
+  if (first == 0 && body.flat && body.integralMisses < 4 && Shortcuts()) {
     first = FlatBlock(body, *scope);
     if (first == body.list.size()) return NULL_;
     ++body.integralMisses;
@@ -959,26 +1102,99 @@ int Evaluator::IntegralCondition(const Code& condition, Environment& scope) cons
   }
 }
 
+bool Evaluator::CallPartsSuspend(const Code& code) const {
+  if (Suspends(*code.a)) return true;
+  for (const Code* argument : code.list) {
+    if (Suspends(*argument)) return true;
+  }
+  return false;
+}
+
 Step Evaluator::RunCall(const Code& code, Scope scope) {
   if (IsCancelled()) co_return NULL_;
-  Object function = AsValue(co_await Child(*code.a, scope));
-  if (function.IsError()) co_return function;
-  std::vector<Object> arguments;
-  arguments.reserve(code.list.size());
-  for (const Code* argument : code.list) {
-    Object value = AsValue(co_await Child(*argument, scope));
-    if (value.IsError()) co_return value;
-    arguments.push_back(std::move(value));
+  CallState call;
+  Object result;
+  Applied applied;
+  if (!CallPartsSuspend(code)) {
+    applied = CallPlain(code, scope, call, result);
+  } else {
+    Object failure;
+    if (!TakeCallPart(co_await Child(*code.a, scope), call.function, failure)) co_return failure;
+    call.arguments.reserve(code.list.size());
+    for (const Code* argument : code.list) {
+      Object value;
+      if (argument->op == Op::CALL && !IsCancelled() && !CallPartsSuspend(*argument)) {
+        // A call as an argument, without a step of its own (as RunOperands makes it).
+        CallState inner;
+        const Applied made = CallPlain(*argument, scope, inner, value);
+        if (made == Applied::AWAIT) {
+          value = co_await *inner.pending;
+        } else if (made == Applied::STEP) {
+          value = co_await RunApply(std::move(inner.function), std::move(inner.arguments));
+        }
+      } else {
+        value = co_await Child(*argument, scope);
+      }
+      if (!TakeArgument(std::move(value), call.arguments, failure)) co_return failure;
+    }
+    applied = CallAtOnce(call.function, call.arguments, result, call.pending);
   }
+  switch (applied) {
+    case Applied::DONE: co_return result;
+    case Applied::AWAIT: co_return co_await *call.pending;  // a flag that did not hold costs nothing but the wait
+    case Applied::STEP: break;
+  }
+  co_return co_await RunApply(std::move(call.function), std::move(call.arguments));
+}
+
+Evaluator::Applied Evaluator::CallPlain(const Code& code, const Scope& scope, CallState& call, Object& result) {
+  result = CallPartsAtOnce(code, scope, call.function, call.arguments);
+  if (!result.IsEmpty()) return Applied::DONE;
+  return CallAtOnce(call.function, call.arguments, result, call.pending);
+}
+
+Evaluator::Applied Evaluator::CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
+                                         std::optional<engine::Task<Object>>& pending) {
   if (function.GetType() == ObjectType::HOST_FUNCTION_OBJ && function.AsHostFunction().completesAtOnce) {
     // No step of its own: the result is there when the call returns.
     const HostFunction& host = function.AsHostFunction();
-    if (!FitSignatures(host, arguments)) co_return Fail(u"wrong type of arguments");
+    if (!FitSignatures(host, arguments)) {
+      result = Fail(u"wrong type of arguments");
+      return Applied::DONE;
+    }
     engine::Task<Object> call = host.function(std::move(arguments));
-    if (call.IsCompleted()) co_return call.Result();
-    co_return co_await call;  // a flag that did not hold costs nothing but the wait
+    if (call.IsCompleted()) {
+      result = call.Result();
+      return Applied::DONE;
+    }
+    pending.emplace(std::move(call));
+    return Applied::AWAIT;
   }
-  co_return co_await RunApply(std::move(function), std::move(arguments));
+  return ApplyAtOnce(function, arguments, result) ? Applied::DONE : Applied::STEP;
+}
+
+bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments, Object& result) {
+  if (value.GetType() != ObjectType::FUNCTION_OBJ) return false;
+  const Function& function = value.AsFunction();
+  // Only a lowered body (a declared function's, lowered with its declaration): a body not lowered
+  // yet is lowered where RunSketchFunction does, after the parameters.
+  if (!function.lowered || Suspends(*static_cast<const Code*>(function.lowered.get()))) return false;
+  if (!CallBegins()) return false;
+  Scope call;
+  const Code* body = nullptr;
+  Object refused = EnterCall(function, arguments, call, body);
+  if (!refused.IsEmpty()) {
+    result = std::move(refused);
+    return true;
+  }
+  try {
+    result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
+  } catch (...) {
+    --callDepth_;
+    throw;
+  }
+  result = LeaveCall(function, std::move(result));
+  return true;
 }
 
 Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
@@ -995,39 +1211,71 @@ Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {
   }
 }
 
-Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
-  if (const int frame = engine::Time::frameCount(); frame != sliceFrame_) {
+bool Evaluator::CallBegins() {
+  const int frame = engine::Time::frameCount();
+  if (frame == sliceFrame_ && callsInSlice_ >= CALLS_PER_FRAME) return false;
+  if (frame != sliceFrame_) {
     sliceFrame_ = frame;
     callsInSlice_ = 0;
   }
-  if (++callsInSlice_ > CALLS_PER_FRAME) {
+  ++callsInSlice_;
+  return true;
+}
+
+Object Evaluator::EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
+                            const Code*& body) {
+  Scope env = function.Env();
+  if (!env) return Fail(u"function scope has ended");
+  if (arguments.size() < function.parameters.size()) {
+    throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
+                      std::to_string(function.parameters.size()));
+  }
+  const auto* lowered = static_cast<const Code*>(function.lowered.get());
+  if (function.parameters.empty() && lowered && !lowered->needsScope) {
+    // Nothing would be declared in a call scope, nor kept by a function value made in it: the
+    // body runs in the defining scope itself, where the names it found last time still hold.
+    call = std::move(env);
+  } else {
+    call = NewEnclosedEnvironment(std::move(env));
+  }
+  for (size_t i = 0; i < function.parameters.size(); ++i) {
+    const FunctionParameter& parameter = function.parameters[i];
+    Object declared = call->DeclareInNew(parameter.name, arguments[i], parameter.kind);  // nothing looked up in it yet
+    if (declared.IsError()) return declared;
+  }
+  if (!function.lowered) {
+    LoweredCode lowered = Lower(function.body.get());
+    function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
+  }
+  body = static_cast<const Code*>(function.lowered.get());  // set once, kept while the function lives
+  if (++callDepth_ > MAX_CALL_DEPTH) {
+    --callDepth_;
+    throw EvalFailure("recursion too deep");
+  }
+  return Object();
+}
+
+Object Evaluator::LeaveCall(const Function& function, Object result) {
+  --callDepth_;
+  if (!result.IsReturnValue()) return result;
+  result = result.Unwrapped();
+  if (IsNumericKind(function.returnType)) return convertibleParser.ParseNumberType(result, function.returnType);
+  if (function.returnType == ObjectType::VOID_OBJ) return NULL_;
+  return result;
+}
+
+Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
+  if (!CallBegins()) {
     co_await engine::WaitFor(1.0);
     sliceFrame_ = engine::Time::frameCount();
     callsInSlice_ = 1;
     if (IsCancelled()) co_return NULL_;
   }
   const Function& function = value.AsFunction();
-  Scope env = function.Env();
-  if (!env) co_return Fail(u"function scope has ended");
-  if (arguments.size() < function.parameters.size()) {
-    throw EvalFailure("too few arguments to function: got " + std::to_string(arguments.size()) + ", want " +
-                      std::to_string(function.parameters.size()));
-  }
-  Scope call = NewEnclosedEnvironment(env);
-  for (size_t i = 0; i < function.parameters.size(); ++i) {
-    const FunctionParameter& parameter = function.parameters[i];
-    Object declared = call->Declare(parameter.name, arguments[i], parameter.kind);
-    if (declared.IsError()) co_return declared;
-  }
-  if (!function.lowered) {
-    LoweredCode lowered = Lower(function.body.get());
-    function.lowered = std::shared_ptr<const Code>(lowered.arena, lowered.root);
-  }
-  std::shared_ptr<const Code> body = std::static_pointer_cast<const Code>(function.lowered);
-  if (++callDepth_ > MAX_CALL_DEPTH) {
-    --callDepth_;
-    throw EvalFailure("recursion too deep");
-  }
+  Scope call;
+  const Code* body = nullptr;
+  Object refused = EnterCall(function, arguments, call, body);
+  if (!refused.IsEmpty()) co_return refused;
   Object result;
   try {
     result = co_await Child(*body, call);
@@ -1035,12 +1283,7 @@ Step Evaluator::RunSketchFunction(Object value, std::vector<Object> arguments) {
     --callDepth_;
     throw;
   }
-  --callDepth_;
-  if (!result.IsReturnValue()) co_return result;
-  result = result.Unwrapped();
-  if (IsNumericKind(function.returnType)) co_return convertibleParser.ParseNumberType(result, function.returnType);
-  if (function.returnType == ObjectType::VOID_OBJ) co_return NULL_;
-  co_return result;
+  co_return LeaveCall(function, std::move(result));
 }
 
 }  // namespace CppInterpreter

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,11 @@ class Evaluator {
   Object GetClassDefaultValue(const std::u16string& className) const;
   // A function value applied to argument values, as a call does.
   engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
+  // The same without a task or a step, for a sketch function whose lowered body cannot suspend
+  // (decided when it was lowered: no loop and no call in it) and a call that may begin in this
+  // frame: true with the call's value in result. False, having done nothing, for every other value
+  // and call, which ApplyFunction then applies.
+  bool ApplyAtOnce(const Object& function, std::vector<Object>& arguments, Object& result);
 
   // How lowered code is walked. Every walk gives the same results; tests run each case through
   // all of them.
@@ -117,9 +123,37 @@ class Evaluator {
   Step RunStep(const Code& code, Scope scope);
   Evaluation Child(const Code& code, const Scope& scope);
   Step RunOperands(const Code& code, Scope scope);
+  // Nested codes one RunOperands step runs in frames of its own.
+  static constexpr size_t INLINE_FRAMES = 4;
 
   Step RunLoop(const Code& code, Scope scope);
   Step RunCall(const Code& code, Scope scope);
+  bool CallPartsSuspend(const Code& code) const;
+  [[gnu::always_inline]] inline Object CallPartsAtOnce(const Code& code, const Scope& scope, Object& function,
+                                                      std::vector<Object>& arguments);
+  [[gnu::always_inline]] static inline bool TakeCallPart(Object&& value, Object& into, Object& failure);
+  [[gnu::always_inline]] static inline bool TakeArgument(Object&& value, std::vector<Object>& arguments, Object& failure);
+  // How a call with its callee and arguments known goes on: DONE with its value (ApplyAtOnce, or a
+  // host function flagged completesAtOnce whose task ended at once), AWAIT with such a task that
+  // still runs, STEP (nothing done) for RunApply.
+  enum class Applied : uint8_t { DONE, AWAIT, STEP };
+  Applied CallAtOnce(const Object& function, std::vector<Object>& arguments, Object& result,
+                     std::optional<engine::Task<Object>>& pending);
+  // A call's callee and arguments once evaluated, and a host function's task still running.
+  struct CallState {
+    Object function;
+    std::vector<Object> arguments;
+    std::optional<engine::Task<Object>> pending;
+  };
+  // A call none of whose parts can suspend: its parts (DONE with the first Error), then CallAtOnce.
+  Applied CallPlain(const Code& code, const Scope& scope, CallState& call, Object& result);
+  // Counts a sketch call in this frame's slice; false, counting nothing, when the slice is full.
+  bool CallBegins();
+  // A sketch call's start once it may begin (its scope with the parameters, its lowered body, the
+  // depth count) and its end; an Error from EnterCall ends the call with it.
+  Object EnterCall(const Function& function, std::vector<Object>& arguments, Scope& call,
+                   const Code*& body);
+  Object LeaveCall(const Function& function, Object result);
   Step RunApply(Object function, std::vector<Object> arguments);
   Step RunSketchFunction(Object function, std::vector<Object> arguments);
 
@@ -154,7 +188,13 @@ class Evaluator {
     }
   }
   int IntegralCondition(const Code& condition, Environment& scope) const;
-  Object RunBody(const Code& body, const Scope& scope);
+  // A LOOP's pass form, run after the pass's wait: PASS_DONE when the condition held and body and
+  // step are done, PASS_ENDS when the condition is false; else where the general rules take over
+  // (0 the condition, 1 + k the body's statement k, 1 + the body's size the step), all before it done.
+  static constexpr int PASS_DONE = -1;
+  static constexpr int PASS_ENDS = -2;
+  int FlatPass(const Code& loop, Environment& scope) const;
+  Object RunBody(const Code& body, const Scope& scope, size_t first = 0);
   Object Prefix(const Code& code, const Object& operand, const Scope& scope);
   Object Infix(const Code& code, const Object& left, const Object& right);
   Object MemberAccess(const Code& code, const Object& left);

@@ -109,7 +109,10 @@ class Lowerer {
     switch (node->Kind()) {
       case NodeKind::PROGRAM: return List(Op::PROGRAM, node, As<Program>(*node).statements);
       case NodeKind::BLOCK_STATEMENT: {
-        auto* block = const_cast<Code*>(List(Op::BLOCK, node, As<BlockStatement>(*node).statements));
+        const size_t functionsBefore = functions_;
+        const auto& statements = As<BlockStatement>(*node).statements;
+        auto* block = const_cast<Code*>(List(Op::BLOCK, node, statements));
+        block->needsScope = functions_ != functionsBefore || Declares(statements);
         FlattenBlock(*block);
         return block;
       }
@@ -219,14 +222,34 @@ class Lowerer {
       inner.flat.reset();
       inner.flatLength = 0;
     }
+    Fuse(steps);
     for (IntegralStep& step : steps) step.run = HandlerOf(step);
     code.flat = std::make_unique<IntegralStep[]>(steps.size());
     std::copy(steps.begin(), steps.end(), code.flat.get());
     code.flatLength = static_cast<uint8_t>(steps.size());
   }
 
+  // A name's LOAD and the APPLY that follows it become one LOAD_APPLY step (reads have no effects,
+  // so reading the two operands in one step keeps what the form does).
+  static void Fuse(std::vector<IntegralStep>& steps) {
+    size_t kept = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      IntegralStep step = steps[i];
+      if (step.kind == IntegralStep::LOAD && step.operand == IntegralStep::NAME && i + 1 < steps.size() &&
+          steps[i + 1].kind == IntegralStep::APPLY) {
+        const Code* loaded = step.name;
+        step = steps[++i];
+        step.kind = IntegralStep::LOAD_APPLY;
+        step.loaded = loaded;
+      }
+      steps[kept++] = step;
+    }
+    steps.resize(kept);
+  }
+
   // Gives a BLOCK made only of plain = stores of INT and LONG values (literals, names, arithmetic
-  // flat forms) one flat form: each value's steps, then a STORE, marked with its statement.
+  // flat forms) one flat form: each value's steps, the last one storing the value (after a leaf's
+  // LOAD, a STORE), marked with its statement.
   static void FlattenBlock(Code& block) {
     if (block.list.empty() || block.list.size() > 255) return;
     std::vector<IntegralStep> steps;
@@ -243,11 +266,17 @@ class Lowerer {
         if (!IsLeaf(value) || !LeafOperand(value, load)) return;
         steps.push_back(load);
       }
-      IntegralStep store;
-      store.kind = IntegralStep::STORE;
-      store.operand = IntegralStep::NONE;
-      store.name = &statement;
-      steps.push_back(store);
+      if (steps.back().kind == IntegralStep::LOAD) {
+        IntegralStep store;
+        store.kind = IntegralStep::STORE;
+        store.operand = IntegralStep::NONE;
+        store.name = &statement;
+        steps.push_back(store);
+      } else {
+        IntegralStep& last = steps.back();
+        last.target = &statement;  // the last arithmetic step stores its result
+        if (last.operand == IntegralStep::NAME && last.name->name == statement.name) last.operand = IntegralStep::TARGET;
+      }
       for (size_t k = first; k < steps.size(); ++k) steps[k].statement = static_cast<uint8_t>(i);
       if (steps.size() > MAX_FLAT_BLOCK_STEPS) return;
     }
@@ -255,6 +284,46 @@ class Lowerer {
     block.flat = std::make_unique<IntegralStep[]>(steps.size());
     std::copy(steps.begin(), steps.end(), block.flat.get());
     block.flatLength = static_cast<uint8_t>(steps.size());
+  }
+
+  // Gives a LOOP the flat form of a pass after its wait: the condition's steps (a comparison), the
+  // body's (statements numbered from 1), and the step, if any, as one INCREMENT.
+  static void FlattenPass(Code& loop) {
+    const Code& condition = *loop.b;
+    if (loop.needsScope || condition.op != Op::INFIX || !condition.flat ||
+        condition.flat[condition.flatLength - 1].op <= BinaryOp::REMAINDER) {
+      return;
+    }
+    if (loop.d && (!loop.d->flat || loop.d->list.size() > MAX_FLAT_PASS_STATEMENTS)) return;
+    const Code& change = *loop.c;
+    const Code* increment = nullptr;  // none for a loop without a step
+    if (change.op != Op::ABSENT) {
+      if (change.op != Op::EXPRESSION || (change.a->op != Op::PREFIX && change.a->op != Op::POSTFIX)) return;
+      increment = change.a;
+      const auto op = static_cast<PrefixOp>(increment->oper);
+      if ((op != PrefixOp::INCREMENT && op != PrefixOp::DECREMENT) || increment->a->op != Op::IDENTIFIER) return;
+    }
+    std::vector<IntegralStep> steps(condition.flat.get(), condition.flat.get() + condition.flatLength);
+    for (IntegralStep& step : steps) step.statement = 0;
+    if (loop.d) {
+      for (const IntegralStep *step = loop.d->flat.get(), *end = step + loop.d->flatLength; step != end; ++step) {
+        steps.push_back(*step);
+        steps.back().statement = static_cast<uint8_t>(step->statement + 1);
+      }
+    }
+    if (increment) {
+      IntegralStep step;
+      step.kind = IntegralStep::INCREMENT;
+      step.name = increment->a;
+      step.number = static_cast<PrefixOp>(increment->oper) == PrefixOp::INCREMENT ? 1 : -1;
+      step.statement = static_cast<uint8_t>((loop.d ? loop.d->list.size() : 0) + 1);
+      step.run = HandlerOf(step);
+      steps.push_back(step);
+    }
+    if (steps.size() > 255) return;
+    loop.flat = std::make_unique<IntegralStep[]>(steps.size());
+    std::copy(steps.begin(), steps.end(), loop.flat.get());
+    loop.flatLength = static_cast<uint8_t>(steps.size());
   }
 
   // A leaf as a step's operand: an INT or LONG literal or a name.
@@ -355,6 +424,7 @@ class Lowerer {
     code.needsScope = (body && Declares(body->statements)) || Declares(loop.change.get());
     Inherit(code);
     code.maySuspend = true;
+    FlattenPass(code);
     return &code;
   }
 
@@ -373,6 +443,7 @@ class Lowerer {
 
   const Code* LowerFunction(const FunctionLiteralExpression& function) {
     Code& code = New(Op::FUNCTION, &function);
+    ++functions_;
     code.kind = Evaluator::GetObjectTypeByTokenType(function.returnType);
     code.a = Lower(function.body.get());
     code.arena = shared_;
@@ -390,6 +461,7 @@ class Lowerer {
   CodeArena& arena_;
   std::weak_ptr<CodeArena> shared_;
   int32_t depth_ = 0;
+  size_t functions_ = 0;  // FUNCTION codes made so far
 };
 
 }  // namespace

@@ -169,7 +169,7 @@ Wide IntegerSource(const Object& value) {
 
 double ConvertibleParser::GetFlooredValue(double value) { return std::floor(value); }
 
-Object ConvertibleParser::ParseNumberType(const Object& value, ObjectType target) const {
+Object ConvertibleParser::Convert(const Object& value, ObjectType target) const {
   ObjectType kind = value.GetType();
   if (!IsConvertible(kind)) {
     return MakeError(FormatMessage(u"invalid conversion from '{0}' to '{1}'", {ToString(kind), ToString(target)}));

@@ -17,8 +17,12 @@ class ConvertibleParser {
   // True exactly for the kinds 0 to 10.
   static bool IsConvertible(ObjectType type) { return IsNumericKind(type); }
 
-  // The value converted to the target kind, or an Error.
-  Object ParseNumberType(const Object& value, ObjectType target) const;
+  // The value converted to the target kind, or an Error. A number already of its kind (the
+  // commonest case: a declaration, a parameter or a result of the kind it is given) is itself.
+  Object ParseNumberType(const Object& value, ObjectType target) const {
+    if (value.GetType() == target && IsConvertible(target)) return value;
+    return Convert(value, target);
+  }
 
   // The value as a plain number of its own numeric kind; anything else reads as the Int 0.
   static Object GetNumberObjectValue(const Object& value) {
@@ -27,6 +31,9 @@ class ConvertibleParser {
 
   // The largest integer not greater than the value.
   static double GetFlooredValue(double value);
+
+ private:
+  Object Convert(const Object& value, ObjectType target) const;
 };
 
 }  // namespace CppInterpreter

@@ -118,6 +118,17 @@ class Object {
   bool IsHashable() const;
   CppInterpreter::HashKey HashKey() const;
 
+  // Overwrites the number of a value that holds an INT (isLong false) or a LONG, keeping its kind:
+  // what assigning Int{value} or Long{value} would do, without a new value.
+  void SetIntegral(int64_t value, bool isLong) {
+    if (isLong) {
+      bits_.l = value;
+    } else {
+      bits_.u64 = 0;
+      bits_.i = static_cast<int32_t>(value);
+    }
+  }
+
   bool IsEmpty() const { return kind_ == EMPTY && !isReturnValue_; }
   bool IsNumeric() const { return !isReturnValue_ && kind_ <= 10; }
   bool IsError() const { return !isReturnValue_ && kind_ == KindOf(ObjectType::ERROR_OBJ); }

@@ -196,6 +196,26 @@ TEST_F(EnvironmentTest, ResolvedVariablesReadAndAssignLikeGetAndSet) {
   EXPECT_FALSE(pass->Resolve(Symbol::Intern(u"nothing")));
 }
 
+// A new scope's declarations (a call's parameters) leave the binding epoch, so bindings found
+// before stay found; they convert and refuse as Declare does. Every other new binding moves it.
+TEST_F(EnvironmentTest, DeclaringInANewScopeKeepsWhatWasFoundBefore) {
+  global->Declare(u"x", Int{1}, T::INT_OBJ);
+  const uint64_t before = Environment::BindingEpoch();
+  auto call = Enclosed(global);
+  EXPECT_TRUE(call->DeclareInNew(Symbol::Intern(u"x"), Double{2.5}, T::INT_OBJ).IsIdentical(Int{2}));
+  EXPECT_TRUE(call->DeclareInNew(Symbol::Intern(u"s"), Int{5}, T::STRING_OBJ).IsError());
+  EXPECT_TRUE(call->DeclareInNew(Symbol::Intern(u"x"), Int{3}, T::INT_OBJ).IsError());  // already declared
+  EXPECT_EQ(Environment::BindingEpoch(), before);
+  EXPECT_TRUE(call->Get(u"x").IsIdentical(Int{2}));
+  EXPECT_TRUE(call->Get(u"s").IsError());
+  EXPECT_TRUE(global->Get(u"x").IsIdentical(Int{1}));
+  call->Declare(u"y", Int{4}, T::INT_OBJ);
+  EXPECT_GT(Environment::BindingEpoch(), before);
+  const uint64_t declared = Environment::BindingEpoch();
+  global->DeclareConst(u"k", Int{1}, T::INT_OBJ);
+  EXPECT_GT(Environment::BindingEpoch(), declared);
+}
+
 TEST_F(EnvironmentTest, LargeScopesFindEveryName) {
   for (int i = 0; i < 40; ++i) {
     ASSERT_FALSE(global->Declare(u"v" + ToUtf16(std::to_string(i)), Int{i}, T::INT_OBJ).IsError());

@@ -79,6 +79,29 @@ TEST_P(ControlFlow, LoopsEndOnBreakReturnOrError) {
   });
 }
 
+// A pass of plain INT and LONG arithmetic (condition, body, ++ or --) runs as one form after its
+// wait; where a part holds another kind, that part and the rest of the pass go by the general
+// rules, with every part before it done once.
+TEST_P(ControlFlow, LoopPassesGoOnByTheGeneralRulesFromThePartThatHoldsAnotherKind) {
+  CheckTable({
+      {"long s = 0; for (long i = 5; i > 0; i--) { s = s + i * 2; } s;", "LONG_OBJ 30"},
+      {"int n = 0; while (n < 6) { n = n + 1; } n;", "INT_OBJ 6"},
+      {"int n = 0; for (int i = 2147483646; i > 0; i++) { n = n + 1; } n;", "INT_OBJ 2"},
+      {"int n = 0; for (int i = -2147483647; i < 0; i--) { n = n + 1; } n;", "INT_OBJ 2"},
+      {"int a = 0; float f = 0; for (int i = 0; i < 9; i++) { a = a + i; f = f + 1; a = a + 1; } a * 100 + f;",
+       "FLOAT_OBJ 4509"},
+      {"int n = 0; float x = 0; for (; n < 7; x++) { n = n + 1; } x * 10 + n;", "FLOAT_OBJ 77"},
+      {"double d = 0; int n = 0; while (d < 8) { n = n + 2; d = n; } n;", "INT_OBJ 8"},
+      {"int n = 0; long m = 0; for (int i = 0; i < 8; i++) { n = n + 1; m = m + n; n = m; } n;", "INT_OBJ 255"},
+      {"const int k = 3; int n = 0; for (int i = 0; i < 5; i++) { n = n + k; } n;", "INT_OBJ 15"},
+      {"int n = 0; for (int i = 0; i < 5; i++) { n = i / 0 + i % 0; } n;", "INT_OBJ 4"},
+      {"int s = 0; long m = 5; for (int i = 0; i < 3; i++) { s = s + m; s = i + s; } s;", "INT_OBJ 18"},
+      {"const int k = 3; for (int i = 0; i < 2; i++) { k = k + 1; } k;", "ERROR_OBJ ERROR: assignment of read-only variable k"},
+      {"const int k = 3; int n = 0; for (int i = 0; i < 2; i++) { n = n + 1; k = 2 * k; } n;",
+       "ERROR_OBJ ERROR: assignment of read-only variable k"},
+  });
+}
+
 TEST_P(ControlFlow, LoopErrorsReachTheStatementsAfterwardsOnlyAsValues) {
   Run("int after = 0;");
   EXPECT_EQ(Describe(Run("for (int i = 0; i < 3; i++) { nope; } after = 1;")),
@@ -193,6 +216,113 @@ TEST_P(ControlFlow, AFunctionWhoseScopeHasEndedReportsIt) {
   EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "INT_OBJ 1");
   scope.reset();
   EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "ERROR_OBJ ERROR: function scope has ended");
+}
+
+// Names a loop pass has found stay right across calls, whose parameters may shadow them.
+TEST_P(ControlFlow, CallsInALoopSeeTheirParametersAndTheLoopItsNames) {
+  CheckTable({
+      {"int x = 5; int t = 0; int g(int x) { return x * 2; } for (int i = 0; i < 4; i++) { t = t + g(i) + x; } t;",
+       "INT_OBJ 32"},
+      {"int t = 0; int g(int i) { i = i + 10; return i; } for (int i = 0; i < 3; i++) { t = t + g(i) + i; } t;",
+       "INT_OBJ 36"},
+      {"long s = 0; long w(long v) { return v % 3; } for (long i = 0; i < 6; i++) { s = s + w(i) * w(i + 1); } s;",
+       "LONG_OBJ 4"},
+  });
+}
+
+// A function without parameters whose body declares nothing runs in its defining scope; one that
+// declares still has a scope of its own for every call.
+TEST_P(ControlFlow, CallsWithoutParametersDeclareOnlyInTheirOwnScope) {
+  CheckTable({
+      {"int f() { int y = 2; return y; } f() + f();", "INT_OBJ 4"},
+      {"int h() { if (true) { int z = 3; return z; } return 0; } h() + h();", "INT_OBJ 6"},
+      {"int n = 0; void g() { n = n + 1; } g(); g(); n;", "INT_OBJ 2"},
+      {"int c = 0; int r() { c = c + 1; if (c < 5) { return r(); } return c; } r();", "INT_OBJ 5"},
+      {"int f() { int y = 2; return y; } f(); y;", "ERROR_OBJ ERROR: identifier not found: y"},
+      {"void g() { undeclared = 1; } g();", "ERROR_OBJ ERROR: 'undeclared' was not declared in this scope"},
+      {"int k = 0; int s() { for (int i = 0; i < 3; i++) { int j = i; k = k + j; } return k; } s() + s();", "INT_OBJ 9"},
+  });
+}
+
+// ApplyAtOnce takes exactly the calls that need no step (a lowered body with no loop and no call,
+// outside the suspending walk) and gives what ApplyFunction gives; every other call it leaves alone.
+TEST_P(ControlFlow, ApplyingAtOnceGivesWhatApplyingGivesAndLeavesCallsThatNeedAStep) {
+  struct Call {
+    const char* declaration;
+    std::vector<Object> arguments;
+    bool atOnce;  // outside the suspending walk
+    const char* expected;
+  };
+  const Call calls[] = {
+      {"long f(long x) { return x * 3; }", {Long{5}}, true, "LONG_OBJ 15"},
+      {"int f(int x) { return x / 2.0; }", {Int{7}}, true, "INT_OBJ 3"},
+      {"void f() { n = n + 1; return 4; }", {}, true, "NULL_OBJ null"},
+      {"float f() { }", {}, true, "NULL_OBJ null"},
+      {"int f(int x) { if (x > 1) { int y = x; return y; } return 0; }", {Int{2}}, true, "INT_OBJ 2"},
+      {"int f(String s) { return 1; }", {Int{2}}, true, "ERROR_OBJ ERROR: invalid conversion from 'INT_OBJ' to 'STRING_OBJ'"},
+      {"int f() { n = n + 1; return echo(2); }", {}, false, "INT_OBJ 2"},
+      {"int f() { for (int i = 0; i < 1; i++) { n = n + 1; } return 3; }", {}, false, "INT_OBJ 3"},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.declaration);
+    global = std::make_shared<Environment>();
+    Run(std::string("int n = 0; ") + c.declaration);
+    Object function = global->Get(u"f");
+    std::vector<Object> arguments = c.arguments;
+    Object result;
+    engine::Task<Object> first = evaluator.ApplyFunction(function, c.arguments);
+    for (int frame = 0; frame < 5 && !first.IsCompleted(); ++frame) engine::Loop::Tick(FRAME);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_EQ(Describe(first.Result()), c.expected);
+    const std::string calledOnce = Global(u"n");
+    const bool atOnce = c.atOnce && GetParam() != Evaluator::Walk::SUSPENDING;
+    EXPECT_EQ(evaluator.ApplyAtOnce(function, arguments, result), atOnce);
+    if (atOnce) {
+      EXPECT_EQ(Describe(result), c.expected);
+    } else {
+      EXPECT_EQ(Global(u"n"), calledOnce);  // nothing done
+    }
+  }
+  Object none;
+  std::vector<Object> noArguments;
+  EXPECT_FALSE(evaluator.ApplyAtOnce(Int{1}, noArguments, none));
+  EXPECT_FALSE(evaluator.ApplyAtOnce(global->Get(u"echo"), noArguments, none));
+}
+
+// Calls applied at once count in the frame's slice as every sketch call does: the call after a
+// full slice is left to ApplyFunction, which gives the frame back first.
+TEST_P(ControlFlow, CallsAppliedAtOnceFillTheFramesSliceOfCalls) {
+  if (GetParam() == Evaluator::Walk::SUSPENDING) GTEST_SKIP() << "every call is a step in this walk";
+  Run("int n = 0; void f() { n = n + 1; }");
+  Object function = global->Get(u"f");
+  evaluator.ApplyFunction(function, {}).Result();  // lowers the body
+  engine::Loop::Tick(FRAME);
+  std::vector<Object> arguments;
+  Object result;
+  for (int i = 0; i < Evaluator::CALLS_PER_FRAME; ++i) ASSERT_TRUE(evaluator.ApplyAtOnce(function, arguments, result)) << i;
+  EXPECT_FALSE(evaluator.ApplyAtOnce(function, arguments, result));
+  engine::Task<Object> waits = evaluator.ApplyFunction(function, {});
+  EXPECT_FALSE(waits.IsCompleted());
+  EXPECT_EQ(Global(u"n"), "INT_OBJ " + std::to_string(1 + Evaluator::CALLS_PER_FRAME));
+  engine::Loop::Tick(FRAME);
+  ASSERT_TRUE(waits.IsCompleted());
+  EXPECT_TRUE(evaluator.ApplyAtOnce(function, arguments, result));
+  EXPECT_EQ(Global(u"n"), "INT_OBJ " + std::to_string(3 + Evaluator::CALLS_PER_FRAME));
+}
+
+// A stopped evaluator runs no body, whichever way the call goes.
+TEST_P(ControlFlow, AStoppedEvaluatorAppliesFunctionsAsNull) {
+  Run("int n = 0; int f() { n = n + 1; return 2; }");
+  Object function = global->Get(u"f");
+  evaluator.ApplyFunction(function, {}).Result();
+  evaluator.StopEvaluate();
+  std::vector<Object> arguments;
+  Object result;
+  if (evaluator.ApplyAtOnce(function, arguments, result)) {
+    EXPECT_EQ(Describe(result), "NULL_OBJ null");
+  }
+  EXPECT_EQ(Describe(evaluator.ApplyFunction(function, {}).Result()), "NULL_OBJ null");
+  EXPECT_EQ(Global(u"n"), "INT_OBJ 1");
 }
 
 }  // namespace

@@ -94,6 +94,26 @@ TEST_P(Expressions, FlatIntegerFormsKeepTheGeneralRules) {
   }
 }
 
+// An operator whose operand is a call (no flat form) takes two INT or LONG values by the same
+// rules as every other walk.
+TEST_P(Expressions, IntegerOperatorsOnCallResultsKeepTheGeneralRules) {
+  CheckTable({
+      {"echo(7) / 0;", "INT_OBJ 0"},
+      {"echo(7) % 0;", "INT_OBJ 7"},
+      {"2147483647 + echo(1);", "INT_OBJ -2147483648"},
+      {"echo(-7) % 3;", "INT_OBJ -1"},
+      {"long m = -9223372036854775807 - 1; m / echo(-1);", "LONG_OBJ -9223372036854775808"},
+      {"long big = 3000000000; echo(1) + big;", "LONG_OBJ 3000000001"},
+      {"long l = 5; l * echo(2) - echo(3);", "LONG_OBJ 7"},
+      {"echo(2) == 2;", "BOOLEAN_OBJ True"},
+      {"echo(2) != 2;", "BOOLEAN_OBJ False"},
+      {"long big = 3000000000; echo(1) > big;", "BOOLEAN_OBJ False"},
+      {"echo(1) < 2.5;", "BOOLEAN_OBJ True"},
+      {"echo(5) / 2.0;", "FLOAT_OBJ 2.5"},
+      {"float f = echo(3) * 0.5; f;", "FLOAT_OBJ 1.5"},
+  });
+}
+
 TEST_P(Expressions, FloatingArithmeticFollowsIeee) {
   CheckTable({
       {"7.5 % 2;", "FLOAT_OBJ 1.5"},

@@ -114,6 +114,21 @@ TEST_P(Timing, StopEndsARunningLoopAtItsNextPass) {
   EXPECT_EQ(Global(u"n"), "INT_OBJ 3");
 }
 
+TEST_P(Timing, APassOfPlainArithmeticWaitsAndStopsAsEveryPassDoes) {
+  Run("long n = 0; long s = 0;");
+  engine::Task<Object> task = Start("for (long i = 0; i < 100; i++) { s = s + i; n = n + 1; }");
+  EXPECT_EQ(Global(u"n"), "LONG_OBJ 1");
+  for (int frame = 0; frame < 5; ++frame) engine::Loop::Tick(FRAME);
+  EXPECT_EQ(Global(u"n"), "LONG_OBJ 6");
+  EXPECT_EQ(Global(u"s"), "LONG_OBJ 15");
+  evaluator.StopEvaluate();
+  EXPECT_FALSE(task.IsCompleted());
+  engine::Loop::Tick(FRAME);
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_EQ(Describe(task.Result()), "NULL_OBJ null");
+  EXPECT_EQ(Global(u"n"), "LONG_OBJ 6");
+}
+
 TEST_P(Timing, StopLetsAWaitInProgressRunOutThenYieldsNull) {
   Run("int n = 0;");
   engine::Task<Object> task = Start("while (true) { wait(50); n = n + 1; }");
