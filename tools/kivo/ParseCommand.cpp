@@ -30,14 +30,21 @@ int ParseFile(const std::string& path) {
   std::string failure;
   try {
     std::vector<StatementPtr> statements = parser.ParseProgram();
-    // A program prints as its statements joined; written one by one, the whole text is never held.
+    // A program prints as its statements joined; written a piece at a time, the whole text is never held.
+    constexpr size_t PIECE = 64 * 1024;
     std::u16string text;
+    std::string piece;
     for (const StatementPtr& statement : statements) {
       text.clear();
       statement->Print(text);
-      std::cout << ToUtf8(text);
+      AppendUtf8(piece, text);
+      if (piece.size() >= PIECE) {
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+      }
     }
-    std::cout << "\n";
+    piece += '\n';
+    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
@@ -22,17 +21,18 @@ bool ReadSketch(const std::string& path, std::u16string& code, std::string& prob
     return false;
   }
   std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!file) {
+  std::string bytes(static_cast<size_t>(size), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file && !file.eof()) {
     problem = "cannot read the file";
     return false;
   }
-  std::string bytes = std::move(content).str();
+  bytes.resize(static_cast<size_t>(file.gcount()));
   // Some editors save UTF-8 with a byte-order mark; it is no part of the sketch.
   constexpr std::string_view BOM = "\xEF\xBB\xBF";
-  if (std::string_view(bytes).substr(0, BOM.size()) == BOM) bytes.erase(0, BOM.size());
-  code = CppInterpreter::ToUtf16(std::move(bytes));
+  std::string_view text(bytes);
+  if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
+  code = CppInterpreter::ToUtf16(text);
   return true;
 }
 
