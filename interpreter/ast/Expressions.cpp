@@ -11,8 +11,8 @@ namespace CppInterpreter {
 
 namespace {
 
-template <typename Ptr>
-void PrintJoined(const std::vector<Ptr>& nodes, std::u16string_view separator, std::u16string& out) {
+template <typename List>
+void PrintJoined(const List& nodes, std::u16string_view separator, std::u16string& out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i > 0) out += separator;
     PrintOf(nodes[i].get(), out);
@@ -134,7 +134,7 @@ void PostfixExpression::Print(std::u16string& out) const {
   out += u')';
 }
 
-IfExpression::IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences)
+IfExpression::IfExpression(Token token, NodeList<ExpressionPtr> conditions, NodeList<BlockPtr> consequences)
     : Expression(KIND), token(token), conditions(std::move(conditions)), consequences(std::move(consequences)) {
   height_ = 1 + std::max(TallestOf(this->conditions), TallestOf(this->consequences));
 }
@@ -154,8 +154,8 @@ void IfExpression::Print(std::u16string& out) const {
   }
 }
 
-SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
-                                   std::vector<BlockPtr> alternatives)
+SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, NodeList<ExpressionPtr> cases,
+                                   NodeList<BlockPtr> alternatives)
     : Expression(KIND),
       token(token),
       condition(std::move(condition)),
@@ -206,7 +206,7 @@ void IterationExpression::Print(std::u16string& out) const {
   PrintOf(iterationBlockStatement.get(), out);
 }
 
-FunctionLiteralExpression::FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body,
+FunctionLiteralExpression::FunctionLiteralExpression(Token token, NodeList<Parameter> parameters, BlockPtr body,
                                                      TokenType returnType)
     : Expression(KIND), token(token), parameters(std::move(parameters)), body(std::move(body)), returnType(returnType) {
   int32_t tallest = HeightOf(this->body.get());
@@ -234,7 +234,7 @@ BlockPtr FunctionLiteralExpression::SharedBody() const {
   return body;
 }
 
-CallExpression::CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments)
+CallExpression::CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments)
     : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
   height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
 }
@@ -246,7 +246,7 @@ void CallExpression::Print(std::u16string& out) const {
   out += u')';
 }
 
-ArrayLiteral::ArrayLiteral(Token token, std::vector<ExpressionPtr> elements)
+ArrayLiteral::ArrayLiteral(Token token, NodeList<ExpressionPtr> elements)
     : Expression(KIND), token(token), elements(std::move(elements)) {
   height_ = 1 + TallestOf(this->elements);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interpreter/ast/Node.h"
+#include "interpreter/ast/NodeList.h"
 #include "interpreter/lexer/Token.h"
 
 namespace CppInterpreter {
@@ -91,13 +92,13 @@ class PostfixExpression : public Expression {
 class IfExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::IF_EXPRESSION;
-  IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences);
+  IfExpression(Token token, NodeList<ExpressionPtr> conditions, NodeList<BlockPtr> consequences);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
   Token token;
-  std::vector<ExpressionPtr> conditions;
-  std::vector<BlockPtr> consequences;
+  NodeList<ExpressionPtr> conditions;
+  NodeList<BlockPtr> consequences;
 };
 
 // cases[i] pairs with alternatives[i]; one alternative more than cases is the default branch.
@@ -106,15 +107,15 @@ class IfExpression : public Expression {
 class SwitchExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::SWITCH_EXPRESSION;
-  SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
-                   std::vector<BlockPtr> alternatives);
+  SwitchExpression(Token token, ExpressionPtr condition, NodeList<ExpressionPtr> cases,
+                   NodeList<BlockPtr> alternatives);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
   Token token;
   ExpressionPtr condition;
-  std::vector<ExpressionPtr> cases;
-  std::vector<BlockPtr> alternatives;
+  NodeList<ExpressionPtr> cases;
+  NodeList<BlockPtr> alternatives;
 };
 
 // A for loop (all four parts the sketch gives) or a while loop (condition and block only).
@@ -144,7 +145,7 @@ struct Parameter {
 class FunctionLiteralExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::FUNCTION_LITERAL_EXPRESSION;
-  FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body, TokenType returnType);
+  FunctionLiteralExpression(Token token, NodeList<Parameter> parameters, BlockPtr body, TokenType returnType);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
@@ -155,7 +156,7 @@ class FunctionLiteralExpression : public Expression {
   void SetOwner(std::weak_ptr<const void> owner) { owner_ = std::move(owner); }
 
   Token token;
-  std::vector<Parameter> parameters;
+  NodeList<Parameter> parameters;
   BlockPtr body;
   TokenType returnType;
 
@@ -166,25 +167,25 @@ class FunctionLiteralExpression : public Expression {
 class CallExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::CALL_EXPRESSION;
-  CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments);
+  CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
   Token token;             // the opening parenthesis
   ExpressionPtr function;  // the callee; a method call's callee is the "." infix expression
-  std::vector<ExpressionPtr> arguments;
+  NodeList<ExpressionPtr> arguments;
 };
 
 // [a, b] or an initialiser list {a, b}.
 class ArrayLiteral : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::ARRAY_LITERAL;
-  ArrayLiteral(Token token, std::vector<ExpressionPtr> elements);
+  ArrayLiteral(Token token, NodeList<ExpressionPtr> elements);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
   Token token;
-  std::vector<ExpressionPtr> elements;
+  NodeList<ExpressionPtr> elements;
 };
 
 class IndexExpression : public Expression {

@@ -108,8 +108,8 @@ inline void PrintOf(const Node* node, std::u16string& out) {
   if (node) node->Print(out);
 }
 // Height of the tallest of a list of children: 0 for none.
-template <typename Ptr>
-int32_t TallestOf(const std::vector<Ptr>& nodes) {
+template <typename List>
+int32_t TallestOf(const List& nodes) {
   int32_t tallest = 0;
   for (const auto& node : nodes) tallest = std::max(tallest, HeightOf(node.get()));
   return tallest;

@@ -6,8 +6,8 @@ namespace CppInterpreter {
 
 namespace {
 
-template <typename Ptr>
-void PrintAll(const std::vector<Ptr>& nodes, std::u16string& out) {
+template <typename List>
+void PrintAll(const List& nodes, std::u16string& out) {
   for (const auto& node : nodes) PrintOf(node.get(), out);
 }
 
@@ -35,7 +35,7 @@ std::u16string Program::TokenLiteral() const {
 void Program::Print(std::u16string& out) const { PrintAll(statements, out); }
 
 InitStatement::InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
-                             std::vector<ExpressionPtr> arraySizeByDimension)
+                             NodeList<ExpressionPtr> arraySizeByDimension)
     : Statement(KIND),
       token(token),
       name(std::move(name)),
@@ -88,7 +88,7 @@ ExpressionStatement::ExpressionStatement(Token token, ExpressionPtr expression)
 
 void ExpressionStatement::Print(std::u16string& out) const { PrintOf(expression.get(), out); }
 
-BlockStatement::BlockStatement(Token token, std::vector<StatementPtr> statements)
+BlockStatement::BlockStatement(Token token, NodeList<StatementPtr> statements)
     : Statement(KIND), token(token), statements(std::move(statements)) {
   height_ = 1 + TallestOf(this->statements);
 }

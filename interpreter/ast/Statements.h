@@ -7,6 +7,7 @@
 
 #include "interpreter/ast/Expressions.h"
 #include "interpreter/ast/Node.h"
+#include "interpreter/ast/NodeList.h"
 #include "interpreter/lexer/Token.h"
 
 namespace CppInterpreter {
@@ -19,7 +20,7 @@ class Program : public Node {
   std::u16string TokenLiteral() const;
   void Print(std::u16string& out) const;
 
-  std::vector<StatementPtr> statements;
+  NodeList<StatementPtr> statements;
 };
 
 // A declaration: of a variable or array (with its sizes), of a library object (value is the
@@ -28,7 +29,7 @@ class InitStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::INIT_STATEMENT;
   InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
-                std::vector<ExpressionPtr> arraySizeByDimension);
+                NodeList<ExpressionPtr> arraySizeByDimension);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
@@ -36,7 +37,7 @@ class InitStatement : public Statement {
   std::shared_ptr<Identifier> name;
   ExpressionPtr value;  // may be null
   int32_t dimension;    // bracket pairs after the name; 0 for a scalar
-  std::vector<ExpressionPtr> arraySizeByDimension;  // one per bracket pair, null where no size was given
+  NodeList<ExpressionPtr> arraySizeByDimension;  // one per bracket pair, null where no size was given
 };
 
 // Assignment to a bare name with =, +=, -=, *= or /=.
@@ -89,12 +90,12 @@ class ExpressionStatement : public Statement {
 class BlockStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::BLOCK_STATEMENT;
-  BlockStatement(Token token, std::vector<StatementPtr> statements);
+  BlockStatement(Token token, NodeList<StatementPtr> statements);
   std::u16string TokenLiteral() const { return token.literal; }
   void Print(std::u16string& out) const;
 
   Token token;  // left empty by the parser
-  std::vector<StatementPtr> statements;
+  NodeList<StatementPtr> statements;
 };
 
 }  // namespace CppInterpreter

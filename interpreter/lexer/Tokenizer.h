@@ -4,11 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "interpreter/lexer/TokenType.h"
 
@@ -27,17 +26,21 @@ class Tokenizer {
   void AddHeader(std::span<const std::u16string> classNames);
 
  private:
-  // Looks words up as views, so that a token's text needs no string of its own to be found.
-  struct WordHash {
-    using is_transparent = void;
-    // FNV-1a over the units: keywords are short, and this is cheaper than a general byte hash.
-    size_t operator()(std::u16string_view word) const {
-      uint64_t hash = 14695981039346656037u;
-      for (char16_t unit : word) hash = (hash ^ unit) * 1099511628211u;
-      return static_cast<size_t>(hash);
-    }
+  // An open-addressed table of the words, its size a power of two and at most half full: a word is
+  // found by a hash of its length and three of its units, and a compare, without a string of its own.
+  struct Entry {
+    std::u16string word;  // empty: a free slot
+    TokenType type = TokenType::IDENT;
   };
-  std::unordered_map<std::u16string, TokenType, WordHash, std::equal_to<>> keywords_;
+  static size_t Hash(std::u16string_view word) {
+    const size_t size = word.size();
+    return size * 0x9E3779B1u ^ (size_t{word[0]} * 0x85EBCA77u) ^ (size_t{word[size - 1]} * 0xC2B2AE3Du) ^
+           (size_t{word[size / 2]} * 0x27D4EB2Fu);
+  }
+  const Entry* Find(std::u16string_view word) const;
+  void Add(std::u16string_view word, TokenType type);
+  std::vector<Entry> table_;
+  size_t count_ = 0;
   // For each ASCII first unit, the lengths of the keywords that start with it (bit 63: 63 or more):
   // most names are no keyword, and this tells so without hashing them.
   std::array<uint64_t, 0x80> lengthsByFirstUnit_{};

@@ -1,6 +1,7 @@
 #include "interpreter/lexer/Utf16.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -50,11 +51,22 @@ size_t NarrowAscii(const char16_t* in, size_t size, char* out) {
 // An ASCII byte is a code point of its own, so the codec reading on from the first other byte
 // reads what it would have read over the whole text.
 std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out(utf8.size(), u'\0');
-  size_t ascii = WidenAscii(utf8.data(), utf8.size(), out.data());
-  if (ascii == utf8.size()) return out;
-  out.resize(ascii);
-  out += engine::text::ToUtf16(utf8.substr(ascii));
+  // Widened a piece at a time through a buffer: a string of the whole length would be filled
+  // with zeros first.
+  constexpr size_t PIECE = 256;
+  char16_t piece[PIECE];
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t size = std::min(PIECE, utf8.size() - at);
+    const size_t ascii = WidenAscii(utf8.data() + at, size, piece);
+    out.append(piece, ascii);
+    at += ascii;
+    if (ascii < size) {
+      out += engine::text::ToUtf16(utf8.substr(at));
+      break;
+    }
+  }
   return out;
 }
 

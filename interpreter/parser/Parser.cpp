@@ -181,10 +181,10 @@ ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
 }
 
 // list: [ expression { "," expression } ] end
-std::optional<std::vector<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
+std::optional<NodeList<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
   TokenType first = peekToken_.type;
   NextToken();
-  if (first == end) return std::vector<ExpressionPtr>();
+  if (first == end) return NodeList<ExpressionPtr>();
   const size_t mark = expressionScratch_.size();
   for (;;) {
     expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
@@ -322,7 +322,7 @@ ExpressionPtr Parser::ParseLbraceLiteral() {
       return nullptr;
     }
   }
-  std::vector<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
+  NodeList<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
   if (!ExpectPeek(TokenType::RBRACE)) return nullptr;
   return Make<ArrayLiteral>(token, std::move(elements));
 }
@@ -354,7 +354,7 @@ ExpressionPtr Parser::ParseCallExpression(ExpressionPtr function) {
   Token token = currentToken_;
   auto arguments = ParseExpressionList(TokenType::RPAREN);
   return Make<CallExpression>(token, std::move(function),
-                                          arguments ? std::move(*arguments) : std::vector<ExpressionPtr>{});
+                                          arguments ? std::move(*arguments) : NodeList<ExpressionPtr>());
 }
 
 // index: left "[" expression "]"

@@ -98,11 +98,11 @@ class Parser {
   StatementPtr ParseIncludeStatement();
   BlockPtr parseBlockStatement();
   ExpressionPtr ParseFunctionLiteralExpression(TokenType returnType);
-  std::optional<std::vector<Parameter>> ParseFunctionParameters(const Token& functionName);
+  std::optional<NodeList<Parameter>> ParseFunctionParameters(const Token& functionName);
 
   // Expressions.
   ExpressionPtr ParseExpression(PRECEDENCES precedence);
-  std::optional<std::vector<ExpressionPtr>> ParseExpressionList(TokenType end);
+  std::optional<NodeList<ExpressionPtr>> ParseExpressionList(TokenType end);
   ExpressionPtr ParseIdentifier();
   ExpressionPtr ParseIntegerLiteral();
   ExpressionPtr ParseRealNumberLiteral();
@@ -135,13 +135,14 @@ class Parser {
   std::array<InfixFunction, TOKEN_TYPE_COUNT> infixParseFunctions_{};
   int32_t depth_ = 0;
   // The statements of the blocks and the expressions of the lists being read, innermost last: each
-  // list is copied out at its end at its exact size, so reading one allocates once.
+  // list is copied out at its end into the arena at its exact size, so reading one allocates nothing.
   std::vector<StatementPtr> statementScratch_;
   std::vector<ExpressionPtr> expressionScratch_;
   std::vector<BlockPtr> blockScratch_;
-  template <typename Ptr>
-  static std::vector<Ptr> TakeFrom(std::vector<Ptr>& scratch, size_t mark) {
-    std::vector<Ptr> taken(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
+  std::vector<Parameter> parameterScratch_;  // a parameter list nests no other
+  template <typename T>
+  NodeList<T> TakeFrom(std::vector<T>& scratch, size_t mark) {
+    NodeList<T> taken = arena_->NewList(scratch.data() + mark, scratch.size() - mark);
     scratch.resize(mark);
     return taken;
   }

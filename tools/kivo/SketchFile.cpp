@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
@@ -21,16 +22,16 @@ bool ReadSketch(const std::string& path, std::u16string& code, std::string& prob
     return false;
   }
   std::ifstream file(path, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Read into a buffer of the file's size; a string would be filled with zeros first.
+  auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+  file.read(bytes.get(), static_cast<std::streamsize>(size));
   if (!file && !file.eof()) {
     problem = "cannot read the file";
     return false;
   }
-  bytes.resize(static_cast<size_t>(file.gcount()));
   // Some editors save UTF-8 with a byte-order mark; it is no part of the sketch.
   constexpr std::string_view BOM = "\xEF\xBB\xBF";
-  std::string_view text(bytes);
+  std::string_view text(bytes.get(), static_cast<size_t>(file.gcount()));
   if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
   code = CppInterpreter::ToUtf16(text);
   return true;
