@@ -12,7 +12,7 @@ namespace CppInterpreter {
 namespace {
 
 template <typename List>
-void PrintJoined(const List& nodes, std::u16string_view separator, std::u16string& out) {
+void PrintJoined(const List& nodes, std::u16string_view separator, Printer& out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i > 0) out += separator;
     PrintOf(nodes[i].get(), out);
@@ -91,7 +91,7 @@ PrefixExpression::PrefixExpression(Token token, std::u16string_view op, Expressi
   height_ = 1 + HeightOf(this->right.get());
 }
 
-void PrefixExpression::Print(std::u16string& out) const {
+void PrefixExpression::Print(Printer& out) const {
   out += u'(';
   out += op;
   PrintOf(right.get(), out);
@@ -107,7 +107,7 @@ std::u16string InfixExpression::TokenLiteral() const {
   throw std::logic_error("InfixExpression has no token literal");
 }
 
-void InfixExpression::Print(std::u16string& out) const {
+void InfixExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u' ';
@@ -126,7 +126,7 @@ std::u16string PostfixExpression::TokenLiteral() const {
   throw std::logic_error("PostfixExpression has no token literal");
 }
 
-void PostfixExpression::Print(std::u16string& out) const {
+void PostfixExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u' ';
@@ -139,7 +139,7 @@ IfExpression::IfExpression(Token token, NodeList<ExpressionPtr> conditions, Node
   height_ = 1 + std::max(TallestOf(this->conditions), TallestOf(this->consequences));
 }
 
-void IfExpression::Print(std::u16string& out) const {
+void IfExpression::Print(Printer& out) const {
   for (size_t i = 0; i < conditions.size(); ++i) {
     out += i == 0 ? u"if(" : u"else if(";
     PrintOf(conditions[i].get(), out);
@@ -164,7 +164,7 @@ SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, NodeLis
   height_ = 1 + std::max({HeightOf(this->condition.get()), TallestOf(this->cases), TallestOf(this->alternatives)});
 }
 
-void SwitchExpression::Print(std::u16string& out) const {
+void SwitchExpression::Print(Printer& out) const {
   out += u"switch(";
   PrintOf(condition.get(), out);
   out += u") {";
@@ -196,7 +196,7 @@ IterationExpression::IterationExpression(Token token, StatementPtr initStatement
 }
 
 // Both loops print as "for": a while loop is a for loop with only a condition.
-void IterationExpression::Print(std::u16string& out) const {
+void IterationExpression::Print(Printer& out) const {
   out += u"for";
   PrintOf(initStatement.get(), out);
   out += u"; ";
@@ -214,13 +214,13 @@ FunctionLiteralExpression::FunctionLiteralExpression(Token token, NodeList<Param
   height_ = 1 + tallest;
 }
 
-void FunctionLiteralExpression::Print(std::u16string& out) const {
+void FunctionLiteralExpression::Print(Printer& out) const {
   out += token.literal;
   out += u'(';
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (i > 0) out += u", ";
     std::string_view type = ToString(parameters[i].type);
-    out.append(type.begin(), type.end());
+    out.AddAscii(type);
     out += u' ';
     PrintOf(parameters[i].name.get(), out);
   }
@@ -239,7 +239,7 @@ CallExpression::CallExpression(Token token, ExpressionPtr function, NodeList<Exp
   height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
 }
 
-void CallExpression::Print(std::u16string& out) const {
+void CallExpression::Print(Printer& out) const {
   PrintOf(function.get(), out);
   out += u'(';
   PrintJoined(arguments, u", ", out);
@@ -251,7 +251,7 @@ ArrayLiteral::ArrayLiteral(Token token, NodeList<ExpressionPtr> elements)
   height_ = 1 + TallestOf(this->elements);
 }
 
-void ArrayLiteral::Print(std::u16string& out) const {
+void ArrayLiteral::Print(Printer& out) const {
   out += u'[';
   PrintJoined(elements, u", ", out);
   out += u']';
@@ -262,7 +262,7 @@ IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr 
   height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
 }
 
-void IndexExpression::Print(std::u16string& out) const {
+void IndexExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u'[';
@@ -277,7 +277,7 @@ HashLiteral::HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, Expre
   height_ = 1 + tallest;
 }
 
-void HashLiteral::Print(std::u16string& out) const {
+void HashLiteral::Print(Printer& out) const {
   out += u'{';
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i > 0) out += u", ";

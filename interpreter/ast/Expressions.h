@@ -27,7 +27,7 @@ class Identifier : public Expression {
   Identifier(const Identifier&) = delete;
   Identifier& operator=(const Identifier&) = delete;
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const { out += value; }
+  void Print(Printer& out) const { out += value; }
 
   bool isConst;  // declared first: it fits in the padding after the node header
   Token token;
@@ -39,7 +39,7 @@ class BooleanExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::BOOLEAN_EXPRESSION;
   BooleanExpression(Token token, bool value);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const { out += token.literal; }
+  void Print(Printer& out) const { out += token.literal; }
 
   bool value;
   Token token;
@@ -51,7 +51,7 @@ class PrefixExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::PREFIX_EXPRESSION;
   PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   const std::u16string& op;
@@ -65,7 +65,7 @@ class InfixExpression : public Expression {
   InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right);
   // Not offered: throws std::logic_error. Nothing asks an operator for its literal.
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -80,7 +80,7 @@ class PostfixExpression : public Expression {
   PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op);
   // Not offered: throws std::logic_error, as for InfixExpression.
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -94,7 +94,7 @@ class IfExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::IF_EXPRESSION;
   IfExpression(Token token, NodeList<ExpressionPtr> conditions, NodeList<BlockPtr> consequences);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   NodeList<ExpressionPtr> conditions;
@@ -110,7 +110,7 @@ class SwitchExpression : public Expression {
   SwitchExpression(Token token, ExpressionPtr condition, NodeList<ExpressionPtr> cases,
                    NodeList<BlockPtr> alternatives);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr condition;
@@ -125,7 +125,7 @@ class IterationExpression : public Expression {
   IterationExpression(Token token, StatementPtr initStatement, ExpressionPtr condition, StatementPtr change,
                       BlockPtr iterationBlockStatement);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // "for" or "while"
   StatementPtr initStatement;       // may be null
@@ -147,7 +147,7 @@ class FunctionLiteralExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::FUNCTION_LITERAL_EXPRESSION;
   FunctionLiteralExpression(Token token, NodeList<Parameter> parameters, BlockPtr body, TokenType returnType);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   // The body for a function value to keep: a parsed body keeps the whole parsed tree (and the text
   // its tokens view) alive, as long as any function value made from it lives.
@@ -169,7 +169,7 @@ class CallExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::CALL_EXPRESSION;
   CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;             // the opening parenthesis
   ExpressionPtr function;  // the callee; a method call's callee is the "." infix expression
@@ -182,7 +182,7 @@ class ArrayLiteral : public Expression {
   static constexpr NodeKind KIND = NodeKind::ARRAY_LITERAL;
   ArrayLiteral(Token token, NodeList<ExpressionPtr> elements);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   NodeList<ExpressionPtr> elements;
@@ -193,7 +193,7 @@ class IndexExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::INDEX_EXPRESSION;
   IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -206,7 +206,7 @@ class HashLiteral : public Expression {
   static constexpr NodeKind KIND = NodeKind::HASH_LITERAL;
   HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs;

@@ -56,6 +56,12 @@ std::u16string Node::String() const {
 }
 
 void Node::Print(std::u16string& out) const {
+  Printer printer(out);
+  Print(printer);
+  printer.Flush();
+}
+
+void Node::Print(Printer& out) const {
   Dispatch(*this, [&out](const auto& node) { node.Print(out); });
 }
 

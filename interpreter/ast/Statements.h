@@ -18,7 +18,7 @@ class Program : public Node {
   static constexpr NodeKind KIND = NodeKind::PROGRAM;
   explicit Program(std::vector<StatementPtr> statements);
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   NodeList<StatementPtr> statements;
 };
@@ -31,7 +31,7 @@ class InitStatement : public Statement {
   InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
                 NodeList<ExpressionPtr> arraySizeByDimension);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // the type word, the class name, or the kind given to a define
   std::shared_ptr<Identifier> name;
@@ -46,7 +46,7 @@ class AssignStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::ASSIGN_STATEMENT;
   AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, std::u16string_view assignOperator);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // the name being assigned
   std::shared_ptr<Identifier> name;
@@ -59,7 +59,7 @@ class ReturnStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::RETURN_STATEMENT;
   ReturnStatement(Token token, ExpressionPtr returnValue);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr returnValue;  // may be null
@@ -70,7 +70,7 @@ class BreakStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::BREAK_STATEMENT;
   explicit BreakStatement(Token token);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
 };
@@ -80,7 +80,7 @@ class ExpressionStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::EXPRESSION_STATEMENT;
   ExpressionStatement(Token token, ExpressionPtr expression);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;               // left empty by the parser
   ExpressionPtr expression;  // may be null
@@ -92,7 +92,7 @@ class BlockStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::BLOCK_STATEMENT;
   BlockStatement(Token token, NodeList<StatementPtr> statements);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // left empty by the parser
   NodeList<StatementPtr> statements;

@@ -43,36 +43,45 @@ constexpr std::pair<std::u16string_view, TokenType> BUILT_IN[] = {
           {u"default", TokenType::DEFAULT},
 };
 
+// Keywords are short: compared unit by unit, cheaper than a call to compare memory.
+bool SameUnits(const char16_t* a, const char16_t* b, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 uint64_t LengthBit(size_t length) { return uint64_t{1} << std::min<size_t>(length, 63); }
 
 }  // namespace
 
-Tokenizer::Tokenizer() : table_(64) {
+Tokenizer::Tokenizer() : table_(128) {
   for (const auto& [word, type] : BUILT_IN) Add(word, type);
 }
 
 const Tokenizer::Entry* Tokenizer::Find(std::u16string_view word) const {
   if (word.empty()) return nullptr;
   const size_t mask = table_.size() - 1;
-  for (size_t slot = Hash(word) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = Slot(word);; slot = (slot + 1) & mask) {
     const Entry& entry = table_[slot];
     if (entry.word.empty()) return nullptr;
-    if (entry.word == word) return &entry;
+    if (entry.word.size() == word.size() && SameUnits(entry.word.data(), word.data(), word.size())) return &entry;
   }
 }
 
 void Tokenizer::Add(std::u16string_view word, TokenType type) {
   if (word.empty()) return;  // no text lexes as an empty word
-  if ((count_ + 1) * 2 > table_.size()) {
+  if ((count_ + 1) * 4 > table_.size()) {
     std::vector<Entry> old(table_.size() * 2);
     old.swap(table_);
+    --shift_;
     count_ = 0;
     for (Entry& entry : old) {
       if (!entry.word.empty()) Add(entry.word, entry.type);
     }
   }
   const size_t mask = table_.size() - 1;
-  size_t slot = Hash(word) & mask;
+  size_t slot = Slot(word);
   while (!table_[slot].word.empty()) slot = (slot + 1) & mask;
   table_[slot] = Entry{std::u16string(word), type};
   ++count_;

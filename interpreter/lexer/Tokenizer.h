@@ -26,21 +26,22 @@ class Tokenizer {
   void AddHeader(std::span<const std::u16string> classNames);
 
  private:
-  // An open-addressed table of the words, its size a power of two and at most half full: a word is
-  // found by a hash of its length and three of its units, and a compare, without a string of its own.
+  // An open-addressed table of the words, its size a power of two and at most a quarter full: a word
+  // is found by a hash of its length and three of its units, and a compare, without a string of its own.
   struct Entry {
     std::u16string word;  // empty: a free slot
     TokenType type = TokenType::IDENT;
   };
-  static size_t Hash(std::u16string_view word) {
-    const size_t size = word.size();
-    return size * 0x9E3779B1u ^ (size_t{word[0]} * 0x85EBCA77u) ^ (size_t{word[size - 1]} * 0xC2B2AE3Du) ^
-           (size_t{word[size / 2]} * 0x27D4EB2Fu);
+  size_t Slot(std::u16string_view word) const {
+    const uint64_t size = word.size();
+    const uint64_t key = size ^ (uint64_t{word[0]} << 8) ^ (uint64_t{word[size - 1]} << 24) ^ (uint64_t{word[size / 2]} << 40);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
   }
   const Entry* Find(std::u16string_view word) const;
   void Add(std::u16string_view word, TokenType type);
   std::vector<Entry> table_;
   size_t count_ = 0;
+  int shift_ = 64 - 7;  // 64 less the table's bits
   // For each ASCII first unit, the lengths of the keywords that start with it (bit 63: 63 or more):
   // most names are no keyword, and this tells so without hashing them.
   std::array<uint64_t, 0x80> lengthsByFirstUnit_{};

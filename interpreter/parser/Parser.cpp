@@ -208,12 +208,19 @@ ExpressionPtr Parser::ParseIdentifier() {
 ExpressionPtr Parser::ParseIntegerLiteral() {
   // Most literals are a few decimal digits: nine always fit an int.
   TokenText literal = currentToken_.literal;
-  if (!literal.empty() && literal.size() <= 9 &&
-      std::all_of(literal.begin(), literal.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
+  if (!literal.empty() && literal.size() <= 9) {
     int32_t value = 0;
-    for (char16_t digit : literal) value = value * 10 + (digit - u'0');
-    return Make<IntLiteral>(currentToken_, value);
+    size_t digits = 0;
+    for (; digits < literal.size() && literal[digits] >= u'0' && literal[digits] <= u'9'; ++digits) {
+      value = value * 10 + (literal[digits] - u'0');
+    }
+    if (digits == literal.size()) return Make<IntLiteral>(currentToken_, value);
   }
+  return ParseOtherIntegerLiteral();
+}
+
+// The rest: hex, longer and out-of-range literals.
+ExpressionPtr Parser::ParseOtherIntegerLiteral() {
   char buffer[32];
   std::string spill;
   std::string_view text = Narrow(currentToken_.literal, buffer, spill);

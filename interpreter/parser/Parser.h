@@ -105,6 +105,7 @@ class Parser {
   std::optional<NodeList<ExpressionPtr>> ParseExpressionList(TokenType end);
   ExpressionPtr ParseIdentifier();
   ExpressionPtr ParseIntegerLiteral();
+  [[gnu::noinline]] ExpressionPtr ParseOtherIntegerLiteral();
   ExpressionPtr ParseRealNumberLiteral();
   ExpressionPtr ParseCharacterLiteral();
   ExpressionPtr ParseByteLiteral();
