@@ -53,7 +53,7 @@ size_t NarrowAscii(const char16_t* in, size_t size, char* out) {
 std::u16string ToUtf16(std::string_view utf8) {
   // Widened a piece at a time through a buffer: a string of the whole length would be filled
   // with zeros first.
-  constexpr size_t PIECE = 256;
+  constexpr size_t PIECE = 960;  // below the size at which a copy of the piece is a string move
   char16_t piece[PIECE];
   std::u16string out;
   out.reserve(utf8.size());

@@ -152,10 +152,8 @@ void Parser::RecordError(std::string message) {
   errors_.push_back(std::move(message));
 }
 
-void Parser::CheckHeight(const Node* node) const {
-  if (node && node->Height() > MAX_TREE_HEIGHT) {
-    throw ParseFailure("the text nests deeper than " + std::to_string(MAX_TREE_HEIGHT) + " levels");
-  }
+void Parser::TooHigh() {
+  throw ParseFailure("the text nests deeper than " + std::to_string(MAX_TREE_HEIGHT) + " levels");
 }
 
 // expression: prefix { infix } while the next operator binds more tightly than `precedence`.

@@ -81,7 +81,10 @@ class Parser {
   void RecordError(std::string message);
   void PeekError(TokenType expected);
   void NoPrefixParseFnError(TokenType type);
-  void CheckHeight(const Node* node) const;
+  void CheckHeight(const Node* node) const {
+    if (node && node->Height() > MAX_TREE_HEIGHT) TooHigh();
+  }
+  [[noreturn]] static void TooHigh();
 
   // Statements and directives.
   StatementPtr ParseStatement();
