@@ -92,11 +92,6 @@ void Parser::RegisterInfix(TokenType type, InfixFunction function) {
   infixParseFunctions_[static_cast<size_t>(type)] = function;
 }
 
-void Parser::NextToken() {
-  currentToken_ = std::move(peekToken_);
-  peekToken_ = lexer_.NextToken();
-}
-
 bool Parser::ExpectPeek(TokenType type) {
   if (IsPeekToken(type)) {
     NextToken();

@@ -69,7 +69,10 @@ class Parser {
   }
 
   // Token handling.
-  void NextToken();
+  void NextToken() {
+    currentToken_ = peekToken_;
+    peekToken_ = lexer_.NextToken();
+  }
   bool ExpectPeek(TokenType type);
   bool IsPeekToken(TokenType type) const { return peekToken_.type == type; }
   bool IsCurrentToken(TokenType type) const { return currentToken_.type == type; }
