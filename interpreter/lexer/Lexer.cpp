@@ -51,25 +51,29 @@ Token Lexer::ReadWordToken(size_t start) {
   size_t at = start;
   while (IsWordUnit(code_[at])) ++at;
   std::u16string_view word(code_ + start, at - start);
-  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") {
-    size_t next = at;
-    while (IsBlankUnit(code_[next])) ++next;
-    size_t nextEnd = next;
-    while (IsWordUnit(code_[nextEnd])) ++nextEnd;
-    std::u16string_view nextWord(code_ + next, nextEnd - next);
-    if (next == at + 1 && code_[at] == u' ') {
-      word = {code_ + start, nextEnd - start};  // already one blank apart in the text
-    } else {
-      std::u16string& joined = text_->joined.emplace_back(word);
-      joined += u' ';
-      joined += nextWord;
-      word = joined;
-    }
-    at = nextEnd;
-  }
+  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") return ReadUnsignedToken(start, at);
   position_ = at;
   TokenType type = word[0] == u'B' && IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
   return Token(type, word);
+}
+
+// "unsigned" from start to at, joined with the word after it (the next word may be none).
+Token Lexer::ReadUnsignedToken(size_t start, size_t at) {
+  size_t next = at;
+  while (IsBlankUnit(code_[next])) ++next;
+  size_t nextEnd = next;
+  while (IsWordUnit(code_[nextEnd])) ++nextEnd;
+  std::u16string_view word;
+  if (next == at + 1 && code_[at] == u' ') {
+    word = {code_ + start, nextEnd - start};  // already one blank apart in the text
+  } else {
+    std::u16string& joined = text_->joined.emplace_back(code_ + start, at - start);
+    joined += u' ';
+    joined.append(code_ + next, nextEnd - next);
+    word = joined;
+  }
+  position_ = nextEnd;
+  return Token(tokenizer_->LookupIdent(word), word);
 }
 
 // Decimal digits and points, or 0x/0X and hex digits; then any run of u/U/l/L, which makes the

@@ -51,7 +51,6 @@ bool SameUnits(const char16_t* a, const char16_t* b, size_t size) {
   return true;
 }
 
-uint64_t LengthBit(size_t length) { return uint64_t{1} << std::min<size_t>(length, 63); }
 
 }  // namespace
 
@@ -92,13 +91,7 @@ void Tokenizer::Remember(std::u16string_view word) {
   if (!word.empty() && word[0] < 0x80) lengthsByFirstUnit_[word[0]] |= LengthBit(word.size());
 }
 
-bool Tokenizer::MayBeKeyword(std::u16string_view word) const {
-  if (word.empty() || word[0] >= 0x80) return true;  // such words are rare: always looked up
-  return (lengthsByFirstUnit_[word[0]] & LengthBit(word.size())) != 0;
-}
-
-TokenType Tokenizer::LookupIdent(std::u16string_view word) const {
-  if (!MayBeKeyword(word)) return TokenType::IDENT;
+TokenType Tokenizer::KeywordKind(std::u16string_view word) const {
   const Entry* found = Find(word);
   return found ? found->type : TokenType::IDENT;
 }

@@ -19,7 +19,10 @@ class Tokenizer {
   Tokenizer();
 
   // The kind of a word: its keyword kind, or IDENT.
-  TokenType LookupIdent(std::u16string_view word) const;
+  TokenType LookupIdent(std::u16string_view word) const {
+    if (!MayBeKeyword(word)) return TokenType::IDENT;
+    return KeywordKind(word);
+  }
 
   // Adds every class name of an included library as a CLASS keyword. Throws std::runtime_error,
   // adding nothing, when a name is already a keyword: that abandons the parse of the include.
@@ -46,7 +49,12 @@ class Tokenizer {
   // most names are no keyword, and this tells so without hashing them.
   std::array<uint64_t, 0x80> lengthsByFirstUnit_{};
   void Remember(std::u16string_view word);
-  bool MayBeKeyword(std::u16string_view word) const;
+  bool MayBeKeyword(std::u16string_view word) const {
+    if (word.empty() || word[0] >= 0x80) return true;  // such words are rare: always looked up
+    return (lengthsByFirstUnit_[word[0]] & LengthBit(word.size())) != 0;
+  }
+  static uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+  TokenType KeywordKind(std::u16string_view word) const;
 };
 
 }  // namespace CppInterpreter

@@ -52,44 +52,8 @@ std::string_view Narrow(TokenText literal, char (&buffer)[N], std::string& spill
 
 Parser::Parser(Lexer lexer, LibraryLinker* linker)
     : lexer_(std::move(lexer)), linker_(linker), arena_(std::make_shared<NodeArena>(lexer_.Text())) {
-  for (TokenType type : {TokenType::IDENT, TokenType::CLASS}) RegisterPrefix(type, &Parser::ParseIdentifier);
-  RegisterPrefix(TokenType::INTEGER, &Parser::ParseIntegerLiteral);
-  RegisterPrefix(TokenType::REAL_NUMBER, &Parser::ParseRealNumberLiteral);
-  RegisterPrefix(TokenType::DATATYPE_CHAR, &Parser::ParseCharacterLiteral);
-  RegisterPrefix(TokenType::BYTE, &Parser::ParseByteLiteral);
-  RegisterPrefix(TokenType::DATATYPE_STRING, &Parser::ParseStringLiteral);
-  for (TokenType type : {TokenType::BANG, TokenType::MINUS, TokenType::INCREMENT, TokenType::DECREMENT}) {
-    RegisterPrefix(type, &Parser::ParsePrefixExpression);
-  }
-  for (TokenType type : {TokenType::TRUE, TokenType::FALSE}) RegisterPrefix(type, &Parser::ParseBooleanExpression);
-  RegisterPrefix(TokenType::LPAREN, &Parser::ParseGroupedExpression);
-  RegisterPrefix(TokenType::IF, &Parser::ParseIfExpression);
-  RegisterPrefix(TokenType::SWITCH, &Parser::ParseSwitchExpression);
-  RegisterPrefix(TokenType::FOR, &Parser::ParseForExpression);
-  RegisterPrefix(TokenType::WHILE, &Parser::ParseWhileExpression);
-  RegisterPrefix(TokenType::LBRACKET, &Parser::ParseArrayLiteral);
-  RegisterPrefix(TokenType::LBRACE, &Parser::ParseLbraceLiteral);
-  RegisterPrefix(TokenType::PGM_READ_WORD_NEAR, &Parser::ParsePgmReadWordNearExpression);
-
-  for (TokenType type : {TokenType::PLUS, TokenType::MINUS, TokenType::ASTERISK, TokenType::SLASH,
-                         TokenType::PERCENTAGE, TokenType::EQ, TokenType::NOT_EQ, TokenType::LT, TokenType::GT,
-                         TokenType::AND, TokenType::OR, TokenType::DOT}) {
-    RegisterInfix(type, &Parser::ParseInfixExpression);
-  }
-  for (TokenType type : {TokenType::INCREMENT, TokenType::DECREMENT}) RegisterInfix(type, &Parser::ParsePostfixExpression);
-  RegisterInfix(TokenType::LPAREN, &Parser::ParseCallExpression);
-  RegisterInfix(TokenType::LBRACKET, &Parser::ParseIndexExpression);
-
   NextToken();
   NextToken();
-}
-
-void Parser::RegisterPrefix(TokenType type, PrefixFunction function) {
-  prefixParseFunctions_[static_cast<size_t>(type)] = function;
-}
-
-void Parser::RegisterInfix(TokenType type, InfixFunction function) {
-  infixParseFunctions_[static_cast<size_t>(type)] = function;
 }
 
 bool Parser::ExpectPeek(TokenType type) {
@@ -152,21 +116,47 @@ void Parser::TooHigh() {
 }
 
 // expression: prefix { infix } while the next operator binds more tightly than `precedence`.
-// A control structure ends at its closing brace: what follows starts a new statement.
+// A control structure ends at its closing brace: what follows starts a new statement. The rules
+// are chosen by a switch on the token, so that the small ones are read in place.
 ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
   DepthGuard guard(*this);
-  PrefixFunction prefix = prefixParseFunctions_[static_cast<size_t>(currentToken_.type)];
-  if (!prefix) {
-    NoPrefixParseFnError(currentToken_.type);
-    return nullptr;
-  }
   bool isControlStructure = IsControlStructure(currentToken_.type);
-  ExpressionPtr left = (this->*prefix)();
+  ExpressionPtr left;
+  switch (currentToken_.type) {
+    case TokenType::IDENT:
+    case TokenType::CLASS: left = ParseIdentifier(); break;
+    case TokenType::INTEGER: left = ParseIntegerLiteral(); break;
+    case TokenType::REAL_NUMBER: left = ParseRealNumberLiteral(); break;
+    case TokenType::DATATYPE_CHAR: left = ParseCharacterLiteral(); break;
+    case TokenType::BYTE: left = ParseByteLiteral(); break;
+    case TokenType::DATATYPE_STRING: left = ParseStringLiteral(); break;
+    case TokenType::BANG:
+    case TokenType::MINUS:
+    case TokenType::INCREMENT:
+    case TokenType::DECREMENT: left = ParsePrefixExpression(); break;
+    case TokenType::TRUE:
+    case TokenType::FALSE: left = ParseBooleanExpression(); break;
+    case TokenType::LPAREN: left = ParseGroupedExpression(); break;
+    case TokenType::IF: left = ParseIfExpression(); break;
+    case TokenType::SWITCH: left = ParseSwitchExpression(); break;
+    case TokenType::FOR: left = ParseForExpression(); break;
+    case TokenType::WHILE: left = ParseWhileExpression(); break;
+    case TokenType::LBRACKET: left = ParseArrayLiteral(); break;
+    case TokenType::LBRACE: left = ParseLbraceLiteral(); break;
+    case TokenType::PGM_READ_WORD_NEAR: left = ParsePgmReadWordNearExpression(); break;
+    default: NoPrefixParseFnError(currentToken_.type); return nullptr;
+  }
+  // Every token that binds more tightly than LOWEST has an infix rule.
   while (!isControlStructure && !IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
-    InfixFunction infix = infixParseFunctions_[static_cast<size_t>(peekToken_.type)];
-    if (!infix) break;
+    const TokenType type = peekToken_.type;
     NextToken();
-    left = (this->*infix)(std::move(left));
+    switch (type) {
+      case TokenType::INCREMENT:
+      case TokenType::DECREMENT: left = ParsePostfixExpression(std::move(left)); break;
+      case TokenType::LPAREN: left = ParseCallExpression(std::move(left)); break;
+      case TokenType::LBRACKET: left = ParseIndexExpression(std::move(left)); break;
+      default: left = ParseInfixExpression(std::move(left)); break;
+    }
     CheckHeight(left.get());
   }
   CheckHeight(left.get());

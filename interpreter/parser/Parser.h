@@ -58,8 +58,6 @@ class Parser {
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
-  using PrefixFunction = ExpressionPtr (Parser::*)();
-  using InfixFunction = ExpressionPtr (Parser::*)(ExpressionPtr);
   class DepthGuard;
 
   // A node in the tree's arena, by a pointer that owns nothing (see NodeArena.h).
@@ -78,8 +76,6 @@ class Parser {
   bool IsCurrentToken(TokenType type) const { return currentToken_.type == type; }
   PRECEDENCES PeekPrecedence() const;
   PRECEDENCES CurPrecedence() const;
-  void RegisterPrefix(TokenType type, PrefixFunction function);
-  void RegisterInfix(TokenType type, InfixFunction function);
   // Records a message; past MAX_RECORDED_ERRORS it throws ParseFailure instead.
   void RecordError(std::string message);
   void PeekError(TokenType expected);
@@ -138,8 +134,6 @@ class Parser {
   Token peekToken_;
   Token tempDataTypeToken_;
   std::vector<std::string> errors_;
-  std::array<PrefixFunction, TOKEN_TYPE_COUNT> prefixParseFunctions_{};
-  std::array<InfixFunction, TOKEN_TYPE_COUNT> infixParseFunctions_{};
   int32_t depth_ = 0;
   // The statements of the blocks and the expressions of the lists being read, innermost last: each
   // list is copied out at its end into the arena at its exact size, so reading one allocates nothing.
