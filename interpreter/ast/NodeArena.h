@@ -54,6 +54,15 @@ class NodeArena {
     return NodeList<T>::Borrowing(list, size);
   }
 
+  // A list in the arena of pointers that own nothing to the given nodes (which lie in the arena).
+  template <typename T>
+  NodeList<std::shared_ptr<T>> NewPointerList(T* const* nodes, size_t size) {
+    if (size == 0) return NodeList<std::shared_ptr<T>>();
+    auto* list = static_cast<std::shared_ptr<T>*>(Allocate(sizeof(std::shared_ptr<T>) * size, alignof(std::shared_ptr<T>)));
+    for (size_t i = 0; i < size; ++i) new (list + i) std::shared_ptr<T>(std::shared_ptr<T>(), nodes[i]);
+    return NodeList<std::shared_ptr<T>>::Borrowing(list, size);
+  }
+
   // Bytes of node storage in use, for the parse benchmark.
   size_t BytesInBlocks() const { return inBlocks_; }
 

@@ -1,6 +1,7 @@
 #include "interpreter/lexer/Tokenizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "interpreter/lexer/Utf16.h"
@@ -43,9 +44,22 @@ constexpr std::pair<std::u16string_view, TokenType> BUILT_IN[] = {
           {u"default", TokenType::DEFAULT},
 };
 
-// Keywords are short: compared unit by unit, cheaper than a call to compare memory.
+// Keywords are short: compared in place, cheaper than a call to compare memory. From four units
+// on, the first four and the last four are compared as two words each.
 bool SameUnits(const char16_t* a, const char16_t* b, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
+  if (size < 4) {
+    for (size_t i = 0; i < size; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  uint64_t aFirst, bFirst, aLast, bLast;
+  std::memcpy(&aFirst, a, 8);
+  std::memcpy(&bFirst, b, 8);
+  std::memcpy(&aLast, a + size - 4, 8);
+  std::memcpy(&bLast, b + size - 4, 8);
+  if (aFirst != bFirst || aLast != bLast) return false;
+  for (size_t i = 4; i + 4 < size; ++i) {
     if (a[i] != b[i]) return false;
   }
   return true;

@@ -170,7 +170,7 @@ std::optional<NodeList<ExpressionPtr>> Parser::ParseExpressionList(TokenType end
   if (first == end) return NodeList<ExpressionPtr>();
   const size_t mark = expressionScratch_.size();
   for (;;) {
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST).get());
     if (IsPeekToken(TokenType::COMMA)) {
       NextToken();
       NextToken();
@@ -305,7 +305,7 @@ ExpressionPtr Parser::ParseLbraceLiteral() {
   const size_t mark = expressionScratch_.size();
   while (!IsPeekToken(TokenType::RBRACE)) {
     NextToken();
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX).get());
     if (IsPeekToken(TokenType::RBRACE)) break;
     if (!ExpectPeek(TokenType::COMMA)) {
       expressionScratch_.resize(mark);

@@ -137,13 +137,19 @@ class Parser {
   int32_t depth_ = 0;
   // The statements of the blocks and the expressions of the lists being read, innermost last: each
   // list is copied out at its end into the arena at its exact size, so reading one allocates nothing.
-  std::vector<StatementPtr> statementScratch_;
-  std::vector<ExpressionPtr> expressionScratch_;
-  std::vector<BlockPtr> blockScratch_;
+  // The nodes lie in the arena, so the lists gather plain pointers to them.
+  std::vector<Statement*> statementScratch_;
+  std::vector<Expression*> expressionScratch_;
+  std::vector<BlockStatement*> blockScratch_;
   std::vector<Parameter> parameterScratch_;  // a parameter list nests no other
   template <typename T>
-  NodeList<T> TakeFrom(std::vector<T>& scratch, size_t mark) {
-    NodeList<T> taken = arena_->NewList(scratch.data() + mark, scratch.size() - mark);
+  NodeList<std::shared_ptr<T>> TakeFrom(std::vector<T*>& scratch, size_t mark) {
+    auto taken = arena_->NewPointerList(scratch.data() + mark, scratch.size() - mark);
+    scratch.resize(mark);
+    return taken;
+  }
+  NodeList<Parameter> TakeFrom(std::vector<Parameter>& scratch, size_t mark) {
+    NodeList<Parameter> taken = arena_->NewList(scratch.data() + mark, scratch.size() - mark);
     scratch.resize(mark);
     return taken;
   }

@@ -69,7 +69,7 @@ StatementPtr Parser::InitData(Token typeToken) {
       size = ParseExpression(PRECEDENCES::LOWEST);
       NextToken();
     }
-    expressionScratch_.push_back(std::move(size));
+    expressionScratch_.push_back(size.get());
     if (!IsCurrentToken(TokenType::RBRACKET)) {
       expressionScratch_.resize(sizesMark);
       return nullptr;
@@ -198,7 +198,7 @@ BlockPtr Parser::parseBlockStatement() {
   if (IsCurrentToken(TokenType::LBRACE)) NextToken();
   const size_t mark = statementScratch_.size();
   while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
-    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(std::move(statement));
+    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(statement.get());
     NextToken();
   }
   return Make<BlockStatement>(Token(), TakeFrom(statementScratch_, mark));
@@ -282,9 +282,9 @@ ExpressionPtr Parser::ParseIfExpression() {
   auto guardedBlock = [&] {
     if (!ExpectPeek(TokenType::LPAREN)) return false;
     NextToken();
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST).get());
     if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return false;
-    blockScratch_.push_back(parseBlockStatement());
+    blockScratch_.push_back(parseBlockStatement().get());
     return true;
   };
   if (!guardedBlock()) return abandon();
@@ -295,7 +295,7 @@ ExpressionPtr Parser::ParseIfExpression() {
       if (!guardedBlock()) return abandon();
     } else {
       if (!ExpectPeek(TokenType::LBRACE)) return abandon();
-      blockScratch_.push_back(parseBlockStatement());
+      blockScratch_.push_back(parseBlockStatement().get());
     }
   }
   NodeList<ExpressionPtr> conditions = TakeFrom(expressionScratch_, conditionsMark);
@@ -328,7 +328,7 @@ ExpressionPtr Parser::ParseSwitchExpression() {
     if (IsCurrentToken(TokenType::CASE)) {
       NextToken();
       ExpressionPtr label = ParseExpression(PRECEDENCES::LOWEST);
-      expressionScratch_.push_back(std::move(label));
+      expressionScratch_.push_back(label.get());
       caseStarts.push_back(statementScratch_.size() - bodyMark);
       if (!ExpectPeek(TokenType::COLON)) return abandon();
       NextToken();
@@ -337,7 +337,7 @@ ExpressionPtr Parser::ParseSwitchExpression() {
       if (!ExpectPeek(TokenType::COLON)) return abandon();
       NextToken();
     } else {
-      if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(std::move(statement));
+      if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(statement.get());
       NextToken();
     }
   }
@@ -352,7 +352,7 @@ ExpressionPtr Parser::ParseSwitchExpression() {
   const size_t alternativesMark = blockScratch_.size();
   for (size_t start : caseStarts) {
     auto statements = NodeList<StatementPtr>::Borrowing(body.data() + start, bodySize - start);
-    blockScratch_.push_back(Make<BlockStatement>(Token(), std::move(statements)));
+    blockScratch_.push_back(Make<BlockStatement>(Token(), std::move(statements)).get());
   }
   NodeList<BlockPtr> alternatives = TakeFrom(blockScratch_, alternativesMark);
   return Make<SwitchExpression>(std::move(token), std::move(condition), std::move(cases),
