@@ -79,28 +79,11 @@ const std::u16string& InternedOperator(std::u16string_view text) {
   return *found;
 }
 
-Identifier::Identifier(Token token, TokenText value) : Identifier(token, value, false) {}
-
-Identifier::Identifier(Token token, TokenText value, bool isConst)
-    : Expression(KIND), isConst(isConst), token(token.type, value), value(this->token.literal) {}
-
-BooleanExpression::BooleanExpression(Token token, bool value) : Expression(KIND), value(value), token(token) {}
-
-PrefixExpression::PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right)
-    : Expression(KIND), token(token), op(InternedOperator(op)), right(std::move(right)) {
-  height_ = 1 + HeightOf(this->right.get());
-}
-
 void PrefixExpression::Print(Printer& out) const {
   out += u'(';
   out += op;
   PrintOf(right.get(), out);
   out += u')';
-}
-
-InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right)
-    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)), right(std::move(right)) {
-  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->right.get()));
 }
 
 std::u16string InfixExpression::TokenLiteral() const {
@@ -115,11 +98,6 @@ void InfixExpression::Print(Printer& out) const {
   out += u' ';
   PrintOf(right.get(), out);
   out += u')';
-}
-
-PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op)
-    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)) {
-  height_ = 1 + HeightOf(this->left.get());
 }
 
 std::u16string PostfixExpression::TokenLiteral() const {
@@ -234,11 +212,6 @@ BlockPtr FunctionLiteralExpression::SharedBody() const {
   return body;
 }
 
-CallExpression::CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments)
-    : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
-  height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
-}
-
 void CallExpression::Print(Printer& out) const {
   PrintOf(function.get(), out);
   out += u'(';
@@ -246,20 +219,10 @@ void CallExpression::Print(Printer& out) const {
   out += u')';
 }
 
-ArrayLiteral::ArrayLiteral(Token token, NodeList<ExpressionPtr> elements)
-    : Expression(KIND), token(token), elements(std::move(elements)) {
-  height_ = 1 + TallestOf(this->elements);
-}
-
 void ArrayLiteral::Print(Printer& out) const {
   out += u'[';
   PrintJoined(elements, u", ", out);
   out += u']';
-}
-
-IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index)
-    : Expression(KIND), token(token), left(std::move(left)), index(std::move(index)) {
-  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
 }
 
 void IndexExpression::Print(Printer& out) const {

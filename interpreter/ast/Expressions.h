@@ -212,4 +212,42 @@ class HashLiteral : public Expression {
   std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs;
 };
 
+// The constructors the parser calls for most nodes, inline so that their arguments need no copies.
+inline Identifier::Identifier(Token token, TokenText value) : Identifier(token, value, false) {}
+
+inline Identifier::Identifier(Token token, TokenText value, bool isConst)
+    : Expression(KIND), isConst(isConst), token(token.type, value), value(this->token.literal) {}
+
+inline BooleanExpression::BooleanExpression(Token token, bool value) : Expression(KIND), value(value), token(token) {}
+
+inline PrefixExpression::PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), op(InternedOperator(op)), right(std::move(right)) {
+  height_ = 1 + HeightOf(this->right.get());
+}
+
+inline InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)), right(std::move(right)) {
+  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->right.get()));
+}
+
+inline PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)) {
+  height_ = 1 + HeightOf(this->left.get());
+}
+
+inline CallExpression::CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments)
+    : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
+  height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
+}
+
+inline IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index)
+    : Expression(KIND), token(token), left(std::move(left)), index(std::move(index)) {
+  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
+}
+
+inline ArrayLiteral::ArrayLiteral(Token token, NodeList<ExpressionPtr> elements)
+    : Expression(KIND), token(token), elements(std::move(elements)) {
+  height_ = 1 + TallestOf(this->elements);
+}
+
 }  // namespace CppInterpreter

@@ -98,4 +98,43 @@ class BlockStatement : public Statement {
   NodeList<StatementPtr> statements;
 };
 
+// The constructors the parser calls for most nodes, inline so that their arguments need no copies.
+inline InitStatement::InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
+                             NodeList<ExpressionPtr> arraySizeByDimension)
+    : Statement(KIND),
+      token(token),
+      name(std::move(name)),
+      value(std::move(value)),
+      dimension(dimension),
+      arraySizeByDimension(std::move(arraySizeByDimension)) {
+  height_ = 1 + std::max({HeightOf(this->name.get()), HeightOf(this->value.get()), TallestOf(this->arraySizeByDimension)});
+}
+
+inline AssignStatement::AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value,
+                                 std::u16string_view assignOperator)
+    : Statement(KIND),
+      token(token),
+      name(std::move(name)),
+      value(std::move(value)),
+      assignOperator(InternedOperator(assignOperator)) {
+  height_ = 1 + std::max(HeightOf(this->name.get()), HeightOf(this->value.get()));
+}
+
+inline ReturnStatement::ReturnStatement(Token token, ExpressionPtr returnValue)
+    : Statement(KIND), token(token), returnValue(std::move(returnValue)) {
+  height_ = 1 + HeightOf(this->returnValue.get());
+}
+
+inline BreakStatement::BreakStatement(Token token) : Statement(KIND), token(token) {}
+
+inline ExpressionStatement::ExpressionStatement(Token token, ExpressionPtr expression)
+    : Statement(KIND), token(token), expression(std::move(expression)) {
+  height_ = 1 + HeightOf(this->expression.get());
+}
+
+inline BlockStatement::BlockStatement(Token token, NodeList<StatementPtr> statements)
+    : Statement(KIND), token(token), statements(std::move(statements)) {
+  height_ = 1 + TallestOf(this->statements);
+}
+
 }  // namespace CppInterpreter

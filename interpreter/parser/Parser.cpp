@@ -15,10 +15,6 @@ namespace {
 
 std::string Name(TokenType type) { return std::string(ToString(type)); }
 
-bool IsControlStructure(TokenType type) {
-  return type == TokenType::IF || type == TokenType::SWITCH || type == TokenType::FOR || type == TokenType::WHILE;
-}
-
 // Reads all of text as a number of type T; false unless every character belongs to it.
 template <typename T>
 bool ReadWhole(std::string_view text, T& value, int base = 10) {
@@ -120,7 +116,6 @@ void Parser::TooHigh() {
 // are chosen by a switch on the token, so that the small ones are read in place.
 ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
   DepthGuard guard(*this);
-  bool isControlStructure = IsControlStructure(currentToken_.type);
   ExpressionPtr left;
   switch (currentToken_.type) {
     case TokenType::IDENT:
@@ -137,17 +132,17 @@ ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
     case TokenType::TRUE:
     case TokenType::FALSE: left = ParseBooleanExpression(); break;
     case TokenType::LPAREN: left = ParseGroupedExpression(); break;
-    case TokenType::IF: left = ParseIfExpression(); break;
-    case TokenType::SWITCH: left = ParseSwitchExpression(); break;
-    case TokenType::FOR: left = ParseForExpression(); break;
-    case TokenType::WHILE: left = ParseWhileExpression(); break;
+    case TokenType::IF: return ControlStructure(ParseIfExpression());
+    case TokenType::SWITCH: return ControlStructure(ParseSwitchExpression());
+    case TokenType::FOR: return ControlStructure(ParseForExpression());
+    case TokenType::WHILE: return ControlStructure(ParseWhileExpression());
     case TokenType::LBRACKET: left = ParseArrayLiteral(); break;
     case TokenType::LBRACE: left = ParseLbraceLiteral(); break;
     case TokenType::PGM_READ_WORD_NEAR: left = ParsePgmReadWordNearExpression(); break;
     default: NoPrefixParseFnError(currentToken_.type); return nullptr;
   }
   // Every token that binds more tightly than LOWEST has an infix rule.
-  while (!isControlStructure && !IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
+  while (!IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
     const TokenType type = peekToken_.type;
     NextToken();
     switch (type) {

@@ -84,6 +84,11 @@ class Parser {
     if (node && node->Height() > MAX_TREE_HEIGHT) TooHigh();
   }
   [[noreturn]] static void TooHigh();
+  // A control structure ends its expression at its closing brace.
+  ExpressionPtr ControlStructure(ExpressionPtr structure) const {
+    CheckHeight(structure.get());
+    return structure;
+  }
 
   // Statements and directives.
   StatementPtr ParseStatement();
