@@ -55,9 +55,11 @@ class Printer {
  private:
   // Most texts are a few units: two overlapping moves copy up to eight, cheaper than a call. (A
   // text of known size takes only its own branch, which the compiler does not always see.)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
   static void Copy(const char16_t* from, size_t size, char16_t* to) {
     if (size > 8) {
       std::memcpy(to, from, size * sizeof(char16_t));
@@ -77,7 +79,9 @@ class Printer {
       *to = *from;
     }
   }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
   static constexpr size_t SIZE = 512;
   Sink sink_;
