@@ -11,8 +11,9 @@
 // identifiers held their name once and small literal values moved beside the node header, and to
 // 152 MiB (38) when tokens came to view the text and the tree to live in one arena of nodes that
 // carry their kind (three nodes of 28 to 64 bytes per "x=1;", no count block or token string of
-// their own). The rest is the statements' list and the text the tree keeps. bench/README.md has the
-// instruction counts of `kivo parse`.
+// their own). The rest is the statements' list and the text the tree keeps. With the nodes' lists in
+// the arena as well it is 152 MiB (38.07): "x=1;" makes no list but the program's. bench/README.md has
+// the instruction counts of `kivo parse`.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

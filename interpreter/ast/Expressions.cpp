@@ -11,8 +11,8 @@ namespace CppInterpreter {
 
 namespace {
 
-template <typename Ptr>
-void PrintJoined(const std::vector<Ptr>& nodes, std::u16string_view separator, std::u16string& out) {
+template <typename List>
+void PrintJoined(const List& nodes, std::u16string_view separator, Printer& out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i > 0) out += separator;
     PrintOf(nodes[i].get(), out);
@@ -79,35 +79,18 @@ const std::u16string& InternedOperator(std::u16string_view text) {
   return *found;
 }
 
-Identifier::Identifier(Token token, TokenText value) : Identifier(token, value, false) {}
-
-Identifier::Identifier(Token token, TokenText value, bool isConst)
-    : Expression(KIND), isConst(isConst), token(token.type, value), value(this->token.literal) {}
-
-BooleanExpression::BooleanExpression(Token token, bool value) : Expression(KIND), value(value), token(token) {}
-
-PrefixExpression::PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right)
-    : Expression(KIND), token(token), op(InternedOperator(op)), right(std::move(right)) {
-  height_ = 1 + HeightOf(this->right.get());
-}
-
-void PrefixExpression::Print(std::u16string& out) const {
+void PrefixExpression::Print(Printer& out) const {
   out += u'(';
   out += op;
   PrintOf(right.get(), out);
   out += u')';
-}
-
-InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right)
-    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)), right(std::move(right)) {
-  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->right.get()));
 }
 
 std::u16string InfixExpression::TokenLiteral() const {
   throw std::logic_error("InfixExpression has no token literal");
 }
 
-void InfixExpression::Print(std::u16string& out) const {
+void InfixExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u' ';
@@ -117,16 +100,11 @@ void InfixExpression::Print(std::u16string& out) const {
   out += u')';
 }
 
-PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op)
-    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)) {
-  height_ = 1 + HeightOf(this->left.get());
-}
-
 std::u16string PostfixExpression::TokenLiteral() const {
   throw std::logic_error("PostfixExpression has no token literal");
 }
 
-void PostfixExpression::Print(std::u16string& out) const {
+void PostfixExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u' ';
@@ -134,12 +112,12 @@ void PostfixExpression::Print(std::u16string& out) const {
   out += u')';
 }
 
-IfExpression::IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences)
+IfExpression::IfExpression(Token token, NodeList<ExpressionPtr> conditions, NodeList<BlockPtr> consequences)
     : Expression(KIND), token(token), conditions(std::move(conditions)), consequences(std::move(consequences)) {
   height_ = 1 + std::max(TallestOf(this->conditions), TallestOf(this->consequences));
 }
 
-void IfExpression::Print(std::u16string& out) const {
+void IfExpression::Print(Printer& out) const {
   for (size_t i = 0; i < conditions.size(); ++i) {
     out += i == 0 ? u"if(" : u"else if(";
     PrintOf(conditions[i].get(), out);
@@ -154,8 +132,8 @@ void IfExpression::Print(std::u16string& out) const {
   }
 }
 
-SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
-                                   std::vector<BlockPtr> alternatives)
+SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, NodeList<ExpressionPtr> cases,
+                                   NodeList<BlockPtr> alternatives)
     : Expression(KIND),
       token(token),
       condition(std::move(condition)),
@@ -164,7 +142,7 @@ SwitchExpression::SwitchExpression(Token token, ExpressionPtr condition, std::ve
   height_ = 1 + std::max({HeightOf(this->condition.get()), TallestOf(this->cases), TallestOf(this->alternatives)});
 }
 
-void SwitchExpression::Print(std::u16string& out) const {
+void SwitchExpression::Print(Printer& out) const {
   out += u"switch(";
   PrintOf(condition.get(), out);
   out += u") {";
@@ -196,7 +174,7 @@ IterationExpression::IterationExpression(Token token, StatementPtr initStatement
 }
 
 // Both loops print as "for": a while loop is a for loop with only a condition.
-void IterationExpression::Print(std::u16string& out) const {
+void IterationExpression::Print(Printer& out) const {
   out += u"for";
   PrintOf(initStatement.get(), out);
   out += u"; ";
@@ -206,7 +184,7 @@ void IterationExpression::Print(std::u16string& out) const {
   PrintOf(iterationBlockStatement.get(), out);
 }
 
-FunctionLiteralExpression::FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body,
+FunctionLiteralExpression::FunctionLiteralExpression(Token token, NodeList<Parameter> parameters, BlockPtr body,
                                                      TokenType returnType)
     : Expression(KIND), token(token), parameters(std::move(parameters)), body(std::move(body)), returnType(returnType) {
   int32_t tallest = HeightOf(this->body.get());
@@ -214,13 +192,13 @@ FunctionLiteralExpression::FunctionLiteralExpression(Token token, std::vector<Pa
   height_ = 1 + tallest;
 }
 
-void FunctionLiteralExpression::Print(std::u16string& out) const {
+void FunctionLiteralExpression::Print(Printer& out) const {
   out += token.literal;
   out += u'(';
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (i > 0) out += u", ";
     std::string_view type = ToString(parameters[i].type);
-    out.append(type.begin(), type.end());
+    out.AddAscii(type);
     out += u' ';
     PrintOf(parameters[i].name.get(), out);
   }
@@ -234,35 +212,20 @@ BlockPtr FunctionLiteralExpression::SharedBody() const {
   return body;
 }
 
-CallExpression::CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments)
-    : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
-  height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
-}
-
-void CallExpression::Print(std::u16string& out) const {
+void CallExpression::Print(Printer& out) const {
   PrintOf(function.get(), out);
   out += u'(';
   PrintJoined(arguments, u", ", out);
   out += u')';
 }
 
-ArrayLiteral::ArrayLiteral(Token token, std::vector<ExpressionPtr> elements)
-    : Expression(KIND), token(token), elements(std::move(elements)) {
-  height_ = 1 + TallestOf(this->elements);
-}
-
-void ArrayLiteral::Print(std::u16string& out) const {
+void ArrayLiteral::Print(Printer& out) const {
   out += u'[';
   PrintJoined(elements, u", ", out);
   out += u']';
 }
 
-IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index)
-    : Expression(KIND), token(token), left(std::move(left)), index(std::move(index)) {
-  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
-}
-
-void IndexExpression::Print(std::u16string& out) const {
+void IndexExpression::Print(Printer& out) const {
   out += u'(';
   PrintOf(left.get(), out);
   out += u'[';
@@ -277,7 +240,7 @@ HashLiteral::HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, Expre
   height_ = 1 + tallest;
 }
 
-void HashLiteral::Print(std::u16string& out) const {
+void HashLiteral::Print(Printer& out) const {
   out += u'{';
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i > 0) out += u", ";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interpreter/ast/Node.h"
+#include "interpreter/ast/NodeList.h"
 #include "interpreter/lexer/Token.h"
 
 namespace CppInterpreter {
@@ -26,7 +27,7 @@ class Identifier : public Expression {
   Identifier(const Identifier&) = delete;
   Identifier& operator=(const Identifier&) = delete;
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const { out += value; }
+  void Print(Printer& out) const { out += value; }
 
   bool isConst;  // declared first: it fits in the padding after the node header
   Token token;
@@ -38,7 +39,7 @@ class BooleanExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::BOOLEAN_EXPRESSION;
   BooleanExpression(Token token, bool value);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const { out += token.literal; }
+  void Print(Printer& out) const { out += token.literal; }
 
   bool value;
   Token token;
@@ -50,7 +51,7 @@ class PrefixExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::PREFIX_EXPRESSION;
   PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   const std::u16string& op;
@@ -64,7 +65,7 @@ class InfixExpression : public Expression {
   InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right);
   // Not offered: throws std::logic_error. Nothing asks an operator for its literal.
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -79,7 +80,7 @@ class PostfixExpression : public Expression {
   PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op);
   // Not offered: throws std::logic_error, as for InfixExpression.
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -91,13 +92,13 @@ class PostfixExpression : public Expression {
 class IfExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::IF_EXPRESSION;
-  IfExpression(Token token, std::vector<ExpressionPtr> conditions, std::vector<BlockPtr> consequences);
+  IfExpression(Token token, NodeList<ExpressionPtr> conditions, NodeList<BlockPtr> consequences);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
-  std::vector<ExpressionPtr> conditions;
-  std::vector<BlockPtr> consequences;
+  NodeList<ExpressionPtr> conditions;
+  NodeList<BlockPtr> consequences;
 };
 
 // cases[i] pairs with alternatives[i]; one alternative more than cases is the default branch.
@@ -106,15 +107,15 @@ class IfExpression : public Expression {
 class SwitchExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::SWITCH_EXPRESSION;
-  SwitchExpression(Token token, ExpressionPtr condition, std::vector<ExpressionPtr> cases,
-                   std::vector<BlockPtr> alternatives);
+  SwitchExpression(Token token, ExpressionPtr condition, NodeList<ExpressionPtr> cases,
+                   NodeList<BlockPtr> alternatives);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr condition;
-  std::vector<ExpressionPtr> cases;
-  std::vector<BlockPtr> alternatives;
+  NodeList<ExpressionPtr> cases;
+  NodeList<BlockPtr> alternatives;
 };
 
 // A for loop (all four parts the sketch gives) or a while loop (condition and block only).
@@ -124,7 +125,7 @@ class IterationExpression : public Expression {
   IterationExpression(Token token, StatementPtr initStatement, ExpressionPtr condition, StatementPtr change,
                       BlockPtr iterationBlockStatement);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // "for" or "while"
   StatementPtr initStatement;       // may be null
@@ -144,9 +145,9 @@ struct Parameter {
 class FunctionLiteralExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::FUNCTION_LITERAL_EXPRESSION;
-  FunctionLiteralExpression(Token token, std::vector<Parameter> parameters, BlockPtr body, TokenType returnType);
+  FunctionLiteralExpression(Token token, NodeList<Parameter> parameters, BlockPtr body, TokenType returnType);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   // The body for a function value to keep: a parsed body keeps the whole parsed tree (and the text
   // its tokens view) alive, as long as any function value made from it lives.
@@ -155,7 +156,7 @@ class FunctionLiteralExpression : public Expression {
   void SetOwner(std::weak_ptr<const void> owner) { owner_ = std::move(owner); }
 
   Token token;
-  std::vector<Parameter> parameters;
+  NodeList<Parameter> parameters;
   BlockPtr body;
   TokenType returnType;
 
@@ -166,25 +167,25 @@ class FunctionLiteralExpression : public Expression {
 class CallExpression : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::CALL_EXPRESSION;
-  CallExpression(Token token, ExpressionPtr function, std::vector<ExpressionPtr> arguments);
+  CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;             // the opening parenthesis
   ExpressionPtr function;  // the callee; a method call's callee is the "." infix expression
-  std::vector<ExpressionPtr> arguments;
+  NodeList<ExpressionPtr> arguments;
 };
 
 // [a, b] or an initialiser list {a, b}.
 class ArrayLiteral : public Expression {
  public:
   static constexpr NodeKind KIND = NodeKind::ARRAY_LITERAL;
-  ArrayLiteral(Token token, std::vector<ExpressionPtr> elements);
+  ArrayLiteral(Token token, NodeList<ExpressionPtr> elements);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
-  std::vector<ExpressionPtr> elements;
+  NodeList<ExpressionPtr> elements;
 };
 
 class IndexExpression : public Expression {
@@ -192,7 +193,7 @@ class IndexExpression : public Expression {
   static constexpr NodeKind KIND = NodeKind::INDEX_EXPRESSION;
   IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr left;
@@ -205,10 +206,48 @@ class HashLiteral : public Expression {
   static constexpr NodeKind KIND = NodeKind::HASH_LITERAL;
   HashLiteral(Token token, std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   std::vector<std::pair<ExpressionPtr, ExpressionPtr>> pairs;
 };
+
+// The constructors the parser calls for most nodes, inline so that their arguments need no copies.
+inline Identifier::Identifier(Token token, TokenText value) : Identifier(token, value, false) {}
+
+inline Identifier::Identifier(Token token, TokenText value, bool isConst)
+    : Expression(KIND), isConst(isConst), token(token.type, value), value(this->token.literal) {}
+
+inline BooleanExpression::BooleanExpression(Token token, bool value) : Expression(KIND), value(value), token(token) {}
+
+inline PrefixExpression::PrefixExpression(Token token, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), op(InternedOperator(op)), right(std::move(right)) {
+  height_ = 1 + HeightOf(this->right.get());
+}
+
+inline InfixExpression::InfixExpression(Token token, ExpressionPtr left, std::u16string_view op, ExpressionPtr right)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)), right(std::move(right)) {
+  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->right.get()));
+}
+
+inline PostfixExpression::PostfixExpression(Token token, ExpressionPtr left, std::u16string_view op)
+    : Expression(KIND), token(token), left(std::move(left)), op(InternedOperator(op)) {
+  height_ = 1 + HeightOf(this->left.get());
+}
+
+inline CallExpression::CallExpression(Token token, ExpressionPtr function, NodeList<ExpressionPtr> arguments)
+    : Expression(KIND), token(token), function(std::move(function)), arguments(std::move(arguments)) {
+  height_ = 1 + std::max(HeightOf(this->function.get()), TallestOf(this->arguments));
+}
+
+inline IndexExpression::IndexExpression(Token token, ExpressionPtr left, ExpressionPtr index)
+    : Expression(KIND), token(token), left(std::move(left)), index(std::move(index)) {
+  height_ = 1 + std::max(HeightOf(this->left.get()), HeightOf(this->index.get()));
+}
+
+inline ArrayLiteral::ArrayLiteral(Token token, NodeList<ExpressionPtr> elements)
+    : Expression(KIND), token(token), elements(std::move(elements)) {
+  height_ = 1 + TallestOf(this->elements);
+}
 
 }  // namespace CppInterpreter

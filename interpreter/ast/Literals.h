@@ -19,7 +19,7 @@ class Literal : public Expression {
   static constexpr NodeKind KIND = K;
   Literal(Token token, Value value) : Expression(KIND), value(std::move(value)), token(token) {}
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const { out += token.literal; }
+  void Print(Printer& out) const { out += token.literal; }
 
   Value value;
   Token token;

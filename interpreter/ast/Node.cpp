@@ -9,7 +9,7 @@ namespace {
 
 // Calls visit with the node as its concrete kind.
 template <typename Visit>
-decltype(auto) Dispatch(const Node& node, Visit&& visit) {
+[[gnu::always_inline]] inline decltype(auto) Dispatch(const Node& node, Visit&& visit) {
   switch (node.Kind()) {
     case NodeKind::PROGRAM: return visit(As<Program>(node));
     case NodeKind::INIT_STATEMENT: return visit(As<InitStatement>(node));
@@ -56,6 +56,12 @@ std::u16string Node::String() const {
 }
 
 void Node::Print(std::u16string& out) const {
+  Printer printer(out);
+  Print(printer);
+  printer.Flush();
+}
+
+void Node::Print(Printer& out) const {
   Dispatch(*this, [&out](const auto& node) { node.Print(out); });
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/ast/Printer.h"
+
 namespace CppInterpreter {
 
 // The concrete node kinds, for the evaluator's dispatch (switch on Kind(), then As<T>).
@@ -59,6 +61,8 @@ class Node {
   std::u16string String() const;
   // The printed form appended to out: String without a string of its own for every node.
   void Print(std::u16string& out) const;
+  // The printed form handed to a printer (which the caller flushes).
+  void Print(Printer& out) const;
 
   // Levels of nodes below and including this one (a leaf is 1). The parser refuses trees deeper
   // than its limit, so walks over a parsed tree stay within a bounded depth.
@@ -104,12 +108,12 @@ inline int32_t HeightOf(const Node* node) { return node ? node->Height() : 0; }
 // String of an optional child: empty when it is absent.
 inline std::u16string StringOf(const Node* node) { return node ? node->String() : std::u16string(); }
 // Appends the printed form of an optional child: nothing when it is absent.
-inline void PrintOf(const Node* node, std::u16string& out) {
+inline void PrintOf(const Node* node, Printer& out) {
   if (node) node->Print(out);
 }
 // Height of the tallest of a list of children: 0 for none.
-template <typename Ptr>
-int32_t TallestOf(const std::vector<Ptr>& nodes) {
+template <typename List>
+int32_t TallestOf(const List& nodes) {
   int32_t tallest = 0;
   for (const auto& node : nodes) tallest = std::max(tallest, HeightOf(node.get()));
   return tallest;

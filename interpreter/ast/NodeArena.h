@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interpreter/ast/Node.h"
+#include "interpreter/ast/NodeList.h"
 
 namespace CppInterpreter {
 
@@ -27,8 +28,8 @@ class NodeArena {
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
 
-  // A new node in the arena. Only kinds that hold memory of their own (lists, strings) are destroyed
-  // with the arena; the rest hold views and pointers that own nothing.
+  // A new node in the arena. Only kinds that hold memory of their own (strings, a weak pointer) are
+  // destroyed with the arena; the rest hold views, pointers that own nothing and lists in the arena.
   template <typename T, typename... Args>
   T* New(Args&&... args) {
     T* node = new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
@@ -43,6 +44,25 @@ class NodeArena {
     return node;
   }
 
+  // A copy of items in the arena, for a node's list. The items are pointers that own nothing (or
+  // hold such pointers): the arena never destroys them.
+  template <typename T>
+  NodeList<T> NewList(const T* items, size_t size) {
+    if (size == 0) return NodeList<T>();
+    T* list = static_cast<T*>(Allocate(sizeof(T) * size, alignof(T)));
+    std::uninitialized_copy(items, items + size, list);
+    return NodeList<T>::Borrowing(list, size);
+  }
+
+  // A list in the arena of pointers that own nothing to the given nodes (which lie in the arena).
+  template <typename T>
+  NodeList<std::shared_ptr<T>> NewPointerList(T* const* nodes, size_t size) {
+    if (size == 0) return NodeList<std::shared_ptr<T>>();
+    auto* list = static_cast<std::shared_ptr<T>*>(Allocate(sizeof(std::shared_ptr<T>) * size, alignof(std::shared_ptr<T>)));
+    for (size_t i = 0; i < size; ++i) new (list + i) std::shared_ptr<T>(std::shared_ptr<T>(), nodes[i]);
+    return NodeList<std::shared_ptr<T>>::Borrowing(list, size);
+  }
+
   // Bytes of node storage in use, for the parse benchmark.
   size_t BytesInBlocks() const { return inBlocks_; }
 
@@ -50,13 +70,7 @@ class NodeArena {
   static constexpr bool HoldsMemory(NodeKind kind) {
     switch (kind) {
       case NodeKind::PROGRAM:
-      case NodeKind::INIT_STATEMENT:
-      case NodeKind::BLOCK_STATEMENT:
-      case NodeKind::IF_EXPRESSION:
-      case NodeKind::SWITCH_EXPRESSION:
-      case NodeKind::FUNCTION_LITERAL_EXPRESSION:
-      case NodeKind::CALL_EXPRESSION:
-      case NodeKind::ARRAY_LITERAL:
+      case NodeKind::FUNCTION_LITERAL_EXPRESSION:  // what keeps the tree, by a weak pointer
       case NodeKind::HASH_LITERAL:
       case NodeKind::STRING_LITERAL: return true;
       default: return false;

@@ -7,6 +7,7 @@
 
 #include "interpreter/ast/Expressions.h"
 #include "interpreter/ast/Node.h"
+#include "interpreter/ast/NodeList.h"
 #include "interpreter/lexer/Token.h"
 
 namespace CppInterpreter {
@@ -17,9 +18,9 @@ class Program : public Node {
   static constexpr NodeKind KIND = NodeKind::PROGRAM;
   explicit Program(std::vector<StatementPtr> statements);
   std::u16string TokenLiteral() const;
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
-  std::vector<StatementPtr> statements;
+  NodeList<StatementPtr> statements;
 };
 
 // A declaration: of a variable or array (with its sizes), of a library object (value is the
@@ -28,15 +29,15 @@ class InitStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::INIT_STATEMENT;
   InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
-                std::vector<ExpressionPtr> arraySizeByDimension);
+                NodeList<ExpressionPtr> arraySizeByDimension);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // the type word, the class name, or the kind given to a define
   std::shared_ptr<Identifier> name;
   ExpressionPtr value;  // may be null
   int32_t dimension;    // bracket pairs after the name; 0 for a scalar
-  std::vector<ExpressionPtr> arraySizeByDimension;  // one per bracket pair, null where no size was given
+  NodeList<ExpressionPtr> arraySizeByDimension;  // one per bracket pair, null where no size was given
 };
 
 // Assignment to a bare name with =, +=, -=, *= or /=.
@@ -45,7 +46,7 @@ class AssignStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::ASSIGN_STATEMENT;
   AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, std::u16string_view assignOperator);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // the name being assigned
   std::shared_ptr<Identifier> name;
@@ -58,7 +59,7 @@ class ReturnStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::RETURN_STATEMENT;
   ReturnStatement(Token token, ExpressionPtr returnValue);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
   ExpressionPtr returnValue;  // may be null
@@ -69,7 +70,7 @@ class BreakStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::BREAK_STATEMENT;
   explicit BreakStatement(Token token);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;
 };
@@ -79,7 +80,7 @@ class ExpressionStatement : public Statement {
   static constexpr NodeKind KIND = NodeKind::EXPRESSION_STATEMENT;
   ExpressionStatement(Token token, ExpressionPtr expression);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;               // left empty by the parser
   ExpressionPtr expression;  // may be null
@@ -89,12 +90,51 @@ class ExpressionStatement : public Statement {
 class BlockStatement : public Statement {
  public:
   static constexpr NodeKind KIND = NodeKind::BLOCK_STATEMENT;
-  BlockStatement(Token token, std::vector<StatementPtr> statements);
+  BlockStatement(Token token, NodeList<StatementPtr> statements);
   std::u16string TokenLiteral() const { return token.literal; }
-  void Print(std::u16string& out) const;
+  void Print(Printer& out) const;
 
   Token token;  // left empty by the parser
-  std::vector<StatementPtr> statements;
+  NodeList<StatementPtr> statements;
 };
+
+// The constructors the parser calls for most nodes, inline so that their arguments need no copies.
+inline InitStatement::InitStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value, int32_t dimension,
+                             NodeList<ExpressionPtr> arraySizeByDimension)
+    : Statement(KIND),
+      token(token),
+      name(std::move(name)),
+      value(std::move(value)),
+      dimension(dimension),
+      arraySizeByDimension(std::move(arraySizeByDimension)) {
+  height_ = 1 + std::max({HeightOf(this->name.get()), HeightOf(this->value.get()), TallestOf(this->arraySizeByDimension)});
+}
+
+inline AssignStatement::AssignStatement(Token token, std::shared_ptr<Identifier> name, ExpressionPtr value,
+                                 std::u16string_view assignOperator)
+    : Statement(KIND),
+      token(token),
+      name(std::move(name)),
+      value(std::move(value)),
+      assignOperator(InternedOperator(assignOperator)) {
+  height_ = 1 + std::max(HeightOf(this->name.get()), HeightOf(this->value.get()));
+}
+
+inline ReturnStatement::ReturnStatement(Token token, ExpressionPtr returnValue)
+    : Statement(KIND), token(token), returnValue(std::move(returnValue)) {
+  height_ = 1 + HeightOf(this->returnValue.get());
+}
+
+inline BreakStatement::BreakStatement(Token token) : Statement(KIND), token(token) {}
+
+inline ExpressionStatement::ExpressionStatement(Token token, ExpressionPtr expression)
+    : Statement(KIND), token(token), expression(std::move(expression)) {
+  height_ = 1 + HeightOf(this->expression.get());
+}
+
+inline BlockStatement::BlockStatement(Token token, NodeList<StatementPtr> statements)
+    : Statement(KIND), token(token), statements(std::move(statements)) {
+  height_ = 1 + TallestOf(this->statements);
+}
 
 }  // namespace CppInterpreter

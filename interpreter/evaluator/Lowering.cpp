@@ -45,7 +45,7 @@ AssignOp AssignOpOf(const std::u16string& op) {
 }
 
 // Whether a statement list declares in the scope that runs it (a nested block opens no scope).
-bool Declares(const std::vector<StatementPtr>& statements) {
+bool Declares(const NodeList<StatementPtr>& statements) {
   for (const auto& statement : statements) {
     if (!statement) continue;
     if (statement->Kind() == NodeKind::INIT_STATEMENT) return true;
@@ -90,8 +90,8 @@ class Lowerer {
     }
   }
 
-  template <typename Ptr>
-  std::vector<const Code*> LowerAll(const std::vector<Ptr>& nodes) {
+  template <typename List>
+  std::vector<const Code*> LowerAll(const List& nodes) {
     std::vector<const Code*> codes;
     codes.reserve(nodes.size());
     for (const auto& node : nodes) codes.push_back(Lower(node.get()));
@@ -156,8 +156,8 @@ class Lowerer {
     }
   }
 
-  template <typename Ptr>
-  const Code* List(Op op, const Node* node, const std::vector<Ptr>& children) {
+  template <typename Children>
+  const Code* List(Op op, const Node* node, const Children& children) {
     Code& code = New(op, node);
     code.list = LowerAll(children);
     Inherit(code);

@@ -1,6 +1,7 @@
 #include "interpreter/lexer/Lexer.h"
 
 #include <array>
+#include <cstdint>
 
 namespace CppInterpreter {
 
@@ -14,7 +15,8 @@ constexpr auto WORD_UNITS = [] {
 }();
 
 bool IsWordUnit(char16_t unit) { return unit < 0x80 && WORD_UNITS[unit]; }
-bool IsBlankUnit(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; }
+constexpr uint64_t BLANK_UNITS = uint64_t{1} << u' ' | uint64_t{1} << u'\t' | uint64_t{1} << u'\n' | uint64_t{1} << u'\r';
+bool IsBlankUnit(char16_t unit) { return unit <= u' ' && (BLANK_UNITS >> unit & 1) != 0; }
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -40,30 +42,38 @@ Lexer::Lexer(std::u16string code, const Tokenizer& tokenizer)
       size_(text_->code.size()),
       tokenizer_(&tokenizer) {}
 
+// The text's units are followed by a NUL (a std::u16string's), which is no blank, word or digit
+// unit: the scans for those stop at the end of the text without a test of their own. (A NUL within
+// the text stops them too, as it should.)
+
 // A word from start; "unsigned" joins the next word with one blank ("unsigned long").
 Token Lexer::ReadWordToken(size_t start) {
   size_t at = start;
-  while (at < size_ && IsWordUnit(code_[at])) ++at;
+  while (IsWordUnit(code_[at])) ++at;
   std::u16string_view word(code_ + start, at - start);
-  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") {
-    size_t next = at;
-    while (next < size_ && IsBlankUnit(code_[next])) ++next;
-    size_t nextEnd = next;
-    while (nextEnd < size_ && IsWordUnit(code_[nextEnd])) ++nextEnd;
-    std::u16string_view nextWord(code_ + next, nextEnd - next);
-    if (next == at + 1 && code_[at] == u' ') {
-      word = {code_ + start, nextEnd - start};  // already one blank apart in the text
-    } else {
-      std::u16string& joined = text_->joined.emplace_back(word);
-      joined += u' ';
-      joined += nextWord;
-      word = joined;
-    }
-    at = nextEnd;
-  }
+  if (word.size() == 8 && word[0] == u'u' && word == u"unsigned") return ReadUnsignedToken(start, at);
   position_ = at;
   TokenType type = word[0] == u'B' && IsByteWord(word) ? TokenType::BYTE : tokenizer_->LookupIdent(word);
   return Token(type, word);
+}
+
+// "unsigned" from start to at, joined with the word after it (the next word may be none).
+Token Lexer::ReadUnsignedToken(size_t start, size_t at) {
+  size_t next = at;
+  while (IsBlankUnit(code_[next])) ++next;
+  size_t nextEnd = next;
+  while (IsWordUnit(code_[nextEnd])) ++nextEnd;
+  std::u16string_view word;
+  if (next == at + 1 && code_[at] == u' ') {
+    word = {code_ + start, nextEnd - start};  // already one blank apart in the text
+  } else {
+    std::u16string& joined = text_->joined.emplace_back(code_ + start, at - start);
+    joined += u' ';
+    joined.append(code_ + next, nextEnd - next);
+    word = joined;
+  }
+  position_ = nextEnd;
+  return Token(tokenizer_->LookupIdent(word), word);
 }
 
 // Decimal digits and points, or 0x/0X and hex digits; then any run of u/U/l/L, which makes the
@@ -71,17 +81,17 @@ Token Lexer::ReadWordToken(size_t start) {
 Token Lexer::ReadNumber(size_t start) {
   size_t at = start;
   TokenType type = TokenType::INTEGER;
-  if (code_[at] == u'0' && at + 1 < size_ && (code_[at + 1] == u'x' || code_[at + 1] == u'X')) {
+  if (code_[at] == u'0' && (code_[at + 1] == u'x' || code_[at + 1] == u'X')) {
     at += 2;
-    while (at < size_ && IsHexDigit(code_[at])) ++at;
+    while (IsHexDigit(code_[at])) ++at;
   } else {
-    while (at < size_ && (IsDigit(code_[at]) || code_[at] == u'.')) {
+    while (IsDigit(code_[at]) || code_[at] == u'.') {
       if (code_[at] == u'.') type = TokenType::REAL_NUMBER;
       ++at;
     }
   }
   std::u16string_view literal(code_ + start, at - start);
-  while (at < size_ && IsIntegerSuffix(code_[at])) {
+  while (IsIntegerSuffix(code_[at])) {
     type = TokenType::INTEGER;
     ++at;
   }
@@ -96,8 +106,8 @@ Token Lexer::NextToken() {
   const char16_t* code = code_;
   size_t at = position_;
   for (;;) {
-    while (at < size_ && IsBlankUnit(code[at])) ++at;
-    if (at + 1 < size_ && code[at] == u'/' && code[at + 1] == u'/') {
+    while (IsBlankUnit(code[at])) ++at;
+    if (code[at] == u'/' && code[at + 1] == u'/') {
       at += 2;
       while (at < size_ && code[at] != u'\n' && code[at] != u'\r') ++at;
       continue;
@@ -109,7 +119,7 @@ Token Lexer::NextToken() {
     return Token(TokenType::EOF_, u"");
   }
   const char16_t unit = code[at];
-  const char16_t next = at + 1 < size_ ? code[at + 1] : u'\0';  // no pair ends in a NUL
+  const char16_t next = code[at + 1];  // the NUL after the text: no pair ends in one
   auto single = [&](TokenType type) {
     position_ = at + 1;
     return Token(type, std::u16string_view(code + at, 1));

@@ -34,6 +34,7 @@ class Lexer {
 
  private:
   Token ReadWordToken(size_t start);
+  [[gnu::noinline]] Token ReadUnsignedToken(size_t start, size_t at);
   Token ReadNumber(size_t start);
 
   std::shared_ptr<SketchText> text_;

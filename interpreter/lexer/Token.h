@@ -39,12 +39,14 @@ class TokenText {
 };
 #pragma pack(pop)
 
+// The text comes first: so laid out, a token is passed and returned in two registers (a packed
+// text after the kind would put it in memory).
 struct Token {
-  TokenType type = TokenType::ILLEGAL;
   TokenText literal;
+  TokenType type = TokenType::ILLEGAL;
 
   constexpr Token() = default;
-  constexpr Token(TokenType type, TokenText literal) : type(type), literal(literal) {}
+  constexpr Token(TokenType type, TokenText literal) : literal(literal), type(type) {}
 
   bool operator==(const Token&) const = default;
 };

@@ -4,11 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "interpreter/lexer/TokenType.h"
 
@@ -20,29 +19,42 @@ class Tokenizer {
   Tokenizer();
 
   // The kind of a word: its keyword kind, or IDENT.
-  TokenType LookupIdent(std::u16string_view word) const;
+  TokenType LookupIdent(std::u16string_view word) const {
+    if (!MayBeKeyword(word)) return TokenType::IDENT;
+    return KeywordKind(word);
+  }
 
   // Adds every class name of an included library as a CLASS keyword. Throws std::runtime_error,
   // adding nothing, when a name is already a keyword: that abandons the parse of the include.
   void AddHeader(std::span<const std::u16string> classNames);
 
  private:
-  // Looks words up as views, so that a token's text needs no string of its own to be found.
-  struct WordHash {
-    using is_transparent = void;
-    // FNV-1a over the units: keywords are short, and this is cheaper than a general byte hash.
-    size_t operator()(std::u16string_view word) const {
-      uint64_t hash = 14695981039346656037u;
-      for (char16_t unit : word) hash = (hash ^ unit) * 1099511628211u;
-      return static_cast<size_t>(hash);
-    }
+  // An open-addressed table of the words, its size a power of two and at most a quarter full: a word
+  // is found by a hash of its length and three of its units, and a compare, without a string of its own.
+  struct Entry {
+    std::u16string word;  // empty: a free slot
+    TokenType type = TokenType::IDENT;
   };
-  std::unordered_map<std::u16string, TokenType, WordHash, std::equal_to<>> keywords_;
+  size_t Slot(std::u16string_view word) const {
+    const uint64_t size = word.size();
+    const uint64_t key = size ^ (uint64_t{word[0]} << 8) ^ (uint64_t{word[size - 1]} << 24) ^ (uint64_t{word[size / 2]} << 40);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+  const Entry* Find(std::u16string_view word) const;
+  void Add(std::u16string_view word, TokenType type);
+  std::vector<Entry> table_;
+  size_t count_ = 0;
+  int shift_ = 64 - 7;  // 64 less the table's bits
   // For each ASCII first unit, the lengths of the keywords that start with it (bit 63: 63 or more):
   // most names are no keyword, and this tells so without hashing them.
   std::array<uint64_t, 0x80> lengthsByFirstUnit_{};
   void Remember(std::u16string_view word);
-  bool MayBeKeyword(std::u16string_view word) const;
+  bool MayBeKeyword(std::u16string_view word) const {
+    if (word.empty() || word[0] >= 0x80) return true;  // such words are rare: always looked up
+    return (lengthsByFirstUnit_[word[0]] & LengthBit(word.size())) != 0;
+  }
+  static uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+  TokenType KeywordKind(std::u16string_view word) const;
 };
 
 }  // namespace CppInterpreter

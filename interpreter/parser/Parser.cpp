@@ -15,10 +15,6 @@ namespace {
 
 std::string Name(TokenType type) { return std::string(ToString(type)); }
 
-bool IsControlStructure(TokenType type) {
-  return type == TokenType::IF || type == TokenType::SWITCH || type == TokenType::FOR || type == TokenType::WHILE;
-}
-
 // Reads all of text as a number of type T; false unless every character belongs to it.
 template <typename T>
 bool ReadWhole(std::string_view text, T& value, int base = 10) {
@@ -52,49 +48,8 @@ std::string_view Narrow(TokenText literal, char (&buffer)[N], std::string& spill
 
 Parser::Parser(Lexer lexer, LibraryLinker* linker)
     : lexer_(std::move(lexer)), linker_(linker), arena_(std::make_shared<NodeArena>(lexer_.Text())) {
-  for (TokenType type : {TokenType::IDENT, TokenType::CLASS}) RegisterPrefix(type, &Parser::ParseIdentifier);
-  RegisterPrefix(TokenType::INTEGER, &Parser::ParseIntegerLiteral);
-  RegisterPrefix(TokenType::REAL_NUMBER, &Parser::ParseRealNumberLiteral);
-  RegisterPrefix(TokenType::DATATYPE_CHAR, &Parser::ParseCharacterLiteral);
-  RegisterPrefix(TokenType::BYTE, &Parser::ParseByteLiteral);
-  RegisterPrefix(TokenType::DATATYPE_STRING, &Parser::ParseStringLiteral);
-  for (TokenType type : {TokenType::BANG, TokenType::MINUS, TokenType::INCREMENT, TokenType::DECREMENT}) {
-    RegisterPrefix(type, &Parser::ParsePrefixExpression);
-  }
-  for (TokenType type : {TokenType::TRUE, TokenType::FALSE}) RegisterPrefix(type, &Parser::ParseBooleanExpression);
-  RegisterPrefix(TokenType::LPAREN, &Parser::ParseGroupedExpression);
-  RegisterPrefix(TokenType::IF, &Parser::ParseIfExpression);
-  RegisterPrefix(TokenType::SWITCH, &Parser::ParseSwitchExpression);
-  RegisterPrefix(TokenType::FOR, &Parser::ParseForExpression);
-  RegisterPrefix(TokenType::WHILE, &Parser::ParseWhileExpression);
-  RegisterPrefix(TokenType::LBRACKET, &Parser::ParseArrayLiteral);
-  RegisterPrefix(TokenType::LBRACE, &Parser::ParseLbraceLiteral);
-  RegisterPrefix(TokenType::PGM_READ_WORD_NEAR, &Parser::ParsePgmReadWordNearExpression);
-
-  for (TokenType type : {TokenType::PLUS, TokenType::MINUS, TokenType::ASTERISK, TokenType::SLASH,
-                         TokenType::PERCENTAGE, TokenType::EQ, TokenType::NOT_EQ, TokenType::LT, TokenType::GT,
-                         TokenType::AND, TokenType::OR, TokenType::DOT}) {
-    RegisterInfix(type, &Parser::ParseInfixExpression);
-  }
-  for (TokenType type : {TokenType::INCREMENT, TokenType::DECREMENT}) RegisterInfix(type, &Parser::ParsePostfixExpression);
-  RegisterInfix(TokenType::LPAREN, &Parser::ParseCallExpression);
-  RegisterInfix(TokenType::LBRACKET, &Parser::ParseIndexExpression);
-
   NextToken();
   NextToken();
-}
-
-void Parser::RegisterPrefix(TokenType type, PrefixFunction function) {
-  prefixParseFunctions_[static_cast<size_t>(type)] = function;
-}
-
-void Parser::RegisterInfix(TokenType type, InfixFunction function) {
-  infixParseFunctions_[static_cast<size_t>(type)] = function;
-}
-
-void Parser::NextToken() {
-  currentToken_ = std::move(peekToken_);
-  peekToken_ = lexer_.NextToken();
 }
 
 bool Parser::ExpectPeek(TokenType type) {
@@ -152,28 +107,51 @@ void Parser::RecordError(std::string message) {
   errors_.push_back(std::move(message));
 }
 
-void Parser::CheckHeight(const Node* node) const {
-  if (node && node->Height() > MAX_TREE_HEIGHT) {
-    throw ParseFailure("the text nests deeper than " + std::to_string(MAX_TREE_HEIGHT) + " levels");
-  }
+void Parser::TooHigh() {
+  throw ParseFailure("the text nests deeper than " + std::to_string(MAX_TREE_HEIGHT) + " levels");
 }
 
 // expression: prefix { infix } while the next operator binds more tightly than `precedence`.
-// A control structure ends at its closing brace: what follows starts a new statement.
+// A control structure ends at its closing brace: what follows starts a new statement. The rules
+// are chosen by a switch on the token, so that the small ones are read in place.
 ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
   DepthGuard guard(*this);
-  PrefixFunction prefix = prefixParseFunctions_[static_cast<size_t>(currentToken_.type)];
-  if (!prefix) {
-    NoPrefixParseFnError(currentToken_.type);
-    return nullptr;
+  ExpressionPtr left;
+  switch (currentToken_.type) {
+    case TokenType::IDENT:
+    case TokenType::CLASS: left = ParseIdentifier(); break;
+    case TokenType::INTEGER: left = ParseIntegerLiteral(); break;
+    case TokenType::REAL_NUMBER: left = ParseRealNumberLiteral(); break;
+    case TokenType::DATATYPE_CHAR: left = ParseCharacterLiteral(); break;
+    case TokenType::BYTE: left = ParseByteLiteral(); break;
+    case TokenType::DATATYPE_STRING: left = ParseStringLiteral(); break;
+    case TokenType::BANG:
+    case TokenType::MINUS:
+    case TokenType::INCREMENT:
+    case TokenType::DECREMENT: left = ParsePrefixExpression(); break;
+    case TokenType::TRUE:
+    case TokenType::FALSE: left = ParseBooleanExpression(); break;
+    case TokenType::LPAREN: left = ParseGroupedExpression(); break;
+    case TokenType::IF: return ControlStructure(ParseIfExpression());
+    case TokenType::SWITCH: return ControlStructure(ParseSwitchExpression());
+    case TokenType::FOR: return ControlStructure(ParseForExpression());
+    case TokenType::WHILE: return ControlStructure(ParseWhileExpression());
+    case TokenType::LBRACKET: left = ParseArrayLiteral(); break;
+    case TokenType::LBRACE: left = ParseLbraceLiteral(); break;
+    case TokenType::PGM_READ_WORD_NEAR: left = ParsePgmReadWordNearExpression(); break;
+    default: NoPrefixParseFnError(currentToken_.type); return nullptr;
   }
-  bool isControlStructure = IsControlStructure(currentToken_.type);
-  ExpressionPtr left = (this->*prefix)();
-  while (!isControlStructure && !IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
-    InfixFunction infix = infixParseFunctions_[static_cast<size_t>(peekToken_.type)];
-    if (!infix) break;
+  // Every token that binds more tightly than LOWEST has an infix rule.
+  while (!IsPeekToken(TokenType::SEMICOLON) && precedence < PeekPrecedence()) {
+    const TokenType type = peekToken_.type;
     NextToken();
-    left = (this->*infix)(std::move(left));
+    switch (type) {
+      case TokenType::INCREMENT:
+      case TokenType::DECREMENT: left = ParsePostfixExpression(std::move(left)); break;
+      case TokenType::LPAREN: left = ParseCallExpression(std::move(left)); break;
+      case TokenType::LBRACKET: left = ParseIndexExpression(std::move(left)); break;
+      default: left = ParseInfixExpression(std::move(left)); break;
+    }
     CheckHeight(left.get());
   }
   CheckHeight(left.get());
@@ -181,13 +159,13 @@ ExpressionPtr Parser::ParseExpression(PRECEDENCES precedence) {
 }
 
 // list: [ expression { "," expression } ] end
-std::optional<std::vector<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
+std::optional<NodeList<ExpressionPtr>> Parser::ParseExpressionList(TokenType end) {
   TokenType first = peekToken_.type;
   NextToken();
-  if (first == end) return std::vector<ExpressionPtr>();
+  if (first == end) return NodeList<ExpressionPtr>();
   const size_t mark = expressionScratch_.size();
   for (;;) {
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST).get());
     if (IsPeekToken(TokenType::COMMA)) {
       NextToken();
       NextToken();
@@ -208,12 +186,19 @@ ExpressionPtr Parser::ParseIdentifier() {
 ExpressionPtr Parser::ParseIntegerLiteral() {
   // Most literals are a few decimal digits: nine always fit an int.
   TokenText literal = currentToken_.literal;
-  if (!literal.empty() && literal.size() <= 9 &&
-      std::all_of(literal.begin(), literal.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
+  if (!literal.empty() && literal.size() <= 9) {
     int32_t value = 0;
-    for (char16_t digit : literal) value = value * 10 + (digit - u'0');
-    return Make<IntLiteral>(currentToken_, value);
+    size_t digits = 0;
+    for (; digits < literal.size() && literal[digits] >= u'0' && literal[digits] <= u'9'; ++digits) {
+      value = value * 10 + (literal[digits] - u'0');
+    }
+    if (digits == literal.size()) return Make<IntLiteral>(currentToken_, value);
   }
+  return ParseOtherIntegerLiteral();
+}
+
+// The rest: hex, longer and out-of-range literals.
+ExpressionPtr Parser::ParseOtherIntegerLiteral() {
   char buffer[32];
   std::string spill;
   std::string_view text = Narrow(currentToken_.literal, buffer, spill);
@@ -315,14 +300,14 @@ ExpressionPtr Parser::ParseLbraceLiteral() {
   const size_t mark = expressionScratch_.size();
   while (!IsPeekToken(TokenType::RBRACE)) {
     NextToken();
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::INDEX).get());
     if (IsPeekToken(TokenType::RBRACE)) break;
     if (!ExpectPeek(TokenType::COMMA)) {
       expressionScratch_.resize(mark);
       return nullptr;
     }
   }
-  std::vector<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
+  NodeList<ExpressionPtr> elements = TakeFrom(expressionScratch_, mark);
   if (!ExpectPeek(TokenType::RBRACE)) return nullptr;
   return Make<ArrayLiteral>(token, std::move(elements));
 }
@@ -354,7 +339,7 @@ ExpressionPtr Parser::ParseCallExpression(ExpressionPtr function) {
   Token token = currentToken_;
   auto arguments = ParseExpressionList(TokenType::RPAREN);
   return Make<CallExpression>(token, std::move(function),
-                                          arguments ? std::move(*arguments) : std::vector<ExpressionPtr>{});
+                                          arguments ? std::move(*arguments) : NodeList<ExpressionPtr>());
 }
 
 // index: left "[" expression "]"

@@ -58,8 +58,6 @@ class Parser {
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
-  using PrefixFunction = ExpressionPtr (Parser::*)();
-  using InfixFunction = ExpressionPtr (Parser::*)(ExpressionPtr);
   class DepthGuard;
 
   // A node in the tree's arena, by a pointer that owns nothing (see NodeArena.h).
@@ -69,19 +67,28 @@ class Parser {
   }
 
   // Token handling.
-  void NextToken();
+  void NextToken() {
+    currentToken_ = peekToken_;
+    peekToken_ = lexer_.NextToken();
+  }
   bool ExpectPeek(TokenType type);
   bool IsPeekToken(TokenType type) const { return peekToken_.type == type; }
   bool IsCurrentToken(TokenType type) const { return currentToken_.type == type; }
   PRECEDENCES PeekPrecedence() const;
   PRECEDENCES CurPrecedence() const;
-  void RegisterPrefix(TokenType type, PrefixFunction function);
-  void RegisterInfix(TokenType type, InfixFunction function);
   // Records a message; past MAX_RECORDED_ERRORS it throws ParseFailure instead.
   void RecordError(std::string message);
   void PeekError(TokenType expected);
   void NoPrefixParseFnError(TokenType type);
-  void CheckHeight(const Node* node) const;
+  void CheckHeight(const Node* node) const {
+    if (node && node->Height() > MAX_TREE_HEIGHT) TooHigh();
+  }
+  [[noreturn]] static void TooHigh();
+  // A control structure ends its expression at its closing brace.
+  ExpressionPtr ControlStructure(ExpressionPtr structure) const {
+    CheckHeight(structure.get());
+    return structure;
+  }
 
   // Statements and directives.
   StatementPtr ParseStatement();
@@ -98,13 +105,14 @@ class Parser {
   StatementPtr ParseIncludeStatement();
   BlockPtr parseBlockStatement();
   ExpressionPtr ParseFunctionLiteralExpression(TokenType returnType);
-  std::optional<std::vector<Parameter>> ParseFunctionParameters(const Token& functionName);
+  std::optional<NodeList<Parameter>> ParseFunctionParameters(const Token& functionName);
 
   // Expressions.
   ExpressionPtr ParseExpression(PRECEDENCES precedence);
-  std::optional<std::vector<ExpressionPtr>> ParseExpressionList(TokenType end);
+  std::optional<NodeList<ExpressionPtr>> ParseExpressionList(TokenType end);
   ExpressionPtr ParseIdentifier();
   ExpressionPtr ParseIntegerLiteral();
+  [[gnu::noinline]] ExpressionPtr ParseOtherIntegerLiteral();
   ExpressionPtr ParseRealNumberLiteral();
   ExpressionPtr ParseCharacterLiteral();
   ExpressionPtr ParseByteLiteral();
@@ -131,17 +139,22 @@ class Parser {
   Token peekToken_;
   Token tempDataTypeToken_;
   std::vector<std::string> errors_;
-  std::array<PrefixFunction, TOKEN_TYPE_COUNT> prefixParseFunctions_{};
-  std::array<InfixFunction, TOKEN_TYPE_COUNT> infixParseFunctions_{};
   int32_t depth_ = 0;
   // The statements of the blocks and the expressions of the lists being read, innermost last: each
-  // list is copied out at its end at its exact size, so reading one allocates once.
-  std::vector<StatementPtr> statementScratch_;
-  std::vector<ExpressionPtr> expressionScratch_;
-  std::vector<BlockPtr> blockScratch_;
-  template <typename Ptr>
-  static std::vector<Ptr> TakeFrom(std::vector<Ptr>& scratch, size_t mark) {
-    std::vector<Ptr> taken(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
+  // list is copied out at its end into the arena at its exact size, so reading one allocates nothing.
+  // The nodes lie in the arena, so the lists gather plain pointers to them.
+  std::vector<Statement*> statementScratch_;
+  std::vector<Expression*> expressionScratch_;
+  std::vector<BlockStatement*> blockScratch_;
+  std::vector<Parameter> parameterScratch_;  // a parameter list nests no other
+  template <typename T>
+  NodeList<std::shared_ptr<T>> TakeFrom(std::vector<T*>& scratch, size_t mark) {
+    auto taken = arena_->NewPointerList(scratch.data() + mark, scratch.size() - mark);
+    scratch.resize(mark);
+    return taken;
+  }
+  NodeList<Parameter> TakeFrom(std::vector<Parameter>& scratch, size_t mark) {
+    NodeList<Parameter> taken = arena_->NewList(scratch.data() + mark, scratch.size() - mark);
     scratch.resize(mark);
     return taken;
   }

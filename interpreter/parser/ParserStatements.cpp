@@ -59,18 +59,23 @@ StatementPtr Parser::InitData(Token typeToken) {
   if (!ExpectPeek(TokenType::IDENT)) return nullptr;
   auto name = Make<Identifier>(currentToken_, currentToken_.literal, false);
   int32_t dimension = 0;
-  std::vector<ExpressionPtr> sizes;
+  const size_t sizesMark = expressionScratch_.size();
   while (IsPeekToken(TokenType::LBRACKET)) {
     NextToken();
     ++dimension;
-    sizes.emplace_back();
+    ExpressionPtr size;
     NextToken();
     if (IsCurrentToken(TokenType::INTEGER)) {
-      sizes.back() = ParseExpression(PRECEDENCES::LOWEST);
+      size = ParseExpression(PRECEDENCES::LOWEST);
       NextToken();
     }
-    if (!IsCurrentToken(TokenType::RBRACKET)) return nullptr;
+    expressionScratch_.push_back(size.get());
+    if (!IsCurrentToken(TokenType::RBRACKET)) {
+      expressionScratch_.resize(sizesMark);
+      return nullptr;
+    }
   }
+  NodeList<ExpressionPtr> sizes = TakeFrom(expressionScratch_, sizesMark);
   if (IsPeekToken(TokenType::PROGMEM)) NextToken();
   ExpressionPtr value;
   if (IsPeekToken(TokenType::ASSIGN)) {
@@ -165,7 +170,7 @@ StatementPtr Parser::ParseDefineStatement() {
   ExpressionPtr value = ParseExpression(PRECEDENCES::LOWEST);
   auto name = Make<Identifier>(nameToken, nameToken.literal, true);
   return Make<InitStatement>(Token(kind, nameToken.literal), std::move(name), std::move(value), 0,
-                                         std::vector<ExpressionPtr>{});
+                             NodeList<ExpressionPtr>());
 }
 
 // include: "include" "<" name [ "." ] [ name ] ">" — links the library; yields no statement.
@@ -193,7 +198,7 @@ BlockPtr Parser::parseBlockStatement() {
   if (IsCurrentToken(TokenType::LBRACE)) NextToken();
   const size_t mark = statementScratch_.size();
   while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
-    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(std::move(statement));
+    if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(statement.get());
     NextToken();
   }
   return Make<BlockStatement>(Token(), TakeFrom(statementScratch_, mark));
@@ -207,18 +212,19 @@ ExpressionPtr Parser::ParseFunctionLiteralExpression(TokenType returnType) {
   if (!ExpectPeek(TokenType::LBRACE)) return nullptr;
   BlockPtr body = parseBlockStatement();
   auto literal = Make<FunctionLiteralExpression>(
-      token, parameters ? std::move(*parameters) : std::vector<Parameter>{}, std::move(body), returnType);
+      token, parameters ? std::move(*parameters) : NodeList<Parameter>(), std::move(body), returnType);
   literal->SetOwner(arena_);  // a function value made of it keeps the tree
   return literal;
 }
 
 // parameters: [ [ "const" ] type name [ "[" "]" ] { "," type name [ "[" "]" ] } ]
 // A repeated name abandons the parse.
-std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Token& functionName) {
-  std::vector<Parameter> parameters;
+std::optional<NodeList<Parameter>> Parser::ParseFunctionParameters(const Token& functionName) {
+  std::vector<Parameter>& parameters = parameterScratch_;
+  parameters.clear();
   if (IsPeekToken(TokenType::RPAREN)) {
     NextToken();
-    return parameters;
+    return NodeList<Parameter>();
   }
   // A short list is searched; a long one is checked in linear time with a set of the names, which
   // stay in the parameters' own nodes.
@@ -259,7 +265,7 @@ std::optional<std::vector<Parameter>> Parser::ParseFunctionParameters(const Toke
     add(type, false);
   }
   if (!ExpectPeek(TokenType::RPAREN)) return std::nullopt;
-  return parameters;
+  return TakeFrom(parameters, 0);
 }
 
 // if: "if" "(" expression ")" block { "else" "if" "(" expression ")" block } [ "else" block ]
@@ -276,9 +282,9 @@ ExpressionPtr Parser::ParseIfExpression() {
   auto guardedBlock = [&] {
     if (!ExpectPeek(TokenType::LPAREN)) return false;
     NextToken();
-    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST));
+    expressionScratch_.push_back(ParseExpression(PRECEDENCES::LOWEST).get());
     if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return false;
-    blockScratch_.push_back(parseBlockStatement());
+    blockScratch_.push_back(parseBlockStatement().get());
     return true;
   };
   if (!guardedBlock()) return abandon();
@@ -289,11 +295,11 @@ ExpressionPtr Parser::ParseIfExpression() {
       if (!guardedBlock()) return abandon();
     } else {
       if (!ExpectPeek(TokenType::LBRACE)) return abandon();
-      blockScratch_.push_back(parseBlockStatement());
+      blockScratch_.push_back(parseBlockStatement().get());
     }
   }
-  std::vector<ExpressionPtr> conditions = TakeFrom(expressionScratch_, conditionsMark);
-  std::vector<BlockPtr> consequences = TakeFrom(blockScratch_, consequencesMark);
+  NodeList<ExpressionPtr> conditions = TakeFrom(expressionScratch_, conditionsMark);
+  NodeList<BlockPtr> consequences = TakeFrom(blockScratch_, consequencesMark);
   return Make<IfExpression>(token, std::move(conditions), std::move(consequences));
 }
 
@@ -307,38 +313,50 @@ ExpressionPtr Parser::ParseSwitchExpression() {
   if (!ExpectPeek(TokenType::RPAREN) || !ExpectPeek(TokenType::LBRACE)) return nullptr;
   NextToken();
 
-  std::vector<StatementPtr> body;
-  std::vector<ExpressionPtr> cases;
+  // The body's statements and the labels gather in the scratch lists (nested rules use them above
+  // these); the body goes into the arena once, and each alternative is a run of its end.
+  const size_t bodyMark = statementScratch_.size();
+  const size_t casesMark = expressionScratch_.size();
+  auto abandon = [&] {
+    statementScratch_.resize(bodyMark);
+    expressionScratch_.resize(casesMark);
+    return nullptr;
+  };
   std::vector<size_t> caseStarts;
   std::optional<size_t> defaultStart;
   while (!IsCurrentToken(TokenType::RBRACE) && !IsCurrentToken(TokenType::EOF_)) {
     if (IsCurrentToken(TokenType::CASE)) {
       NextToken();
-      cases.push_back(ParseExpression(PRECEDENCES::LOWEST));
-      caseStarts.push_back(body.size());
-      if (!ExpectPeek(TokenType::COLON)) return nullptr;
+      ExpressionPtr label = ParseExpression(PRECEDENCES::LOWEST);
+      expressionScratch_.push_back(label.get());
+      caseStarts.push_back(statementScratch_.size() - bodyMark);
+      if (!ExpectPeek(TokenType::COLON)) return abandon();
       NextToken();
     } else if (IsCurrentToken(TokenType::DEFAULT)) {
-      defaultStart = body.size();
-      if (!ExpectPeek(TokenType::COLON)) return nullptr;
+      defaultStart = statementScratch_.size() - bodyMark;
+      if (!ExpectPeek(TokenType::COLON)) return abandon();
       NextToken();
     } else {
-      if (StatementPtr statement = ParseStatement()) body.push_back(std::move(statement));
+      if (StatementPtr statement = ParseStatement()) statementScratch_.push_back(statement.get());
       NextToken();
     }
   }
 
   if (defaultStart) caseStarts.push_back(*defaultStart);
+  const size_t bodySize = statementScratch_.size() - bodyMark;
   size_t references = 0;
-  for (size_t start : caseStarts) references += body.size() - start;
+  for (size_t start : caseStarts) references += bodySize - start;
   if (references > MAX_SWITCH_REFERENCES) throw ParseFailure("switch body too large");
-  std::vector<BlockPtr> alternatives;
+  NodeList<StatementPtr> body = TakeFrom(statementScratch_, bodyMark);
+  NodeList<ExpressionPtr> cases = TakeFrom(expressionScratch_, casesMark);
+  const size_t alternativesMark = blockScratch_.size();
   for (size_t start : caseStarts) {
-    std::vector<StatementPtr> statements(body.begin() + static_cast<std::ptrdiff_t>(start), body.end());
-    alternatives.push_back(Make<BlockStatement>(Token(), std::move(statements)));
+    auto statements = NodeList<StatementPtr>::Borrowing(body.data() + start, bodySize - start);
+    blockScratch_.push_back(Make<BlockStatement>(Token(), std::move(statements)).get());
   }
+  NodeList<BlockPtr> alternatives = TakeFrom(blockScratch_, alternativesMark);
   return Make<SwitchExpression>(std::move(token), std::move(condition), std::move(cases),
-                                            std::move(alternatives));
+                                std::move(alternatives));
 }
 
 // for: "for" "(" [ statement ] ";" [ expression ] ";" [ statement ] ")" block

@@ -30,14 +30,23 @@ int ParseFile(const std::string& path) {
   std::string failure;
   try {
     std::vector<StatementPtr> statements = parser.ParseProgram();
-    // A program prints as its statements joined; written one by one, the whole text is never held.
-    std::u16string text;
-    for (const StatementPtr& statement : statements) {
-      text.clear();
-      statement->Print(text);
-      std::cout << ToUtf8(text);
-    }
-    std::cout << "\n";
+    // A program prints as its statements joined; written to UTF-8 a piece at a time, the whole
+    // text is never held.
+    constexpr size_t PIECE = 64 * 1024;
+    std::string piece;
+    auto write = [](void* context, std::u16string_view units) {
+      auto& piece = *static_cast<std::string*>(context);
+      AppendUtf8(piece, units);
+      if (piece.size() >= PIECE) {
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+      }
+    };
+    Printer printer(write, &piece);
+    for (const StatementPtr& statement : statements) statement->Print(printer);
+    printer.Flush();
+    piece += '\n';
+    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   } catch (const std::exception& e) {
     failure = e.what();
   }

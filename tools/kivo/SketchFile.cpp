@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string_view>
 
 #include "interpreter/lexer/Utf16.h"
@@ -22,17 +22,18 @@ bool ReadSketch(const std::string& path, std::u16string& code, std::string& prob
     return false;
   }
   std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (!file) {
+  // Read into a buffer of the file's size; a string would be filled with zeros first.
+  auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+  file.read(bytes.get(), static_cast<std::streamsize>(size));
+  if (!file && !file.eof()) {
     problem = "cannot read the file";
     return false;
   }
-  std::string bytes = std::move(content).str();
   // Some editors save UTF-8 with a byte-order mark; it is no part of the sketch.
   constexpr std::string_view BOM = "\xEF\xBB\xBF";
-  if (std::string_view(bytes).substr(0, BOM.size()) == BOM) bytes.erase(0, BOM.size());
-  code = CppInterpreter::ToUtf16(std::move(bytes));
+  std::string_view text(bytes.get(), static_cast<size_t>(file.gcount()));
+  if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
+  code = CppInterpreter::ToUtf16(text);
   return true;
 }
 

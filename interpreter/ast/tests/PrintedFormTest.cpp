@@ -1,7 +1,10 @@
 // The printed form of every node kind, built through constructors.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "interpreter/ast/Ast.h"
 #include "interpreter/lexer/Utf16.h"
@@ -121,6 +124,54 @@ std::vector<PrintCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, NodePrinting, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Printing goes through a buffer of a few hundred units: a form many times longer, and one text
+// longer than the buffer, come out whole and in order, after what the string held before.
+TEST(NodePrinting, LongFormsComeOutWholeAfterWhatWasThere) {
+  std::deque<std::u16string> names;  // the texts the names view
+  std::vector<StatementPtr> statements;
+  std::string expected = "kept ";
+  for (int i = 0; i < 400; ++i) {
+    const std::u16string& name = names.emplace_back(u"value" + ToUtf16(std::to_string(i)));
+    statements.push_back(Stmt(Infix(Name(name.c_str()), u"+", Int(u"1", 1))));
+    expected += "(value" + std::to_string(i) + " + 1)";
+  }
+  const std::u16string& longText = names.emplace_back(3000, u'z');
+  statements.push_back(Stmt(std::make_shared<StringLiteral>(T(TokenType::DATATYPE_STRING, longText.c_str()), longText)));
+  expected += std::string(3000, 'z');
+  std::u16string out = u"kept ";
+  NodePtr program = std::make_shared<Program>(statements);
+  program->Print(out);
+  EXPECT_EQ(ToUtf8(out), expected);
+}
+
+// A printer hands its units to its sink in pieces; together they are the printed form.
+TEST(NodePrinting, APrintersPiecesMakeThePrintedForm) {
+  auto sum = Infix(Name(u"alpha"), u"+", Infix(Name(u"b"), u"*", Name(u"c")));
+  std::u16string gathered;
+  Printer printer([](void* into, std::u16string_view units) { static_cast<std::u16string*>(into)->append(units); },
+                  &gathered);
+  for (int i = 0; i < 100; ++i) sum->Print(printer);
+  printer.Flush();
+  std::u16string expected;
+  for (int i = 0; i < 100; ++i) expected += u"(alpha + (b * c))";
+  EXPECT_EQ(gathered, expected);
+}
+
+// A list made by hand owns its items: a copy outlives the list it was copied from.
+TEST(NodeShape, HandMadeListsOwnTheirItems) {
+  NodeList<ExpressionPtr> copy = [] {
+    NodeList<ExpressionPtr> list(std::vector<ExpressionPtr>{Name(u"a"), Name(u"b")});
+    NodeList<ExpressionPtr> copied(list);
+    return copied;
+  }();
+  ASSERT_EQ(copy.size(), 2u);
+  EXPECT_EQ(ToUtf8(copy[0]->String() + copy.back()->String()), "ab");
+  EXPECT_THROW(copy.at(2), std::out_of_range);
+  const int items[] = {1, 2, 3};
+  auto borrowed = NodeList<int>::Borrowing(items, 3);
+  EXPECT_EQ(NodeList<int>(borrowed).data(), items) << "a borrowed run is shared, not copied";
+}
 
 TEST(NodeTokenLiteral, ProgramTakesFirstStatementsLiteral) {
   EXPECT_EQ(Program({}).TokenLiteral(), u"");

@@ -133,6 +133,18 @@ std::vector<LexCase> Cases() {
       {"NulBetweenTokensIsIllegal", std::u16string(u"a\0b", 3),
        {{TT::IDENT, u"a"}, {TT::ILLEGAL, std::u16string(1, u'\0')}, {TT::IDENT, u"b"}}},
       {"NulInsideStringKept", std::u16string(u"\"a\0b\"", 5), {{TT::DATATYPE_STRING, std::u16string(u"a\0b", 3)}}},
+      {"NulBetweenSlashesIsNoComment", std::u16string(u"/\0/", 3),
+       {{TT::SLASH, u"/"}, {TT::ILLEGAL, std::u16string(1, u'\0')}, {TT::SLASH, u"/"}}},
+      {"NulEndsANumberAndAWord", std::u16string(u"12\0ab\0", 6),
+       {{TT::INTEGER, u"12"}, {TT::ILLEGAL, std::u16string(1, u'\0')}, {TT::IDENT, u"ab"},
+        {TT::ILLEGAL, std::u16string(1, u'\0')}}},
+      // Tokens that end the text: the scans stop at its end without reading past it.
+      {"ZeroAtEnd", u"0", {{TT::INTEGER, u"0"}}},
+      {"HexPrefixAtEnd", u"0x", {{TT::INTEGER, u"0x"}}},
+      {"SuffixAtEnd", u"7uL", {{TT::INTEGER, u"7"}}},
+      {"SlashAtEnd", u"a/", {{TT::IDENT, u"a"}, {TT::SLASH, u"/"}}},
+      {"FirstOfAPairAtEnd", u"x=", {{TT::IDENT, u"x"}, {TT::ASSIGN, u"="}}},
+      {"BlanksAtEnd", u"a \n\t", {{TT::IDENT, u"a"}}},
   };
 }
 
@@ -186,6 +198,33 @@ TEST(Tokenizer, SecondRegistrationOfANameFailsAndAddsNothing) {
   EXPECT_THROW(tokenizer.AddHeader(clash), std::runtime_error);
   EXPECT_EQ(tokenizer.LookupIdent(u"DHT"), TT::IDENT);
   EXPECT_EQ(tokenizer.LookupIdent(u"int"), TT::INT);
+}
+
+// Many class names grow the keyword table; names that share a keyword's first unit, length and
+// last unit are their own words, and the keywords stay keywords.
+TEST(Tokenizer, ManyHeaderNamesKeepEveryKeywordAndName) {
+  Tokenizer tokenizer;
+  std::vector<std::u16string> names = {u"iNt", u"wHile", u"Strong", u"pgm_read_word_far", u"deFault"};
+  for (int i = 0; i < 100; ++i) names.push_back(u"Device" + ToUtf16(std::to_string(i)));
+  tokenizer.AddHeader(names);
+  for (const auto& name : names) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(tokenizer.LookupIdent(name), TT::CLASS);
+  }
+  const std::vector<std::pair<std::u16string, TokenType>> keywords = {
+      {u"int", TT::INT}, {u"while", TT::WHILE}, {u"String", TT::STRING}, {u"default", TT::DEFAULT},
+      {u"pgm_read_word_near", TT::PGM_READ_WORD_NEAR}, {u"unsigned long", TT::ULONG}, {u"if", TT::IF}};
+  for (const auto& [word, type] : keywords) {
+    SCOPED_TRACE(ToUtf8(word));
+    EXPECT_EQ(tokenizer.LookupIdent(word), type);
+  }
+  for (const char16_t* other : {u"inT", u"Device100", u"Devic", u"pgm_read_word_nea", u"i", u"whilE"}) {
+    SCOPED_TRACE(ToUtf8(other));
+    EXPECT_EQ(tokenizer.LookupIdent(other), TT::IDENT);
+  }
+  EXPECT_EQ(Lex(u"Device42 d; int x;", tokenizer),
+            (std::vector<Expected>{{TT::CLASS, u"Device42"}, {TT::IDENT, u"d"}, {TT::SEMICOLON, u";"},
+                                   {TT::INT, u"int"}, {TT::IDENT, u"x"}, {TT::SEMICOLON, u";"}}));
 }
 
 TEST(TokenType, NamesPrintAsMembers) {
