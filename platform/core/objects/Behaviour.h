@@ -75,7 +75,7 @@ class Behaviour : public Component {
   virtual void OnMouseExit() {}
 
  protected:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
 
  private:
   friend struct ObjectAccess;

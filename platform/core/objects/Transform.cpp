@@ -98,10 +98,8 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, last);
   const int current = GetSiblingIndex();
   if (index == current) return;
-  // Moved along by swaps, which leave every other sibling in its order: no erase and insert, each of
-  // which would shift the whole tail (a terminal of 500 lines recycles its first line at every print).
-  for (int i = current; i < index; ++i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) + 1]);
-  for (int i = current; i > index; --i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) - 1]);
+  // A terminal of 500 lines takes its first line to the end at every print: the list moves no sibling for that.
+  siblings.Move(static_cast<size_t>(current), static_cast<size_t>(index));
   ObjectAccess::NotifyChildrenChanged(go->parent_);
 }
 

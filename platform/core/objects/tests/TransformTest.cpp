@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,80 @@ TEST_F(Transforms, ChildrenByIndexPathAndSiblingOrder) {
   for (int i = 0; i < t->childCount(); ++i) order.push_back(t->GetChild(i)->gameObject()->name);
   EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(t->Find("B/Deep")->root(), t);
+}
+
+// Every sibling edit against a plain list of names: a line taken from the front to the end again and
+// again (the terminal's recycling, which wraps the list's spare front stretch several times), moves
+// both ways, the first child leaving and coming back, destroys and new children.
+TEST_F(Transforms, SiblingOrderFollowsEveryEditAsAPlainListWould) {
+  GameObject* p = GameObject::Create("P");
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  std::vector<std::string> expected;
+  for (const char* name : {"A", "B", "C", "D", "E"}) {
+    GameObject::Create(name, p);
+    expected.push_back(name);
+  }
+  Transform* t = p->transform();
+  auto move = [&](size_t from, size_t to) {
+    t->GetChild(static_cast<int>(from))->SetSiblingIndex(static_cast<int>(to));
+    std::string name = expected[from];
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), name);
+  };
+  int created = 0;
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"first to last, twelve times", [&] {
+         for (int i = 0; i < 12; ++i) {
+           t->GetChild(0)->SetAsLastSibling();
+           std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+         }
+       }},
+      {"second to last", [&] { move(1, expected.size() - 1); }},
+      {"second to last but one", [&] { move(1, expected.size() - 2); }},
+      {"last to first", [&] { move(expected.size() - 1, 0); }},
+      {"third to first", [&] { move(2, 0); }},
+      {"fourth to last", [&] { move(3, expected.size() - 1); }},
+      {"the first leaves", [&] {
+         t->GetChild(0)->SetParent(elsewhere->transform());
+         expected.erase(expected.begin());
+       }},
+      {"it comes back last", [&] {
+         Transform* back = elsewhere->transform()->GetChild(0);
+         back->SetParent(t);
+         expected.push_back(back->gameObject()->name);
+       }},
+      {"two new children", [&] {
+         for (int i = 0; i < 2; ++i) {
+           const std::string name = "N" + std::to_string(created++);
+           GameObject::Create(name, p);
+           expected.push_back(name);
+         }
+       }},
+      {"the first destroyed", [&] {
+         Object::Destroy(t->GetChild(0)->gameObject());
+         Frame();
+         expected.erase(expected.begin());
+       }},
+      {"the middle destroyed", [&] {
+         const size_t middle = expected.size() / 2;
+         Object::Destroy(t->GetChild(static_cast<int>(middle))->gameObject());
+         Frame();
+         expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(middle));
+       }},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [what, edit] : edits) {
+      edit();
+      std::vector<std::string> order;
+      for (int i = 0; i < t->childCount(); ++i) {
+        order.push_back(t->GetChild(i)->gameObject()->name);
+        EXPECT_EQ(t->GetChild(i)->GetSiblingIndex(), i) << what;
+        EXPECT_EQ(t->GetChild(i)->parent(), t) << what;
+      }
+      EXPECT_EQ(order, expected) << what << " in round " << round;
+      EXPECT_EQ(t->GetChild(t->childCount()), nullptr) << what;
+    }
+  }
 }
 
 class RectTransforms : public ObjectsTest {
