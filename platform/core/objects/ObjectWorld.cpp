@@ -424,7 +424,7 @@ void ObjectAccess::NotifyChildrenChanged(GameObject* parent) {
   const Component* transform = parent->transform();  // never a behaviour: no cast for it
   for (auto& c : parent->components_) {
     if (c.get() == transform) continue;
-    if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_) receivers.emplace_back(b);
+    if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_ && !b->emptyChildrenChanged_) receivers.emplace_back(b);
   }
   for (auto& ref : receivers)
     if (Behaviour* b = ref.Get()) Guard(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });

@@ -1,6 +1,7 @@
 #include "platform/ui/widgets/ScrollRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/loop/Time.h"
@@ -54,8 +55,18 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   const RectTransform* view = ViewRect();
   if (!c || !view) return {};
   Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-  const Matrix4x4 toView = view->worldToLocalMatrix();
-  for (const Vector3& corner : RectTransformUtility::GetWorldCorners(c)) {
+  // Content inside the view (the usual case) is read in one walk up the tree, else in two.
+  Matrix4x4 world, toView;
+  Rect r;
+  std::array<Vector3, 4> corners;
+  if (c->ReadBranch(view, world, r, toView)) {
+    corners = {world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
+               world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
+  } else {
+    toView = view->worldToLocalMatrix();
+    corners = RectTransformUtility::GetWorldCorners(c);
+  }
+  for (const Vector3& corner : corners) {
     const Vector2 p(toView.MultiplyPoint3x4(corner));
     b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};

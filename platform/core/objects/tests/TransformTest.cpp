@@ -267,7 +267,26 @@ TEST_F(RectTransforms, KeptWorldMatricesFollowEveryChangeOfTheObjectOrAnAncestor
     ExpectSameMatrix(leaf->localToWorldMatrix(), FreshWorld(leaf), what);
     ExpectSameMatrix(leaf->worldToLocalMatrix(), FreshWorld(leaf).inverse(), what);
     ExpectSameMatrix(item->localToWorldMatrix(), FreshWorld(item), what);
+    // One walk for the leaf's matrix and rect and an ancestor's inverse, whichever ancestor it is.
+    for (const Transform* above : {static_cast<const Transform*>(leaf), static_cast<const Transform*>(item),
+                                   static_cast<const Transform*>(root), static_cast<const Transform*>(other)}) {
+      Matrix4x4 world, aboveInverse;
+      Rect rect;
+      const bool isAbove = leaf->IsChildOf(above);
+      ASSERT_EQ(leaf->ReadBranch(above, world, rect, aboveInverse), isAbove) << what;
+      if (!isAbove) continue;
+      ExpectSameMatrix(world, FreshWorld(leaf), what);
+      ExpectSameMatrix(aboveInverse, FreshWorld(above).inverse(), what);
+      const Rect expected = leaf->rect();
+      EXPECT_EQ(rect.x, expected.x) << what;
+      EXPECT_EQ(rect.y, expected.y) << what;
+      EXPECT_EQ(rect.width, expected.width) << what;
+      EXPECT_EQ(rect.height, expected.height) << what;
+    }
   }
+  Matrix4x4 world, inverse;
+  Rect rect;
+  EXPECT_FALSE(leaf->ReadBranch(nullptr, world, rect, inverse));
 }
 
 }  // namespace
