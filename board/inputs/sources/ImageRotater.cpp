@@ -1,6 +1,7 @@
 #include "board/inputs/sources/ImageRotater.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/objects/RectTransform.h"
 #include "platform/ui/canvas/RectTransformUtility.h"
@@ -74,7 +75,15 @@ void ImageRotater::ResetAngle() {
   transform()->SetLocalRotation(*defaultRotation_);
 }
 
-float ImageRotater::GetRotation() const { return NormalizedDegrees(transform()->localEulerAngles().z); }
+float ImageRotater::GetRotation() const {
+  const engine::Quaternion rotation = transform()->localRotation();
+  // Bit for bit, so the angle is exactly the one a fresh reading gives.
+  if (!readRotation_ || std::memcmp(&rotation, &*readRotation_, sizeof rotation) != 0) {
+    readAngle_ = NormalizedDegrees(rotation.eulerAngles().z);
+    readRotation_ = rotation;
+  }
+  return readAngle_;
+}
 
 float ImageRotater::GetNormalizedValue() {
   const float a = GetRotation();

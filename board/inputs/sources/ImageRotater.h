@@ -50,6 +50,9 @@ class ImageRotater : public engine::Behaviour, public engine::Serializable, publ
   std::optional<engine::Quaternion> defaultRotation_;
   float angleDiff_ = 0;
   float angleScale_ = 0;
+  // The last rotation read and its angle: a sketch reads the knob every pass, mostly unturned.
+  mutable std::optional<engine::Quaternion> readRotation_;
+  mutable float readAngle_ = 0;
 };
 
 // Normalises degrees to [0, 360).

@@ -74,7 +74,11 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
   return Vector3(h) / h.w;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const { return Vector3(*this * Vector4(p, 1)); }
+// The product with (p, 1) written out: the same sums in the same order, without the fourth row.
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+          m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+}
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const { return Vector3(*this * Vector4(v, 0)); }
 

@@ -56,7 +56,8 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
-  virtual void OnTransformChildrenChanged() {}
+  // Left as it is here, it marks the behaviour, so that later changes of its children skip it.
+  virtual void OnTransformChildrenChanged() { emptyChildrenChanged_ = true; }
 
   // Contact hooks, sent by the physics step to the enabled behaviours of both objects of a pair
   // (see platform/world/physics). The other collider is borrowed for the call.
@@ -75,7 +76,7 @@ class Behaviour : public Component {
   virtual void OnMouseExit() {}
 
  protected:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
 
  private:
   friend struct ObjectAccess;
@@ -85,6 +86,7 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
+  bool emptyChildrenChanged_ = false;  // its OnTransformChildrenChanged is the empty default
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messageHandlers_;
   // The last behaviour whose empty Update / FixedUpdate / LateUpdate ran.
   static inline const Behaviour* emptyUpdate_ = nullptr;

@@ -31,8 +31,12 @@ class Component : public Object {
   // Creation order over all components; Update and friends follow it.
   uint64_t creationIndex() const { return creationIndex_; }
 
+  // A Behaviour, told without a cast.
+  bool isBehaviour() const { return isBehaviour_; }
+
  protected:
   Component() = default;
+  bool isBehaviour_ = false;
 
  private:
   friend struct ObjectAccess;

@@ -12,6 +12,7 @@
 
 #include "platform/core/objects/Component.h"
 #include "platform/core/objects/Object.h"
+#include "platform/core/objects/SiblingList.h"
 
 namespace engine {
 
@@ -108,7 +109,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // the scene of the root
-  std::vector<std::unique_ptr<GameObject>> children_;
+  SiblingList<GameObject> children_;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
 };
 

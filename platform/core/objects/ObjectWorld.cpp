@@ -77,7 +77,9 @@ void ObjectAccess::LogHookError(const std::exception* e, const Object* subject, 
   }
 }
 
-Behaviour* ObjectAccess::AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
+Behaviour* ObjectAccess::AsBehaviour(Component* c) {
+  return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
@@ -397,7 +399,7 @@ void ObjectAccess::DestroyAll() {
       GameObject* root = scene->roots_.front().get();
       DestroyGameObjectNow(root);
       // A root whose destroy was refused would loop forever; drop it outright.
-      if (!scene->roots_.empty() && scene->roots_.front().get() == root) scene->roots_.erase(scene->roots_.begin());
+      if (!scene->roots_.empty() && scene->roots_.front().get() == root) scene->roots_.Take(0);
     }
   }
   w.startQueue.clear();
@@ -421,15 +423,14 @@ void ObjectAccess::DestroyAll() {
 
 // ---- tree edits ------------------------------------------------------------------------------
 
-std::vector<std::unique_ptr<GameObject>>& ObjectAccess::SiblingsOf(GameObject* go) {
+SiblingList<GameObject>& ObjectAccess::SiblingsOf(GameObject* go) {
   return go->parent_ ? go->parent_->children_ : go->scene_->roots_;
 }
 
 std::unique_ptr<GameObject> ObjectAccess::Detach(GameObject* go) {
   auto& siblings = SiblingsOf(go);
   auto it = std::find_if(siblings.begin(), siblings.end(), [go](const auto& p) { return p.get() == go; });
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  siblings.erase(it);
+  std::unique_ptr<GameObject> owned = siblings.Take(static_cast<size_t>(it - siblings.begin()));
   go->parent_ = nullptr;
   return owned;
 }
@@ -440,7 +441,7 @@ void ObjectAccess::Place(std::unique_ptr<GameObject> go, GameObject* parent, Sce
   SetScene(raw, parent ? parent->scene_ : scene);
   auto& siblings = parent ? parent->children_ : scene->roots_;
   index = std::min(index, siblings.size());
-  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(go));
+  siblings.Insert(index, std::move(go));
 }
 
 void ObjectAccess::SetScene(GameObject* go, Scene* scene) {
@@ -454,7 +455,7 @@ void ObjectAccess::NotifyChildrenChanged(GameObject* parent) {
   const Component* transform = parent->transform();  // never a behaviour: no cast for it
   for (auto& c : parent->components_) {
     if (c.get() == transform) continue;
-    if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_) receivers.emplace_back(b);
+    if (Behaviour* b = AsBehaviour(c.get()); b && b->enableNotified_ && !b->emptyChildrenChanged_) receivers.emplace_back(b);
   }
   for (auto& ref : receivers)
     if (Behaviour* b = ref.Get()) Guard(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });

@@ -118,7 +118,7 @@ struct ObjectAccess {
   // Tree edits.
   static std::unique_ptr<GameObject> Detach(GameObject* go);
   static void Place(std::unique_ptr<GameObject> go, GameObject* parent, Scene* scene, size_t index);
-  static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
+  static SiblingList<GameObject>& SiblingsOf(GameObject* go);
   static void NotifyChildrenChanged(GameObject* parent);
   static void SetScene(GameObject* go, Scene* scene);
   static void PreOrder(GameObject* go, std::vector<GameObject*>& out);

@@ -7,20 +7,10 @@ Rect RectTransform::ParentRect() const {
   return p && p->isRectTransform() ? static_cast<const RectTransform*>(p)->rect() : Rect();
 }
 
-// Where the pivot sits in the parent's space when anchoredPosition is zero.
-Vector2 RectTransform::AnchorPoint() const {
-  const Rect parentRect = ParentRect();
-  const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-  return parentRect.min() + parentRect.size() * anchor;
-}
-
 Rect RectTransform::rect() const {
   // Anchors at one point take no share of the parent's size: the walk up the tree is needed only
   // for stretched anchors.
-  Vector2 size = sizeDelta;
-  if (anchorMin.x != anchorMax.x || anchorMin.y != anchorMax.y)
-    size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  return RectIn(anchorMin.x != anchorMax.x || anchorMin.y != anchorMax.y ? ParentRect() : Rect());
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
@@ -44,13 +34,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   }
 }
 
-Vector3 RectTransform::localPosition() const {
-  const Vector2 p = AnchorPoint() + anchoredPosition;
-  return {p.x, p.y, localZ_};
-}
+Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-  anchoredPosition = Vector2(value.x, value.y) - AnchorPoint();
+  anchoredPosition = Vector2(value.x, value.y) - AnchorPoint(ParentRect());
   localZ_ = value.z;
 }
 

@@ -38,8 +38,24 @@ class RectTransform : public Transform {
   void CopyFrom(const Transform& other) override;
 
  private:
+  friend class Transform;
   Rect ParentRect() const;  // the parent's rect, or an empty rect at the origin
-  Vector2 AnchorPoint() const;
+  // Where the pivot sits in the parent's space when anchoredPosition is zero.
+  Vector2 AnchorPoint(const Rect& parentRect) const {
+    const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parentRect.min() + parentRect.size() * anchor;
+  }
+  // The rect and the local position within the parent's rect.
+  Rect RectIn(const Rect& parentRect) const {
+    Vector2 size = sizeDelta;
+    if (anchorMin.x != anchorMax.x || anchorMin.y != anchorMax.y)
+      size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  Vector3 LocalPositionIn(const Rect& parentRect) const {
+    const Vector2 p = AnchorPoint(parentRect) + anchoredPosition;
+    return {p.x, p.y, localZ_};
+  }
   float localZ_ = 0;
 };
 

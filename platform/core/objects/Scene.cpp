@@ -34,7 +34,7 @@ Scene* SceneManager::ReplaceScenes(std::string name, const std::function<void(Sc
     while (!scene->roots_.empty()) {
       GameObject* root = scene->roots_.front().get();
       ObjectAccess::DestroyGameObjectNow(root);
-      if (!scene->roots_.empty() && scene->roots_.front().get() == root) scene->roots_.erase(scene->roots_.begin());
+      if (!scene->roots_.empty() && scene->roots_.front().get() == root) scene->roots_.Take(0);
     }
   }
   w.scenes.clear();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/objects/SiblingList.h"
+
 namespace engine {
 
 class GameObject;
@@ -23,7 +25,7 @@ class Scene {
   friend class SceneManager;
   std::string name_;
   bool persistent_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  SiblingList<GameObject> roots_;
 };
 
 class SceneManager {

@@ -7,12 +7,13 @@
 
 #include "platform/core/log/Log.h"
 #include "platform/core/objects/ObjectWorld.h"
+#include "platform/core/objects/RectTransform.h"
 
 namespace engine {
 
 Transform* Transform::parent() const {
-  GameObject* p = gameObject()->parent_;
-  return p ? p->transform() : nullptr;
+  const GameObject* p = gameObject()->parent_;
+  return p && !p->components_.empty() ? static_cast<Transform*>(p->components_.front().get()) : nullptr;
 }
 
 Transform* Transform::root() const {
@@ -98,10 +99,8 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, last);
   const int current = GetSiblingIndex();
   if (index == current) return;
-  // Moved along by swaps, which leave every other sibling in its order: no erase and insert, each of
-  // which would shift the whole tail (a terminal of 500 lines recycles its first line at every print).
-  for (int i = current; i < index; ++i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) + 1]);
-  for (int i = current; i > index; --i) siblings[static_cast<size_t>(i)].swap(siblings[static_cast<size_t>(i) - 1]);
+  // A terminal of 500 lines takes its first line to the end at every print: the list moves no sibling for that.
+  siblings.Move(static_cast<size_t>(current), static_cast<size_t>(index));
   ObjectAccess::NotifyChildrenChanged(go->parent_);
 }
 
@@ -150,11 +149,21 @@ bool Same(const void* a, const void* b, size_t size) { return std::memcmp(a, b, 
 
 }  // namespace
 
-const Matrix4x4& Transform::WorldMatrix() const {
+const Matrix4x4& Transform::World(Rect* ownRect) const {
   const Transform* p = parent();
-  const Matrix4x4* parentWorld = p ? &p->WorldMatrix() : nullptr;
+  // A rect transform is placed in its parent's rect, and a stretched one sized by it: the parent's
+  // level of this walk hands its rect down, so no level walks up the tree again for it.
+  Rect parentRect;
+  const Matrix4x4* parentWorld = p ? &p->World(isRect_ ? &parentRect : nullptr) : nullptr;
   const uint64_t parentStamp = p ? p->cache_.stamp : 0;
-  const Vector3 position = localPosition();
+  Vector3 position;
+  if (isRect_) {
+    const auto* self = static_cast<const RectTransform*>(this);
+    position = self->LocalPositionIn(parentRect);
+    if (ownRect) *ownRect = self->RectIn(parentRect);
+  } else {
+    position = localPosition();
+  }
   WorldCache& c = cache_;
   if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && Same(&c.position, &position, sizeof position) &&
       Same(&c.rotation, &localRotation_, sizeof localRotation_) && Same(&c.scale, &localScale_, sizeof localScale_))
@@ -168,6 +177,20 @@ const Matrix4x4& Transform::WorldMatrix() const {
   c.parentStamp = parentStamp;
   c.stamp = ++lastWorldStamp;
   return c.world;
+}
+
+bool Transform::ReadBranch(const Transform* above, Matrix4x4& world, Rect& rect, Matrix4x4& aboveInverse) const {
+  if (!above || !IsChildOf(above)) return false;
+  rect = Rect();
+  world = World(&rect);
+  // That walk took every matrix up the branch again, the one of `above` among them.
+  WorldCache& c = above->cache_;
+  if (c.inverseStamp != c.stamp) {
+    c.inverse = c.world.inverse();
+    c.inverseStamp = c.stamp;
+  }
+  aboveInverse = c.inverse;
+  return true;
 }
 
 const Matrix4x4& Transform::InverseWorldMatrix() const {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct Rect;
+
 enum class Space { WORLD = 0, SELF = 1 };
 
 class Transform : public Component {
@@ -46,6 +48,11 @@ class Transform : public Component {
 
   Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
   Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
+  // What a reader of one branch takes at once (a scroll view reads its content's rect and world
+  // matrix and its viewport's inverse) from one walk up the tree: this object's world matrix and rect
+  // (a rect transform's; an empty one for a plain transform) and the inverse world matrix of `above`,
+  // this object or an ancestor. False, reading nothing, when `above` is neither.
+  bool ReadBranch(const Transform* above, Matrix4x4& world, Rect& rect, Matrix4x4& aboveInverse) const;
   Vector3 TransformPoint(Vector3 local) const { return WorldMatrix().MultiplyPoint3x4(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return InverseWorldMatrix().MultiplyPoint3x4(world); }
 
@@ -89,8 +96,10 @@ class Transform : public Component {
   bool isRect_ = false;
 
  private:
-  const Matrix4x4& WorldMatrix() const;
+  const Matrix4x4& WorldMatrix() const { return World(nullptr); }
   const Matrix4x4& InverseWorldMatrix() const;
+  // The walk behind WorldMatrix; a rect transform's level also gives its rect to ownRect.
+  const Matrix4x4& World(Rect* ownRect) const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;

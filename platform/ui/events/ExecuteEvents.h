@@ -80,7 +80,7 @@ class ExecuteEvents {
     if (!obj || !obj->activeInHierarchy()) return out;
     for (const auto& c : obj->components()) {
       auto* h = dynamic_cast<H*>(c.get());
-      const auto* b = dynamic_cast<const Behaviour*>(c.get());
+      const auto* b = c->isBehaviour() ? static_cast<const Behaviour*>(c.get()) : nullptr;
       if (h && (!b || b->isActiveAndEnabled())) out.push_back(h);
     }
     return out;

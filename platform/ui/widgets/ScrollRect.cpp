@@ -1,6 +1,7 @@
 #include "platform/ui/widgets/ScrollRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/loop/Time.h"
@@ -49,18 +50,27 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
   return {r.min(), r.max()};
 }
 
-ScrollRect::Bounds ScrollRect::ContentBounds() const {
+ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& v) const {
   const RectTransform* c = content.Get();
   const RectTransform* view = ViewRect();
   if (!c || !view) return {};
   Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-  const Matrix4x4 toView = view->worldToLocalMatrix();
-  for (const Vector3& corner : RectTransformUtility::GetWorldCorners(c)) {
+  // Content inside the view (the usual case) is read in one walk up the tree, else in two.
+  Matrix4x4 world, toView;
+  Rect r;
+  std::array<Vector3, 4> corners;
+  if (c->ReadBranch(view, world, r, toView)) {
+    corners = {world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), world.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
+               world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), world.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
+  } else {
+    toView = view->worldToLocalMatrix();
+    corners = RectTransformUtility::GetWorldCorners(c);
+  }
+  for (const Vector3& corner : corners) {
     const Vector2 p(toView.MultiplyPoint3x4(corner));
     b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
   }
-  const Bounds v = ViewBounds();
   for (int axis = 0; axis < 2; ++axis) {
     const float excess = (At(v.max, axis) - At(v.min, axis)) - (At(b.max, axis) - At(b.min, axis));
     if (excess <= 0) continue;
@@ -74,7 +84,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset;
   if (movementType == MovementType::UNRESTRICTED || !content) return offset;
   const Bounds v = ViewBounds();
-  const Bounds c = ContentBounds();
+  const Bounds c = ContentBounds(v);
   const bool enabledAxis[] = {horizontal, vertical};
   for (int axis = 0; axis < 2; ++axis) {
     if (!enabledAxis[axis]) continue;
@@ -94,7 +104,7 @@ Vector2 ScrollRect::normalizedPosition() const {
   Vector2 out;
   if (!content || !ViewRect()) return out;
   const Bounds v = ViewBounds();
-  const Bounds c = ContentBounds();
+  const Bounds c = ContentBounds(v);
   for (int axis = 0; axis < 2; ++axis) {
     const float hidden = (At(c.max, axis) - At(c.min, axis)) - (At(v.max, axis) - At(v.min, axis));
     At(out, axis) = hidden <= 1e-4f ? (At(v.min, axis) > At(c.min, axis) ? 1.0f : 0.0f)
@@ -113,7 +123,7 @@ void ScrollRect::SetNormalizedAxis(int axis, float value) {
   if (!c || !ViewRect()) return;
   value = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
   const Bounds v = ViewBounds();
-  const Bounds b = ContentBounds();
+  const Bounds b = ContentBounds(v);
   const float hidden = (At(b.max, axis) - At(b.min, axis)) - (At(v.max, axis) - At(v.min, axis));
   const float newMin = At(v.min, axis) - value * hidden;
   Vector2 position = c->anchoredPosition;

@@ -52,7 +52,8 @@ class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEn
   };
   RectTransform* ViewRect() const;
   Bounds ViewBounds() const;
-  Bounds ContentBounds() const;  // in the view's space, padded to the view's size when smaller
+  // In the view's space, padded to the view's size (v, the view's bounds) when smaller.
+  Bounds ContentBounds(const Bounds& v) const;
   Vector2 CalculateOffset(Vector2 delta) const;
   void SetNormalizedAxis(int axis, float value);
   void SetContentPosition(Vector2 position);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,6 +105,80 @@ TEST_F(Transforms, ChildrenByIndexPathAndSiblingOrder) {
   EXPECT_EQ(t->Find("B/Deep")->root(), t);
 }
 
+// Every sibling edit against a plain list of names: a line taken from the front to the end again and
+// again (the terminal's recycling, which wraps the list's spare front stretch several times), moves
+// both ways, the first child leaving and coming back, destroys and new children.
+TEST_F(Transforms, SiblingOrderFollowsEveryEditAsAPlainListWould) {
+  GameObject* p = GameObject::Create("P");
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  std::vector<std::string> expected;
+  for (const char* name : {"A", "B", "C", "D", "E"}) {
+    GameObject::Create(name, p);
+    expected.push_back(name);
+  }
+  Transform* t = p->transform();
+  auto move = [&](size_t from, size_t to) {
+    t->GetChild(static_cast<int>(from))->SetSiblingIndex(static_cast<int>(to));
+    std::string name = expected[from];
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), name);
+  };
+  int created = 0;
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"first to last, twelve times", [&] {
+         for (int i = 0; i < 12; ++i) {
+           t->GetChild(0)->SetAsLastSibling();
+           std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+         }
+       }},
+      {"second to last", [&] { move(1, expected.size() - 1); }},
+      {"second to last but one", [&] { move(1, expected.size() - 2); }},
+      {"last to first", [&] { move(expected.size() - 1, 0); }},
+      {"third to first", [&] { move(2, 0); }},
+      {"fourth to last", [&] { move(3, expected.size() - 1); }},
+      {"the first leaves", [&] {
+         t->GetChild(0)->SetParent(elsewhere->transform());
+         expected.erase(expected.begin());
+       }},
+      {"it comes back last", [&] {
+         Transform* back = elsewhere->transform()->GetChild(0);
+         back->SetParent(t);
+         expected.push_back(back->gameObject()->name);
+       }},
+      {"two new children", [&] {
+         for (int i = 0; i < 2; ++i) {
+           const std::string name = "N" + std::to_string(created++);
+           GameObject::Create(name, p);
+           expected.push_back(name);
+         }
+       }},
+      {"the first destroyed", [&] {
+         Object::Destroy(t->GetChild(0)->gameObject());
+         Frame();
+         expected.erase(expected.begin());
+       }},
+      {"the middle destroyed", [&] {
+         const size_t middle = expected.size() / 2;
+         Object::Destroy(t->GetChild(static_cast<int>(middle))->gameObject());
+         Frame();
+         expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(middle));
+       }},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [what, edit] : edits) {
+      edit();
+      std::vector<std::string> order;
+      for (int i = 0; i < t->childCount(); ++i) {
+        order.push_back(t->GetChild(i)->gameObject()->name);
+        EXPECT_EQ(t->GetChild(i)->GetSiblingIndex(), i) << what;
+        EXPECT_EQ(t->GetChild(i)->parent(), t) << what;
+      }
+      EXPECT_EQ(order, expected) << what << " in round " << round;
+      EXPECT_EQ(t->GetChild(t->childCount()), nullptr) << what;
+    }
+  }
+}
+
 class RectTransforms : public ObjectsTest {
  protected:
   // A 1000 × 500 screen-space root with its pivot at the lower-left corner, placed at the origin.
@@ -191,7 +267,26 @@ TEST_F(RectTransforms, KeptWorldMatricesFollowEveryChangeOfTheObjectOrAnAncestor
     ExpectSameMatrix(leaf->localToWorldMatrix(), FreshWorld(leaf), what);
     ExpectSameMatrix(leaf->worldToLocalMatrix(), FreshWorld(leaf).inverse(), what);
     ExpectSameMatrix(item->localToWorldMatrix(), FreshWorld(item), what);
+    // One walk for the leaf's matrix and rect and an ancestor's inverse, whichever ancestor it is.
+    for (const Transform* above : {static_cast<const Transform*>(leaf), static_cast<const Transform*>(item),
+                                   static_cast<const Transform*>(root), static_cast<const Transform*>(other)}) {
+      Matrix4x4 world, aboveInverse;
+      Rect rect;
+      const bool isAbove = leaf->IsChildOf(above);
+      ASSERT_EQ(leaf->ReadBranch(above, world, rect, aboveInverse), isAbove) << what;
+      if (!isAbove) continue;
+      ExpectSameMatrix(world, FreshWorld(leaf), what);
+      ExpectSameMatrix(aboveInverse, FreshWorld(above).inverse(), what);
+      const Rect expected = leaf->rect();
+      EXPECT_EQ(rect.x, expected.x) << what;
+      EXPECT_EQ(rect.y, expected.y) << what;
+      EXPECT_EQ(rect.width, expected.width) << what;
+      EXPECT_EQ(rect.height, expected.height) << what;
+    }
   }
+  Matrix4x4 world, inverse;
+  Rect rect;
+  EXPECT_FALSE(leaf->ReadBranch(nullptr, world, rect, inverse));
 }
 
 }  // namespace
