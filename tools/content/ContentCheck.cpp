@@ -70,6 +70,17 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
+// Every component type the app creates, known by name: a statically linked check keeps only the
+// registration units that something calls.
+const bool kEveryComponentRegistered = [] {
+  KIVO::RegisterMakerSpaceComponents();
+  KIVO::RegisterCompetitionComponents();
+  KIVO::RegisterCurriculumComponents();
+  KIVO::RegisterAccountsComponents();
+  KIVO::RegisterGamesComponents();
+  return true;
+}();
+
 fs::path AssetsDir() {
   if (const char* dir = std::getenv("KIVO_ASSETS")) return dir;
   return fs::path(KIVO_SOURCE_DIR) / "assets";
