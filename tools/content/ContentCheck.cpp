@@ -23,22 +23,14 @@
 #include <vector>
 
 #include "accounts/AccountScreens.h"
-#include "app/screens/Screens.h"
 #include "app/startup/TitleScene.h"
 #include "app/ui/kit/Kit.h"
-#include "blocks/BlocksComponents.h"
-#include "board/BoardComponents.h"
 #include "board/run/SimulationBase.h"
 #include "board/runner/CommandFrame.h"
 #include "board/runner/SketchRunner.h"
-#include "circuits/CircuitsComponents.h"
 #include "competition/CompetitionScreens.h"
-#include "course/CourseScreens.h"
 #include "curriculum/CurriculumScreens.h"
-#include "device/DeviceScreens.h"
-#include "games/GamesComponents.h"
 #include "makerspace/MakerSpaceScreens.h"
-#include "platform/Components.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/device/Screen.h"
 #include "platform/core/log/Log.h"
@@ -71,13 +63,12 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // Every component type the app creates, known by name: a statically linked check keeps only the
-// registration units that something calls.
+// registration units that something calls (each library's registers those it stands on).
 const bool kEveryComponentRegistered = [] {
   KIVO::RegisterMakerSpaceComponents();
   KIVO::RegisterCompetitionComponents();
   KIVO::RegisterCurriculumComponents();
   KIVO::RegisterAccountsComponents();
-  KIVO::RegisterGamesComponents();
   return true;
 }();
 

@@ -32,18 +32,10 @@
 #include "app/common/Constants.h"
 #include "app/framework/FrameKey.h"
 #include "app/framework/UIManager.h"
-#include "app/screens/Screens.h"
-#include "platform/Components.h"
 #include "app/startup/TitleScene.h"
-#include "blocks/BlocksComponents.h"
-#include "circuits/CircuitsComponents.h"
-#include "course/CourseScreens.h"
 #include "curriculum/CurriculumScreens.h"
 #include "competition/CompetitionScreens.h"
-#include "device/DeviceScreens.h"
 #include "device/upload/ArduinoSketchUploader.h"
-#include "games/GamesComponents.h"
-#include "board/BoardComponents.h"
 #include "board/modules/neopixel/NeoPixel.h"
 #include "makerspace/MakerSpaceScreens.h"
 #include "platform/assets/Assets.h"
@@ -834,17 +826,10 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, bool& usable) {
   return true;
 }
 
-// Every library's components, so that any screen or scene the shell opens finds them.
+// Every library's components, so that any screen or scene the shell opens finds them: the libraries that
+// nothing else stands on register those they stand on.
 void RegisterAllComponents() {
-  engine::RegisterEngineComponents();
-  KIVO::RegisterAppComponents();
-  KIVO::RegisterBoardComponents();
-  KIVO::RegisterBlocksComponents();
-  KIVO::RegisterCircuitsComponents();
-  KIVO::RegisterGamesComponents();
-  KIVO::RegisterDeviceComponents();
   KIVO::RegisterAccountsComponents();
-  KIVO::RegisterCourseComponents();
   KIVO::RegisterCurriculumComponents();
   KIVO::RegisterCompetitionComponents();
   KIVO::RegisterMakerSpaceComponents();

@@ -19,7 +19,6 @@
 #include "blocks/board/hub/GlobalStateManager.h"
 #include "blocks/nodes/OperatingEnvironment.h"
 #include "blocks/program/BlockProgram.h"
-#include "platform/Components.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/loop/Time.h"
 #include "platform/core/objects/GameObject.h"
@@ -236,7 +235,6 @@ class BlocksRun {
       : options_(options), frame_({options.frame.frameMs, options.frame.timeoutMs, false, true}, std::cerr) {}
 
   int Run() {
-    engine::RegisterEngineComponents();
     KIVO::RegisterBlocksComponents();
     if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
       engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
