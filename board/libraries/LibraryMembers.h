@@ -34,12 +34,12 @@ void RequireValues(const Arguments& arguments, std::string_view operation);
 // A member that never waits, flagged so; operation is the name its failures carry ("Servo.write").
 template <class F>
 Object AtOnce(std::string operation, F member, Signatures signatures) {
-  return MakeHostFunction(
-      [operation = std::move(operation), member](Arguments arguments) -> engine::Task<Object> {
+  return MakeDirectHostFunction(
+      [operation = std::move(operation), member](Arguments& arguments) {
         RequireValues(arguments, operation);
-        co_return member(arguments);
+        return Object(member(arguments));
       },
-      std::move(signatures), true);
+      std::move(signatures));
 }
 
 // A library object: a Class over a new environment holding the members.

@@ -113,6 +113,8 @@ constexpr size_t MAX_FLAT_BLOCK_STEPS = 128;
 constexpr size_t MAX_FLAT_HEIGHT = 8;
 // Body statements a LOOP's pass form may have (its step's statement number must fit a step).
 constexpr size_t MAX_FLAT_PASS_STATEMENTS = 200;
+// Callees a body run at once may have.
+constexpr size_t MAX_DIRECT_CALLEES = 16;
 
 struct Code {
   Op op = Op::ABSENT;
@@ -124,10 +126,14 @@ struct Code {
   bool isConst = false;     // INIT: a read-only declaration
   ObjectType kind = ObjectType::ERROR_OBJ;  // INIT: the declared kind; FUNCTION: the return kind
   Object constant;
-  Symbol name;              // IDENTIFIER, ASSIGN, INIT, and the operand name of ++ / --
+  Symbol name;              // IDENTIFIER, ASSIGN, INIT, the operand name of ++ / --, and the member
+                            // a `.` INFIX names (INFIX: empty for any other)
   mutable Slot slot;
   mutable uint8_t integralMisses = 0;  // INFIX, BLOCK, LOOP: times the flat form gave up (it stops trying)
   uint8_t flatLength = 0;              // INFIX, BLOCK, LOOP: steps of `flat`
+  bool directCalls = false;            // a function body that `callees` holds the callees of
+  mutable uint8_t directMisses = 0;    // such a body: times a callee was no direct host function
+  uint16_t callee = 0;                 // CALL in such a body: its callee's place in the body's `callees`
   std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
                                          // (and one comparison at the top): its flat form; a BLOCK of
                                          // plain = stores of such values: theirs with STORE steps; a LOOP
@@ -140,6 +146,11 @@ struct Code {
   const Code* d = nullptr;
   std::vector<const Code*> list;
   std::vector<const Code*> blocks;
+  // A function body with no loop whose every call names its callee plainly (a name, or a name's
+  // member) and which writes none of those names (declares, assigns, increments; nor is one a
+  // parameter): those callee codes. The body runs at once, each call inside its caller, when every
+  // callee is a host function with a direct operation (Evaluator::ApplyAtOnce); else empty.
+  std::vector<const Code*> callees;
   const Node* node = nullptr;  // the syntax node
   std::weak_ptr<CodeArena> arena;  // FUNCTION: the arena its body lives in
 };

@@ -316,10 +316,8 @@ Object Evaluator::Infix(const Code& code, const Object& left, const Object& righ
 }
 
 Object Evaluator::MemberAccess(const Code& code, const Object& left) {
+  if (code.name != Symbol()) return left.AsClass().env->Get(code.name);  // a `.` of a name (lowered so)
   const auto& infix = As<InfixExpression>(*code.node);
-  if (infix.op == u"." && infix.right && infix.right->Kind() == NodeKind::IDENTIFIER) {
-    return left.AsClass().env->Get(As<CppInterpreter::Identifier>(*infix.right).value);
-  }
   return Fail(FormatMessage(u"unknown operator: {0} {1} {2}",
                             {ToString(ObjectType::CLASS_OBJ), infix.op, NodeKindName(infix.right.get())}));
 }
@@ -638,6 +636,7 @@ const Code* Evaluator::Advance(const Code& code, const Scope& scope, Progress& p
 // ---- The plain walk ----
 
 Object Evaluator::RunComposite(const Code& code, const Scope& scope) {
+  if (code.maySuspend) return RunDirect(code, scope);
   if (code.op == Op::ASSIGN) {  // the commonest statement of a loop body, without Advance's state
     Object result;
     if (AssignAtOnce(code, scope, &result)) return result;
@@ -1162,6 +1161,10 @@ Evaluator::Applied Evaluator::CallAtOnce(const Object& function, std::vector<Obj
       result = Fail(u"wrong type of arguments");
       return Applied::DONE;
     }
+    if (host.direct) {
+      result = host.direct(arguments);
+      return Applied::DONE;
+    }
     engine::Task<Object> call = host.function(std::move(arguments));
     if (call.IsCompleted()) {
       result = call.Result();
@@ -1178,7 +1181,10 @@ bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments,
   const Function& function = value.AsFunction();
   // Only a lowered body (a declared function's, lowered with its declaration): a body not lowered
   // yet is lowered where RunSketchFunction does, after the parameters.
-  if (!function.lowered || Suspends(*static_cast<const Code*>(function.lowered.get()))) return false;
+  if (!function.lowered) return false;
+  const Code& lowered = *static_cast<const Code*>(function.lowered.get());
+  DirectCallees callees;
+  if (Suspends(lowered) && !ResolveDirectCallees(lowered, function, callees)) return false;
   if (!CallBegins()) return false;
   Scope call;
   const Code* body = nullptr;
@@ -1187,14 +1193,80 @@ bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments,
     result = std::move(refused);
     return true;
   }
-  try {
-    result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
-  } catch (...) {
-    --callDepth_;
-    throw;
+  if (!lowered.maySuspend) {
+    try {
+      result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
+    } catch (...) {
+      --callDepth_;
+      throw;
+    }
+  } else {
+    const Object* outer = directCallees_;  // a host function may apply one more body at once
+    directCallees_ = callees.values();
+    try {
+      result = RunDirect(*body, call);  // as Child
+    } catch (...) {
+      directCallees_ = outer;
+      --callDepth_;
+      throw;
+    }
+    directCallees_ = outer;
   }
   result = LeaveCall(function, std::move(result));
   return true;
+}
+
+bool Evaluator::ResolveDirectCallees(const Code& body, const Function& function, DirectCallees& callees) {
+  if (!body.directCalls || walk_ == Walk::SUSPENDING || body.directMisses >= 4) return false;
+  // The names are found from the defining scope: the call's own scope adds only parameters and the
+  // body's declarations, and no callee's name is among them (Code::callees).
+  const Scope scope = function.Env();
+  if (!scope) return false;
+  for (size_t i = 0; i < body.callees.size(); ++i) {
+    const Code& callee = *body.callees[i];
+    Object value;
+    if (callee.op == Op::IDENTIFIER) {
+      value = Identifier(callee, scope);
+    } else {
+      const Object owner = Identifier(*callee.a, scope);
+      if (owner.GetType() == ObjectType::CLASS_OBJ) value = MemberAccess(callee, owner);
+    }
+    if (value.GetType() != ObjectType::HOST_FUNCTION_OBJ || !value.AsHostFunction().direct) {
+      ++body.directMisses;  // a sketch function, a host function that may wait, or no function
+      return false;
+    }
+    callees.Add(std::move(value));
+  }
+  return true;
+}
+
+// A code that may suspend, in a body ApplyAtOnce runs: what its step would do, without a step. Once
+// the run is stopped, a step yields NULL as it starts, and so does each operand it then asks for.
+Object Evaluator::RunDirect(const Code& code, const Scope& scope) {
+  if (IsCancelled()) return NULL_;
+  if (code.op == Op::CALL) return CallDirect(code, scope);
+  Progress progress;
+  Object operand;
+  const Scope* operandScope = &scope;
+  while (const Code* next = Advance(code, scope, progress, std::move(operand), operandScope)) {
+    operand = IsCancelled() ? NULL_ : Run(*next, *operandScope);
+  }
+  return std::move(progress.held);
+}
+
+// A call in a body ApplyAtOnce runs, its callee found before the body began: the work of RunCall and
+// CallAtOnce for a host function with a direct operation, in the same order.
+Object Evaluator::CallDirect(const Code& code, const Scope& scope) {
+  if (!directCallees_) return NULL_;
+  const HostFunction& host = directCallees_[code.callee].AsHostFunction();
+  std::vector<Object> arguments;
+  arguments.reserve(code.list.size());
+  Object failure;
+  for (const Code* argument : code.list) {
+    if (!TakeArgument(IsCancelled() ? Object(NULL_) : Run(*argument, scope), arguments, failure)) return failure;
+  }
+  if (!FitSignatures(host, arguments)) return Fail(u"wrong type of arguments");
+  return host.direct(arguments);
 }
 
 Step Evaluator::RunApply(Object function, std::vector<Object> arguments) {

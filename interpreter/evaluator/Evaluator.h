@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -72,7 +73,8 @@ class Evaluator {
   // A function value applied to argument values, as a call does.
   engine::Task<Object> ApplyFunction(Object function, std::vector<Object> arguments);
   // The same without a task or a step, for a sketch function whose lowered body cannot suspend
-  // (decided when it was lowered: no loop and no call in it) and a call that may begin in this
+  // (decided when it was lowered: no loop and no call in it), or whose only calls are of host
+  // functions with a direct operation (found as the call begins), and a call that may begin in this
   // frame: true with the call's value in result. False, having done nothing, for every other value
   // and call, which ApplyFunction then applies.
   bool ApplyAtOnce(const Object& function, std::vector<Object>& arguments, Object& result);
@@ -110,7 +112,8 @@ class Evaluator {
                                                     Object operand, const Scope*& operandScope);
   bool Suspends(const Code& code) const { return code.maySuspend || walk_ == Walk::SUSPENDING; }
 
-  // The plain recursive walk, for codes that cannot suspend.
+  // The plain recursive walk, for codes that cannot suspend, and for a body ApplyAtOnce runs with
+  // its callees found (RunDirect).
   // Cancellation is tested where a plain walk starts (Evaluate, Child): inside one, nothing can
   // cancel, since host functions run only in the suspending walk. Leaves are read inline.
   Object Run(const Code& code, const Scope& scope) {
@@ -155,6 +158,28 @@ class Evaluator {
                    const Code*& body);
   Object LeaveCall(const Function& function, Object result);
   Step RunApply(Object function, std::vector<Object> arguments);
+  // The callees found for a body ApplyAtOnce runs; made only as they are found, since most bodies
+  // applied at once have none.
+  class DirectCallees {
+   public:
+    DirectCallees() = default;
+    DirectCallees(const DirectCallees&) = delete;
+    DirectCallees& operator=(const DirectCallees&) = delete;
+    ~DirectCallees() {
+      for (size_t i = 0; i < count_; ++i) values()[i].~Object();
+    }
+    void Add(Object value) { new (&storage_[sizeof(Object) * count_++]) Object(std::move(value)); }
+    const Object* values() { return std::launder(reinterpret_cast<const Object*>(storage_)); }
+
+   private:
+    alignas(Object) unsigned char storage_[sizeof(Object) * MAX_DIRECT_CALLEES];
+    size_t count_ = 0;
+  };
+  // A body's callees (Code::callees) found for ApplyAtOnce: false when one is no host function with
+  // a direct operation, or the body has none to find.
+  bool ResolveDirectCallees(const Code& body, const Function& function, DirectCallees& callees);
+  Object RunDirect(const Code& code, const Scope& scope);
+  Object CallDirect(const Code& code, const Scope& scope);
   Step RunSketchFunction(Object function, std::vector<Object> arguments);
 
   // Operations on evaluated values, shared by both evaluators.
@@ -235,6 +260,8 @@ class Evaluator {
   std::unordered_map<std::u16string, std::function<Object()>> defaultClassValues;
   Walk walk_ = Walk::ADAPTIVE;
   int32_t callDepth_ = 0;
+  // The callees of the body ApplyAtOnce runs (CallDirect), or null.
+  const Object* directCallees_ = nullptr;
   // Sketch calls begun in frame sliceFrame_ (see CALLS_PER_FRAME).
   int32_t callsInSlice_ = 0;
   int sliceFrame_ = -1;

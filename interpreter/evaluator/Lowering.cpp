@@ -203,6 +203,7 @@ class Lowerer {
     code.oper = static_cast<uint8_t>(BinaryOpOf(infix.op));
     code.a = Lower(infix.left.get());
     code.b = Lower(infix.right.get());
+    if (op == Op::INFIX && infix.op == u"." && code.b->op == Op::IDENTIFIER) code.name = code.b->name;
     Inherit(code);
     if (op == Op::INFIX) Flatten(code);
     return &code;
@@ -447,7 +448,66 @@ class Lowerer {
     code.kind = Evaluator::GetObjectTypeByTokenType(function.returnType);
     code.a = Lower(function.body.get());
     code.arena = shared_;
+    std::vector<Symbol> written;
+    for (const Parameter& parameter : function.parameters) {
+      written.push_back(Symbol::Intern(parameter.name ? parameter.name->value : std::u16string()));
+    }
+    FindDirectCallees(const_cast<Code&>(*code.a), std::move(written));
     return &code;  // the body runs only when called
+  }
+
+  // A body's callees when it may run at once (Code::callees), each call numbered by its callee.
+  static void FindDirectCallees(Code& body, std::vector<Symbol> written) {
+    std::vector<const Code*> callees;
+    std::vector<Symbol> calleeNames;
+    if (!body.maySuspend || !CollectCallees(&body, callees, calleeNames, written)) return;
+    for (Symbol name : calleeNames) {
+      if (std::find(written.begin(), written.end(), name) != written.end()) return;
+    }
+    body.callees = std::move(callees);
+    body.directCalls = true;
+  }
+
+  static bool CollectCallees(const Code* code, std::vector<const Code*>& callees, std::vector<Symbol>& calleeNames,
+                             std::vector<Symbol>& written) {
+    if (!code) return true;
+    switch (code->op) {
+      case Op::LOOP: return false;
+      case Op::FUNCTION: return true;  // its body runs only when called
+      case Op::CALL: {
+        const Code& callee = *code->a;
+        if (callee.op == Op::IDENTIFIER) {
+          calleeNames.push_back(callee.name);
+        } else if (callee.op == Op::INFIX && callee.name != Symbol() && callee.a->op == Op::IDENTIFIER) {
+          calleeNames.push_back(callee.a->name);
+        } else {
+          return false;
+        }
+        if (callees.size() == MAX_DIRECT_CALLEES) return false;
+        const_cast<Code*>(code)->callee = static_cast<uint16_t>(callees.size());
+        callees.push_back(&callee);
+        for (const Code* argument : code->list) {
+          if (!CollectCallees(argument, callees, calleeNames, written)) return false;
+        }
+        return true;
+      }
+      case Op::ASSIGN:
+      case Op::INIT: written.push_back(code->name); break;
+      case Op::PREFIX:
+      case Op::POSTFIX:
+        if (code->name != Symbol()) written.push_back(code->name);
+        break;
+      default: break;
+    }
+    for (const Code* child : {code->a, code->b, code->c, code->d}) {
+      if (!CollectCallees(child, callees, calleeNames, written)) return false;
+    }
+    for (const std::vector<const Code*>* children : {&code->list, &code->blocks}) {
+      for (const Code* child : *children) {
+        if (!CollectCallees(child, callees, calleeNames, written)) return false;
+      }
+    }
+    return true;
   }
 
   const Code* LowerCall(const CallExpression& call) {

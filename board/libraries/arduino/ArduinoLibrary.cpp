@@ -34,9 +34,8 @@ Simulation::Arduino& Require(const Board& board, const char* function) {
 // A host function that never waits; the operation runs inside the call.
 template <class F>
 Object AtOnce(F operation, Signatures signatures) {
-  return MakeHostFunction(
-      [operation](Arguments arguments) -> engine::Task<Object> { co_return operation(arguments); },
-      std::move(signatures), true);
+  return MakeDirectHostFunction([operation](Arguments& arguments) { return Object(operation(arguments)); },
+                                std::move(signatures));
 }
 
 // The waits are free coroutines: what they use is copied into their frame, since the library and its

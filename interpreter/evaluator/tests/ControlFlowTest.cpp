@@ -289,6 +289,123 @@ TEST_P(ControlFlow, ApplyingAtOnceGivesWhatApplyingGivesAndLeavesCallsThatNeedAS
   EXPECT_FALSE(evaluator.ApplyAtOnce(global->Get(u"echo"), noArguments, none));
 }
 
+// A body whose calls are all of host functions with a direct operation is applied at once too, each
+// call inside it, and gives what the steps give, effects and faults included. Any other callee, a
+// loop, or a callee's name written in the body (a parameter, a declaration, an assignment) leaves
+// the call to ApplyFunction, having done nothing.
+TEST_P(ControlFlow, BodiesCallingOnlyDirectHostFunctionsAreAppliedAtOnceAsTheStepsApplyThem) {
+  struct Call {
+    const char* declaration;
+    std::vector<Object> arguments;
+    bool atOnce;  // outside the suspending walk
+    const char* expected;
+    const char* n;  // the global n after one call
+  };
+  const Call calls[] = {
+      {"int f() { n = twice(n + 1); return twice(3) + twice(twice(1)); }", {}, true, "INT_OBJ 10", "INT_OBJ 2"},
+      {"int f(int x) { if (x > 1) { int y = tool.twice(x); n = y; return y; } return 0; }", {Int{3}}, true, "INT_OBJ 6", "INT_OBJ 6"},
+      {"void f() { twice(1); n = 5; }", {}, true, "NULL_OBJ null", "INT_OBJ 5"},
+      {"int f() { n = 1; return twice(\"a\"); }", {}, true, "ERROR_OBJ ERROR: wrong type of arguments", "INT_OBJ 1"},
+      {"int f() { n = twice(missing); return 2; }", {}, true, "ERROR_OBJ ERROR: identifier not found: missing", "INT_OBJ 0"},
+      {"int f() { return twice(1, 2); }", {}, true, "ERROR_OBJ ERROR: wrong type of arguments", "INT_OBJ 0"},
+      {"int f() { n = 3; return echo(twice(1)); }", {}, false, "INT_OBJ 2", "INT_OBJ 3"},
+      {"int g() { return 1; } int f() { n = 3; return twice(g()); }", {}, false, "INT_OBJ 2", "INT_OBJ 3"},
+      {"int f() { n = 3; return nope(1); }", {}, false, "ERROR_OBJ ERROR: identifier not found: nope", "INT_OBJ 3"},
+      {"int f() { n = 3; return obj.value(1); }", {}, false, "ERROR_OBJ ERROR: not a function: INT_OBJ", "INT_OBJ 3"},
+      {"int f(int twice) { n = 3; return twice(1); }", {Int{2}}, false, "ERROR_OBJ ERROR: not a function: INT_OBJ", "INT_OBJ 3"},
+      {"int f() { n = twice(1); for (int i = 0; i < 1; i++) { n = n + 1; } return n; }", {}, false, "INT_OBJ 3", "INT_OBJ 3"},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.declaration);
+    const std::string sketch = std::string("int n = 0; ") + c.declaration;
+    global = std::make_shared<Environment>();
+    Run(sketch);
+    engine::Task<Object> stepped = evaluator.ApplyFunction(global->Get(u"f"), c.arguments);
+    for (int frame = 0; frame < 5 && !stepped.IsCompleted(); ++frame) engine::Loop::Tick(FRAME);
+    ASSERT_TRUE(stepped.IsCompleted());
+    EXPECT_EQ(Describe(stepped.Result()), c.expected);
+    EXPECT_EQ(Global(u"n"), c.n);
+
+    global = std::make_shared<Environment>();
+    Run(sketch);
+    std::vector<Object> arguments = c.arguments;
+    Object result;
+    const bool atOnce = c.atOnce && GetParam() != Evaluator::Walk::SUSPENDING;
+    ASSERT_EQ(evaluator.ApplyAtOnce(global->Get(u"f"), arguments, result), atOnce);
+    if (atOnce) {
+      EXPECT_EQ(Describe(result), c.expected);
+      EXPECT_EQ(Global(u"n"), c.n);
+    } else {
+      EXPECT_EQ(Global(u"n"), "INT_OBJ 0");  // nothing done
+    }
+  }
+}
+
+// A host function that stops the evaluator inside a body applied at once: the calls after it yield
+// NULL without running, as they do in steps.
+TEST_P(ControlFlow, AStopInsideABodyAppliedAtOnceEndsItsLaterCallsAsTheStepsDo) {
+  int stops = 0;
+  int counted = 0;
+  class Stopping : public Library {
+   public:
+    Stopping(Evaluator& evaluator, int& stops, int& counted) {
+      fields_[u"stop"] = MakeDirectHostFunction(
+          [&evaluator, &stops](std::vector<Object>&) {
+            ++stops;
+            evaluator.StopEvaluate();
+            return Object(Null{});
+          },
+          {{}});
+      fields_[u"count"] = MakeDirectHostFunction(
+          [&counted](std::vector<Object>&) {
+            ++counted;
+            return Object(Int{counted});
+          },
+          {{}});
+    }
+    const Table& Header() const override { return none_; }
+    const Table& Fields() const override { return fields_; }
+    const DefaultValueTable& DefaultValues() const override { return defaults_; }
+
+   private:
+    Table none_, fields_;
+    DefaultValueTable defaults_;
+  };
+  std::string atOnce;
+  for (bool applyAtOnce : {false, true}) {
+    Evaluator own;
+    own.SetWalk(GetParam());
+    Stopping library(own, stops, counted);
+    own.AddLibrary(library);
+    auto scope = std::make_shared<Environment>();
+    Parser parser(Lexer(ToUtf16("int n = 0; int f() { n = count(); stop(); n = count(); return count(); }"), tokenizer),
+                  nullptr);
+    auto program = std::make_shared<Program>(parser.ParseProgram());
+    ASSERT_TRUE(parser.Errors().empty());
+    own.Evaluate(program.get(), scope).Result();
+    stops = counted = 0;
+    std::vector<Object> arguments;
+    Object result;
+    if (applyAtOnce) {
+      ASSERT_EQ(own.ApplyAtOnce(scope->Get(u"f"), arguments, result), GetParam() != Evaluator::Walk::SUSPENDING);
+      if (GetParam() == Evaluator::Walk::SUSPENDING) continue;
+    } else {
+      engine::Task<Object> stepped = own.ApplyFunction(scope->Get(u"f"), {});
+      ASSERT_TRUE(stepped.IsCompleted());
+      result = stepped.Result();
+    }
+    const std::string seen = Describe(result) + ", n " + Describe(scope->Get(u"n")) + ", counted " +
+                             std::to_string(counted) + ", stops " + std::to_string(stops);
+    if (!applyAtOnce) {
+      atOnce = seen;
+      EXPECT_EQ(counted, 1);
+      EXPECT_EQ(stops, 1);
+    } else {
+      EXPECT_EQ(seen, atOnce);
+    }
+  }
+}
+
 // Calls applied at once count in the frame's slice as every sketch call does: the call after a
 // full slice is left to ApplyFunction, which gives the frame back first.
 TEST_P(ControlFlow, CallsAppliedAtOnceFillTheFramesSliceOfCalls) {

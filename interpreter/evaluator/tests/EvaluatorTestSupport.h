@@ -22,9 +22,9 @@ namespace CppInterpreter::testing {
 
 inline constexpr double FRAME = 0.02;
 
-// Host functions that complete at once (flagged so, and "any" not), one that waits its argument in
-// scaled milliseconds, a constant, a global object with one field, and two classes (one with a
-// default object).
+// Host functions that complete at once (flagged so, and "any" not; "twice" given as a direct
+// operation, also as the member of the global "tool"), one that waits its argument in scaled
+// milliseconds, a constant, a global object with one field, and two classes (one with a default object).
 class TestLibrary : public Library {
  public:
   explicit TestLibrary(int32_t limit = 99) {
@@ -33,7 +33,9 @@ class TestLibrary : public Library {
     fields_[u"any"] = MakeHostFunction(&Echo, {{ObjectType::ANY_OBJ}});
     fields_[u"nothing"] = MakeHostFunction(&Nothing, {{}}, true);
     fields_[u"wait"] = MakeHostFunction(&Wait, {{ObjectType::INT_OBJ}});
+    fields_[u"twice"] = MakeDirectHostFunction(&Twice, {{ObjectType::INT_OBJ}});
     fields_[u"obj"] = MakeObject(7);
+    fields_[u"tool"] = MakeTool();
     header_[u"Widget"] = MakeHostFunction(&Construct, {{ObjectType::INT_OBJ}});
     defaults_[u"Widget"] = [] { return MakeObject(0); };
   }
@@ -41,6 +43,13 @@ class TestLibrary : public Library {
   const Table& Header() const override { return header_; }
   const Table& Fields() const override { return fields_; }
   const DefaultValueTable& DefaultValues() const override { return defaults_; }
+
+  // A global object whose member is a direct host function: tool.twice(x).
+  static Object MakeTool() {
+    auto env = std::make_shared<Environment>();
+    env->Declare(u"twice", MakeDirectHostFunction(&Twice, {{ObjectType::INT_OBJ}}), ObjectType::INT_OBJ);
+    return MakeClass(env);
+  }
 
   static Object MakeObject(int32_t value) {
     auto env = std::make_shared<Environment>();
@@ -50,6 +59,7 @@ class TestLibrary : public Library {
 
  private:
   static engine::Task<Object> Echo(std::vector<Object> arguments) { co_return arguments.front(); }
+  static Object Twice(std::vector<Object>& arguments) { return Int{arguments[0].AsInt() * 2}; }
   static engine::Task<Object> Nothing(std::vector<Object>) { co_return Object(); }
   static engine::Task<Object> Construct(std::vector<Object> arguments) { co_return MakeObject(arguments[0].AsInt()); }
   static engine::Task<Object> Wait(std::vector<Object> arguments) {
