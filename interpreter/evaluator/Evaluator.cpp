@@ -263,6 +263,16 @@ Object Evaluator::IdentifierNotRemembered(const Code& code, const Scope& scope) 
     if (const Object* value = Environment::Peek(variable)) return *value;
     Object value = scope->Get(code.name);  // a read-only name whose declaration was refused
     if (!value.IsError()) return value;
+  } else if (const Object* field = builtins.Find(code.name)) {
+    // Remembered as a binding is: it holds while no scope gains one, which might hide it. The slot
+    // names no binding, so nothing finds a variable to assign through it.
+    Slot& slot = code.slot;
+    slot.scopeSerial = scope->Serial();
+    slot.epoch = Environment::BindingEpoch();
+    slot.scope = nullptr;
+    slot.value = field;
+    slot.writable = nullptr;
+    return *field;
   }
   if (const Object* field = builtins.Find(code.name)) return *field;
   auto constructor = externalClassConstructors.find(code.name);
@@ -1259,8 +1269,17 @@ Object Evaluator::RunDirect(const Code& code, const Scope& scope) {
 Object Evaluator::CallDirect(const Code& code, const Scope& scope) {
   if (!directCallees_) return NULL_;
   const HostFunction& host = directCallees_[code.callee].AsHostFunction();
-  std::vector<Object> arguments;
-  arguments.reserve(code.list.size());
+  // The argument vectors are kept from call to call, one for each call nested in another's arguments.
+  if (directArguments_.size() == directDepth_) directArguments_.emplace_back();
+  struct Level {
+    std::vector<Object>& arguments;
+    size_t& depth;
+    ~Level() {
+      arguments.clear();
+      --depth;
+    }
+  } level{directArguments_[directDepth_++], directDepth_};
+  std::vector<Object>& arguments = level.arguments;
   Object failure;
   for (const Code* argument : code.list) {
     if (!TakeArgument(IsCancelled() ? Object(NULL_) : Run(*argument, scope), arguments, failure)) return failure;

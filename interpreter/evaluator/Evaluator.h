@@ -9,6 +9,7 @@
 // evaluation throw EvalFailure (EvalFailure.h). Main thread only.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <new>
@@ -262,6 +263,10 @@ class Evaluator {
   int32_t callDepth_ = 0;
   // The callees of the body ApplyAtOnce runs (CallDirect), or null.
   const Object* directCallees_ = nullptr;
+  // CallDirect's argument vectors, one for each level of calls nested in arguments (a deque: a
+  // deeper level never moves one in use).
+  std::deque<std::vector<Object>> directArguments_;
+  size_t directDepth_ = 0;
   // Sketch calls begun in frame sliceFrame_ (see CALLS_PER_FRAME).
   int32_t callsInSlice_ = 0;
   int sliceFrame_ = -1;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "interpreter/lexer/Utf16.h"
 #include "interpreter/values/NumberFormat.h"
 
 namespace CppInterpreter {
@@ -38,6 +39,19 @@ std::u16string Object::Inspect() const {
     case KindOf(ObjectType::BREAK_OBJ): return u"break;";
     case EMPTY: return u"";
     default: return bits_.heap->Inspect();
+  }
+}
+
+std::string Object::InspectUtf8() const {
+  switch (kind_) {
+    case KindOf(ObjectType::SHORT_OBJ): return std::to_string(bits_.s);
+    case KindOf(ObjectType::INT_OBJ): return std::to_string(bits_.i);
+    case KindOf(ObjectType::LONG_OBJ): return std::to_string(bits_.l);
+    case KindOf(ObjectType::UCHAR_OBJ): return std::to_string(bits_.uc);
+    case KindOf(ObjectType::USHORT_OBJ): return std::to_string(bits_.us);
+    case KindOf(ObjectType::UINT_OBJ): return std::to_string(bits_.ui);
+    case KindOf(ObjectType::ULONG_OBJ): return std::to_string(bits_.u64);
+    default: return ToUtf8(Inspect());
   }
 }
 

@@ -113,6 +113,8 @@ class Object {
     return kind_ == EMPTY ? ObjectType::VOID_OBJ : static_cast<ObjectType>(kind_);
   }
   std::u16string Inspect() const;
+  // The same text in UTF-8 (what a printed value shows), integers without a UTF-16 copy.
+  std::string InspectUtf8() const;
 
   // Hashable interface: the numeric kinds and String. HashKey is valid only where IsHashable holds.
   bool IsHashable() const;

@@ -123,7 +123,7 @@ Object MakeSerial(const std::shared_ptr<ArduinoLibrary::Instance>& instance) {
     return AtOnce(
         [weak, member, endsLine](const Arguments& arguments) {
           Simulation::Bluetooth& link = Link(weak, member);
-          const std::string text = ToUtf8(arguments[0].Inspect());
+          const std::string text = arguments[0].InspectUtf8();
           endsLine ? link.Println(text) : link.Print(text);
           return Object(Null{});
         },
