@@ -194,7 +194,7 @@ TEST_F(TweenRenew, NothingToRenewWithoutATweenATargetOrOutsideASequence) {
   auto* rt = go->AddComponent<RectTransform>();
   Tween gone = tween::AnchorPosX(rt, 100, 0.2f);
   Object::Destroy(go);
-  Loop::Tick(0.02);
+  Loop::RunFrames(2, 0.02);
   EXPECT_FALSE(gone.Renew());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 
