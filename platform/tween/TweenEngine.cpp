@@ -70,12 +70,12 @@ void Enlist(const std::shared_ptr<TweenCore>& core) {
 // Puts a tween last in the update order, as a tween made now is. During the update its old place is
 // emptied instead of closed up, so the update's walk keeps its places.
 void EnlistLast(const std::shared_ptr<TweenCore>& core) {
-  Install();
   Registry& reg = TheRegistry();
   auto& list = reg.tweens;
+  if (!reg.updating && !list.empty() && list.back() == core) return;  // already last
+  Install();
   const auto at = std::find(list.begin(), list.end(), core);
   if (at != list.end()) {
-    if (!reg.updating && at + 1 == list.end()) return;
     if (reg.updating) {
       at->reset();
     } else {
