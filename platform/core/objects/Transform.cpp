@@ -193,17 +193,6 @@ bool Transform::ReadBranch(const Transform* above, Matrix4x4& world, Rect& rect,
   return true;
 }
 
-bool BranchKey::Holds(const Level& l, const Transform& t) {
-  if (!Same(&l.position, &t.localPosition_, sizeof l.position) || !Same(&l.rotation, &t.localRotation_, sizeof l.rotation) ||
-      !Same(&l.scale, &t.localScale_, sizeof l.scale) || l.isRect != static_cast<uint32_t>(t.isRect_))
-    return false;
-  if (!t.isRect_) return true;
-  const auto& r = static_cast<const RectTransform&>(t);
-  return Same(&l.anchorMin, &r.anchorMin, sizeof l.anchorMin) && Same(&l.anchorMax, &r.anchorMax, sizeof l.anchorMax) &&
-         Same(&l.pivot, &r.pivot, sizeof l.pivot) && Same(&l.anchoredPosition, &r.anchoredPosition, sizeof l.anchoredPosition) &&
-         Same(&l.sizeDelta, &r.sizeDelta, sizeof l.sizeDelta) && Same(&l.z, &r.localZ_, sizeof l.z);
-}
-
 void BranchKey::Keep(Level& l, const Transform& t) {
   l = Level();
   l.position = t.localPosition_;
@@ -221,13 +210,25 @@ void BranchKey::Keep(Level& l, const Transform& t) {
 }
 
 bool BranchKey::Take(const Transform* t, const Transform* mark) {
+  // Whether l holds t's pose inputs bit for bit: the whole cost of a read whose key holds.
+  auto holds = [](const Level& l, const Transform& t) {
+    if (!Same(&l.position, &t.localPosition_, sizeof l.position) || !Same(&l.rotation, &t.localRotation_, sizeof l.rotation) ||
+        !Same(&l.scale, &t.localScale_, sizeof l.scale) || l.isRect != static_cast<uint32_t>(t.isRect_))
+      return false;
+    if (!t.isRect_) return true;
+    const auto& r = static_cast<const RectTransform&>(t);
+    return Same(&l.anchorMin, &r.anchorMin, sizeof l.anchorMin) && Same(&l.anchorMax, &r.anchorMax, sizeof l.anchorMax) &&
+           Same(&l.pivot, &r.pivot, sizeof l.pivot) && Same(&l.anchoredPosition, &r.anchoredPosition, sizeof l.anchoredPosition) &&
+           Same(&l.sizeDelta, &r.sizeDelta, sizeof l.sizeDelta) && Same(&l.z, &r.localZ_, sizeof l.z);
+  };
   bool same = taken_;
   taken_ = true;
   int markLevel = -1;
+  const size_t held = levels_.size();
   size_t n = 0;
   for (; t; t = t->parent(), ++n) {
     if (t == mark) markLevel = static_cast<int>(n);
-    if (same && n < levels_.size() && Holds(levels_[n], *t)) continue;
+    if (same && n < held && holds(levels_[n], *t)) continue;
     same = false;
     if (n == levels_.size()) levels_.emplace_back();
     Keep(levels_[n], *t);

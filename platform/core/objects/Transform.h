@@ -41,8 +41,7 @@ class BranchKey {
     float z = 0;
     uint32_t isRect = 0;
   };
-  // Whether l holds t's pose inputs bit for bit; and l made to hold them.
-  static bool Holds(const Level& l, const Transform& t);
+  // l made to hold t's pose inputs.
   static void Keep(Level& l, const Transform& t);
 
   std::vector<Level> levels_;
