@@ -221,22 +221,21 @@ bool BranchKey::Take(const Transform* t, const Transform* mark) {
            Same(&l.pivot, &r.pivot, sizeof l.pivot) && Same(&l.anchoredPosition, &r.anchoredPosition, sizeof l.anchoredPosition) &&
            Same(&l.sizeDelta, &r.sizeDelta, sizeof l.sizeDelta) && Same(&l.z, &r.localZ_, sizeof l.z);
   };
-  bool same = taken_;
-  taken_ = true;
   int markLevel = -1;
-  const size_t held = levels_.size();
   size_t n = 0;
+  // While the levels hold, only compare; from the first that differs on, take them as they are.
+  if (taken_) {
+    for (const size_t held = levels_.size(); t && n < held && holds(levels_[n], *t); t = t->parent(), ++n)
+      if (t == mark) markLevel = static_cast<int>(n);
+  }
+  bool same = taken_ && !t && n == levels_.size();
+  taken_ = true;
   for (; t; t = t->parent(), ++n) {
     if (t == mark) markLevel = static_cast<int>(n);
-    if (same && n < held && holds(levels_[n], *t)) continue;
-    same = false;
     if (n == levels_.size()) levels_.emplace_back();
     Keep(levels_[n], *t);
   }
-  if (n != levels_.size()) {
-    levels_.resize(n);
-    same = false;
-  }
+  if (n != levels_.size()) levels_.resize(n);
   if (markLevel != markLevel_) {
     markLevel_ = markLevel;
     same = false;
