@@ -133,6 +133,7 @@ std::optional<int> CommandFrame::Run() {
   while (!IsFinished() && !TimeIsUp() && !IsFinished()) {
     if (options_.realtime) {
       nextFrame += std::chrono::microseconds(frameMicros);
+      if (beforeWait_) beforeWait_();
       std::this_thread::sleep_until(nextFrame);
       engine::Loop::TickFromClock();
     } else {

@@ -40,6 +40,8 @@ class CommandFrame {
   void OnTimeout(std::function<void()> atTimeout) { atTimeout_ = std::move(atTimeout); }
   // Runs after every frame (for state that raises no event of its own).
   void AfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // Runs before each wait on the real clock (for output kept in a buffer till then).
+  void BeforeRealtimeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
   // Ends the run after the frame (or action) in progress with this exit status; the log is written up
   // to here, and nothing logged later.
   void Finish(int exitCode);
@@ -80,6 +82,7 @@ class CommandFrame {
   std::optional<int> exitCode_;
   std::function<void()> atTimeout_;
   std::function<void()> afterFrame_;
+  std::function<void()> beforeWait_;
   bool timeoutCalled_ = false;
 };
 

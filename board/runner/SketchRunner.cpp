@@ -432,15 +432,15 @@ void SketchRunner::HookSerial() {
 
 void SketchRunner::WriteSerial(const std::string& text, bool startsNewLine) {
   if (!output_.serial) return;
-  std::string bytes;
-  if (startsNewLine) {
-    if (!atLineStart_) bytes += "\n";
-    bytes += text + "\n";
-    atLineStart_ = true;
-  } else {
-    bytes = text;
+  if (!startsNewLine) {  // a print: its bytes as they are
     if (!text.empty()) atLineStart_ = text.back() == '\n';
+    output_.serial(text);
+    return;
   }
+  std::string bytes;
+  if (!atLineStart_) bytes += "\n";
+  bytes += text + "\n";
+  atLineStart_ = true;
   output_.serial(bytes);
 }
 

@@ -69,6 +69,13 @@ class Tween {
   // ---- control ----
   // Back to the start (delay included) and playing, also after the tween has completed.
   void Restart();
+  // Plays the tween again as one made now with the same settings and callbacks, whether it is still
+  // playing, has completed or was killed: its start values are read afresh at its first update, its
+  // time counts from now and it updates after every tween made before (a renewal inside the tween
+  // update starts the next frame). A run cut off ends its completion as a kill would, with no
+  // callback. The same as Kill() and a new tween, without making one. False, and nothing done, for
+  // an empty handle, a tween inside a sequence or one whose target is gone.
+  bool Renew();
   void Pause();
   void Play();
   // Stops the tween. With complete it first jumps to the end and runs its callbacks; without, no

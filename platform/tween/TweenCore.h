@@ -45,6 +45,7 @@ class TweenCore {
   bool complete = false;
   int64_t elapsed = 0;
   int createdFrame = -1;  // the frame it was created in while that frame ran, else -1
+  unsigned runs = 0;      // renewals so far: a callback that renews its tween ends the old run's update
 
   bool TargetGone() const { return targetLife && !targetLife->object; }
   // delay + every loop; nullopt for endless loops.
@@ -58,10 +59,14 @@ class TweenCore {
   void FinishNow();
   // Back to timeline time 0; values taken at the first start are kept.
   virtual void Rewind();
+  // Back to timeline time 0 as if new: start values are taken again at the next start.
+  virtual void RewindAsNew();
   // Ends the tween; the completion task ends too, but no callback runs.
   virtual void Die();
 
   Task<> Completion();
+  // Ends the completion task given so far; a later Completion() waits for the next run.
+  void EndRun();
 
  protected:
   // Takes the start values (the first time the tween starts).

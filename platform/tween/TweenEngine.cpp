@@ -13,10 +13,12 @@ namespace detail {
 
 namespace {
 
-// Every top-level tween still to update, in creation order.
+// Every top-level tween still to update, in creation order. A tween renewed during the update leaves
+// an empty place behind, cleared with the ended ones.
 struct Registry {
   std::vector<std::shared_ptr<TweenCore>> tweens;
   bool installed = false;
+  bool updating = false;
 };
 
 Registry& TheRegistry() {
@@ -27,9 +29,10 @@ Registry& TheRegistry() {
 void UpdateAll() {
   Registry& reg = TheRegistry();
   const size_t count = reg.tweens.size();  // tweens made during the update start next frame
+  reg.updating = true;
   for (size_t i = 0; i < count; ++i) {
     std::shared_ptr<TweenCore> tw = reg.tweens[i];
-    if (!tw->active || tw->nested) continue;
+    if (!tw || !tw->active || tw->nested) continue;
     if (tw->TargetGone()) {
       tw->Die();
       continue;
@@ -41,7 +44,8 @@ void UpdateAll() {
     tw->createdFrame = -1;
     Guard([&] { tw->Goto(tw->elapsed + dt); }, "tween update");
   }
-  std::erase_if(reg.tweens, [](const auto& tw) { return !tw->active || tw->nested; });
+  reg.updating = false;
+  std::erase_if(reg.tweens, [](const auto& tw) { return !tw || !tw->active || tw->nested; });
 }
 
 void Install() {
@@ -52,7 +56,8 @@ void Install() {
   Loop::AddResetHook([] {
     auto old = std::move(TheRegistry().tweens);
     TheRegistry().tweens.clear();
-    for (auto& tw : old) tw->active = false;
+    for (auto& tw : old)
+      if (tw) tw->active = false;
   });
 }
 
@@ -60,6 +65,24 @@ void Enlist(const std::shared_ptr<TweenCore>& core) {
   Install();
   auto& list = TheRegistry().tweens;
   if (std::find(list.begin(), list.end(), core) == list.end()) list.push_back(core);
+}
+
+// Puts a tween last in the update order, as a tween made now is. During the update its old place is
+// emptied instead of closed up, so the update's walk keeps its places.
+void EnlistLast(const std::shared_ptr<TweenCore>& core) {
+  Registry& reg = TheRegistry();
+  auto& list = reg.tweens;
+  if (!reg.updating && !list.empty() && list.back() == core) return;  // already last
+  Install();
+  const auto at = std::find(list.begin(), list.end(), core);
+  if (at != list.end()) {
+    if (reg.updating) {
+      at->reset();
+    } else {
+      list.erase(at);
+    }
+  }
+  list.push_back(core);
 }
 
 }  // namespace
@@ -104,13 +127,14 @@ void TweenCore::Place(int64_t t, bool backward) {
     loop = static_cast<int>(p / duration);  // duration > 0 here: a zero duration has finished
     inLoop = p % duration;
   }
+  const unsigned run = runs;
   Render(loop, inLoop, backward);
-  if (!active && !nested) return;  // killed by a callback it ran
+  if ((!active && !nested) || runs != run) return;  // killed or renewed by a callback it ran
   if (finished && !backward) {
     complete = true;
     active = nested;  // a nested tween stays alive for its sequence's later loops
     if (onComplete) Guard(onComplete, "tween OnComplete");
-    EndCompletion();
+    if (runs == run) EndCompletion();  // a renewal ended it already
   }
 }
 
@@ -118,8 +142,9 @@ void TweenCore::Goto(int64_t t) {
   if (complete) return;
   elapsed = t;
   if (t < delay) return;
+  const unsigned run = runs;
   Start();
-  if (!active && !nested) return;  // killed by its own OnStart
+  if ((!active && !nested) || runs != run) return;  // killed or renewed by its own OnStart
   Place(t, false);
 }
 
@@ -156,6 +181,11 @@ void TweenCore::Rewind() {
   startFired = false;
 }
 
+void TweenCore::RewindAsNew() {
+  Rewind();
+  prepared = false;
+}
+
 void TweenCore::Die() {
   active = false;
   EndCompletion();
@@ -171,6 +201,11 @@ Task<> TweenCore::Completion() {
 
 void TweenCore::EndCompletion() {
   if (completion_) completion_->TrySetResult();
+}
+
+void TweenCore::EndRun() {
+  EndCompletion();
+  completion_.reset();
 }
 
 // A timeline of tweens and callbacks.
@@ -215,6 +250,11 @@ class SequenceCore : public TweenCore {
     renderedLoop_ = 0;
     RewindItems();
   }
+  void RewindAsNew() override {
+    TweenCore::RewindAsNew();
+    for (auto& item : items_)
+      if (item.tween) item.tween->RewindAsNew();
+  }
   void Die() override {
     for (auto& item : items_)
       if (item.tween) item.tween->Die();
@@ -224,10 +264,12 @@ class SequenceCore : public TweenCore {
  protected:
   void Render(int loop, int64_t inLoop, bool /*backward*/) override {
     const bool yoyo = loopType == LoopType::YOYO;
+    const unsigned run = runs;
     while (renderedLoop_ < loop) {
       // Close the loop being left, then start the next from its beginning.
       bool leftReversed = yoyo && renderedLoop_ % 2 == 1;
       RenderItems(leftReversed ? 0 : duration, leftReversed);
+      if (runs != run) return;  // renewed by one of its callbacks
       ++renderedLoop_;
       if (!yoyo) RewindItems();
     }
@@ -240,8 +282,9 @@ class SequenceCore : public TweenCore {
 
  private:
   void RenderItems(int64_t s, bool backward) {
+    const unsigned run = runs;
     for (size_t i = 0; i < items_.size(); ++i) {
-      if (!active) return;  // killed by one of its callbacks
+      if (!active || runs != run) return;  // killed or renewed by one of its callbacks
       Item& item = items_[i];
       if (!item.tween) {
         if (!backward && !item.fired && s >= item.at) {
@@ -357,6 +400,17 @@ void Tween::Restart() {
   detail::Enlist(core_);
   if (core_->delay == 0) core_->Goto(0);
 }
+bool Tween::Renew() {
+  if (!core_ || core_->nested || core_->TargetGone()) return false;
+  core_->EndRun();
+  ++core_->runs;
+  core_->RewindAsNew();
+  core_->active = true;
+  core_->playing = true;
+  core_->createdFrame = Loop::IsTicking() ? Time::frameCount() : -1;
+  detail::EnlistLast(core_);
+  return true;
+}
 void Tween::Pause() {
   if (core_) core_->playing = false;
 }
@@ -423,7 +477,7 @@ int Tweens::Kill(const Object* target, bool complete) {
   };
   std::vector<std::shared_ptr<detail::TweenCore>> hits;
   for (const auto& tw : detail::TheRegistry().tweens)
-    if (tw->active && !tw->nested && matches(*tw)) hits.push_back(tw);
+    if (tw && tw->active && !tw->nested && matches(*tw)) hits.push_back(tw);
   for (auto& tw : hits) Tween(tw).Kill(complete);
   return static_cast<int>(hits.size());
 }
@@ -431,7 +485,7 @@ int Tweens::Kill(const Object* target, bool complete) {
 int Tweens::ActiveCount() {
   int n = 0;
   for (const auto& tw : detail::TheRegistry().tweens)
-    if (tw->active && !tw->nested) ++n;
+    if (tw && tw->active && !tw->nested) ++n;
   return n;
 }
 

@@ -47,6 +47,10 @@ class SerialWatch {
 
   void Write(const std::string& bytes) {
     if (done_) return;
+    if (expect_.empty() && fail_.empty()) {  // nothing to watch for
+      Emit(bytes);
+      return;
+    }
     std::string out = bytes;
     const size_t kept = tail_.size();
     tail_ += bytes;
@@ -69,8 +73,7 @@ class SerialWatch {
       done_ = true;
       seenExpected_ = code == 0;
     }
-    std::cout << out << std::flush;
-    if (logFile_) *logFile_ << out << std::flush;
+    Emit(out);
     if (done_) {
       frame_.Finish(code);
       return;
@@ -82,12 +85,37 @@ class SerialWatch {
   bool done() const { return done_; }
 
  private:
+  // Not flushed line by line (a write each would cost more than the print): see OutputFlush.
+  void Emit(const std::string& out) {
+    std::cout << out;
+    if (logFile_) *logFile_ << out;
+  }
+
   std::string expect_, fail_;
   std::ostream* logFile_;
   Simulation::CommandFrame& frame_;
   std::string tail_;
   bool done_ = false;
   bool seenExpected_ = false;
+};
+
+// The serial output is buffered. It is flushed before anything goes to standard error (which is tied to
+// standard output, so a terminal shows both in the order written), before each wait on the real clock
+// and at every way out of the run.
+class OutputFlush {
+ public:
+  explicit OutputFlush(std::ostream* logFile) : logFile_(logFile) { std::cerr.tie(&std::cout); }
+  OutputFlush(const OutputFlush&) = delete;
+  OutputFlush& operator=(const OutputFlush&) = delete;
+  ~OutputFlush() { Flush(); }
+
+  void Flush() const {
+    std::cout.flush();
+    if (logFile_) logFile_->flush();
+  }
+
+ private:
+  std::ostream* logFile_;
 };
 
 int Usage(CLI::App& cmd, const std::string& message) {
@@ -127,12 +155,15 @@ int RunSketch(CLI::App& cmd, const RunOptions& options) {
     }
   }
 
+  const OutputFlush flush(logFile.get());
+
   // Run from outside the source tree, the runner still finds the app's own assets.
   if (!std::getenv("KIVO_ASSETS") && !std::getenv("KIVO_SOURCE_DIR") && !std::filesystem::exists("assets"))
     engine::Assets::SetRoot(KIVO_DEFAULT_ASSETS);
 
   const bool realtime = options.realtime || options.interactive;
   Simulation::CommandFrame frame({options.frame.frameMs, options.frame.timeoutMs, realtime}, std::cerr);
+  frame.BeforeRealtimeWait([&flush] { flush.Flush(); });
   SerialWatch watch(options, logFile.get(), frame);
   Simulation::SketchRunner::Output output;
   output.serial = [&watch](const std::string& bytes) { watch.Write(bytes); };
@@ -174,7 +205,7 @@ int RunSketch(CLI::App& cmd, const RunOptions& options) {
     }).detach();
   }
   const std::optional<int> finished = frame.Run();
-  std::cout << std::flush;
+  flush.Flush();
   // A sketch that failed in its passes has not run well, even if it never stopped.
   int exitCode = finished ? *finished
                  : StartSimulation::SimulationBase::LoggedError() ? EXIT_SKETCH_ERROR

@@ -9,6 +9,7 @@
 #include "platform/device/i18n/Localization.h"
 #include "platform/templates/Instantiate.h"
 #include "platform/templates/Methods.h"
+#include "platform/tween/TweenCore.h"
 #include "platform/tween/TweenTargets.h"
 
 namespace Simulation {
@@ -129,10 +130,13 @@ void BluetoothSource::Hide(engine::Text* line) {
 }
 
 // One scroll at a time: a new print replaces the running one, which eases on from wherever the view
-// is, so a sketch printing every pass keeps a single tween alive instead of one per print.
+// is, so a sketch printing every pass keeps a single tween alive instead of one per print. The tween
+// of the same view is renewed rather than made again.
 void BluetoothSource::ScrollToBottom() {
+  engine::ScrollRect* view = scrollRect_content.Get();
+  if (view && scroll_.IsValid() && scroll_.core()->target == view && scroll_.Renew()) return;
   scroll_.Kill();
-  if (scrollRect_content) scroll_ = engine::tween::VerticalNormalizedPos(scrollRect_content.Get(), 0, SCROLL_SECONDS);
+  if (view) scroll_ = engine::tween::VerticalNormalizedPos(view, 0, SCROLL_SECONDS);
 }
 
 std::vector<std::string> BluetoothSource::ShownLines() const {

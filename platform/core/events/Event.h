@@ -57,12 +57,14 @@ class Event {
     if (entries_.empty()) return;
     if (entries_.size() == 1) {  // the common case, without copying the list
       const std::shared_ptr<Entry> only = entries_.front();
-      if (only->alive) Guard([&] { only->fn(args...); }, "event listener");
+      auto call = [&] { only->fn(args...); };
+      if (only->alive) Guard(std::ref(call), "event listener");  // by reference: nothing to allocate
       return;
     }
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {
-      if (e->alive) Guard([&] { e->fn(args...); }, "event listener");
+      auto call = [&] { e->fn(args...); };
+      if (e->alive) Guard(std::ref(call), "event listener");
     }
   }
 

@@ -39,6 +39,7 @@ class RectTransform : public Transform {
 
  private:
   friend class Transform;
+  friend class BranchKey;
   Rect ParentRect() const;  // the parent's rect, or an empty rect at the origin
   // Where the pivot sits in the parent's space when anchoredPosition is zero.
   Vector2 AnchorPoint(const Rect& parentRect) const {

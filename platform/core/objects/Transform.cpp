@@ -193,6 +193,56 @@ bool Transform::ReadBranch(const Transform* above, Matrix4x4& world, Rect& rect,
   return true;
 }
 
+void BranchKey::Keep(Level& l, const Transform& t) {
+  l = Level();
+  l.position = t.localPosition_;
+  l.rotation = t.localRotation_;
+  l.scale = t.localScale_;
+  if (!t.isRect_) return;
+  const auto& r = static_cast<const RectTransform&>(t);
+  l.anchorMin = r.anchorMin;
+  l.anchorMax = r.anchorMax;
+  l.pivot = r.pivot;
+  l.anchoredPosition = r.anchoredPosition;
+  l.sizeDelta = r.sizeDelta;
+  l.z = r.localZ_;
+  l.isRect = 1;
+}
+
+bool BranchKey::Take(const Transform* t, const Transform* mark) {
+  // Whether l holds t's pose inputs bit for bit: the whole cost of a read whose key holds.
+  auto holds = [](const Level& l, const Transform& t) {
+    if (!Same(&l.position, &t.localPosition_, sizeof l.position) || !Same(&l.rotation, &t.localRotation_, sizeof l.rotation) ||
+        !Same(&l.scale, &t.localScale_, sizeof l.scale) || l.isRect != static_cast<uint32_t>(t.isRect_))
+      return false;
+    if (!t.isRect_) return true;
+    const auto& r = static_cast<const RectTransform&>(t);
+    return Same(&l.anchorMin, &r.anchorMin, sizeof l.anchorMin) && Same(&l.anchorMax, &r.anchorMax, sizeof l.anchorMax) &&
+           Same(&l.pivot, &r.pivot, sizeof l.pivot) && Same(&l.anchoredPosition, &r.anchoredPosition, sizeof l.anchoredPosition) &&
+           Same(&l.sizeDelta, &r.sizeDelta, sizeof l.sizeDelta) && Same(&l.z, &r.localZ_, sizeof l.z);
+  };
+  int markLevel = -1;
+  size_t n = 0;
+  // While the levels hold, only compare; from the first that differs on, take them as they are.
+  if (taken_) {
+    for (const size_t held = levels_.size(); t && n < held && holds(levels_[n], *t); t = t->parent(), ++n)
+      if (t == mark) markLevel = static_cast<int>(n);
+  }
+  bool same = taken_ && !t && n == levels_.size();
+  taken_ = true;
+  for (; t; t = t->parent(), ++n) {
+    if (t == mark) markLevel = static_cast<int>(n);
+    if (n == levels_.size()) levels_.emplace_back();
+    Keep(levels_[n], *t);
+  }
+  if (n != levels_.size()) levels_.resize(n);
+  if (markLevel != markLevel_) {
+    markLevel_ = markLevel;
+    same = false;
+  }
+  return same;
+}
+
 const Matrix4x4& Transform::InverseWorldMatrix() const {
   const Matrix4x4& world = WorldMatrix();
   if (cache_.inverseStamp != cache_.stamp) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Quaternion.h"
@@ -17,6 +18,36 @@
 namespace engine {
 
 struct Rect;
+class Transform;
+
+// What every level of a branch takes its pose from, from an object up to its root: the local
+// position (a rect transform's anchors, pivot, anchored position, size delta and depth instead),
+// rotation and scale. What is computed from a branch alone (its world matrices, its rects) comes out
+// bit for bit the same while the key stays equal, however the fields were written; so a reader can
+// keep its result with the key and skip the walk while nothing changed.
+class BranchKey {
+ public:
+  // Takes the key of the branch from t up to its root, with the level of `mark` in it (t is 0, its
+  // parent 1, ...; -1 when mark is neither t nor an ancestor); true when it equals the key taken before.
+  bool Take(const Transform* t, const Transform* mark);
+  int markLevel() const { return markLevel_; }
+
+ private:
+  struct Level {
+    Vector3 position;  // a plain transform's; a rect transform derives it from the fields below
+    Quaternion rotation;
+    Vector3 scale;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    float z = 0;
+    uint32_t isRect = 0;
+  };
+  // l made to hold t's pose inputs.
+  static void Keep(Level& l, const Transform& t);
+
+  std::vector<Level> levels_;
+  int markLevel_ = -1;
+  bool taken_ = false;
+};
 
 enum class Space { WORLD = 0, SELF = 1 };
 
@@ -96,6 +127,7 @@ class Transform : public Component {
   bool isRect_ = false;
 
  private:
+  friend class BranchKey;
   const Matrix4x4& WorldMatrix() const { return World(nullptr); }
   const Matrix4x4& InverseWorldMatrix() const;
   // The walk behind WorldMatrix; a rect transform's level also gives its rect to ownRect.

@@ -50,6 +50,15 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
   return {r.min(), r.max()};
 }
 
+ScrollRect::BoundsRead ScrollRect::ReadBounds() const {
+  // The key holds the view's level only when the view is the content or above it; otherwise the
+  // view's own branch is not in it, and the read is made afresh.
+  if (boundsKey_.Take(content.Get(), ViewRect()) && boundsKey_.markLevel() >= 0) return bounds_;
+  const Bounds v = ViewBounds();
+  bounds_ = {v, ContentBounds(v)};
+  return bounds_;
+}
+
 ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& v) const {
   const RectTransform* c = content.Get();
   const RectTransform* view = ViewRect();
@@ -82,9 +91,8 @@ ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& v) const {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset;
-  if (movementType == MovementType::UNRESTRICTED || !content) return offset;
-  const Bounds v = ViewBounds();
-  const Bounds c = ContentBounds(v);
+  if (movementType == MovementType::UNRESTRICTED || !content || !ViewRect()) return offset;
+  const auto [v, c] = ReadBounds();
   const bool enabledAxis[] = {horizontal, vertical};
   for (int axis = 0; axis < 2; ++axis) {
     if (!enabledAxis[axis]) continue;
@@ -103,8 +111,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 Vector2 ScrollRect::normalizedPosition() const {
   Vector2 out;
   if (!content || !ViewRect()) return out;
-  const Bounds v = ViewBounds();
-  const Bounds c = ContentBounds(v);
+  const auto [v, c] = ReadBounds();
   for (int axis = 0; axis < 2; ++axis) {
     const float hidden = (At(c.max, axis) - At(c.min, axis)) - (At(v.max, axis) - At(v.min, axis));
     At(out, axis) = hidden <= 1e-4f ? (At(v.min, axis) > At(c.min, axis) ? 1.0f : 0.0f)
@@ -122,8 +129,7 @@ void ScrollRect::SetNormalizedAxis(int axis, float value) {
   RectTransform* c = content.Get();
   if (!c || !ViewRect()) return;
   value = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
-  const Bounds v = ViewBounds();
-  const Bounds b = ContentBounds(v);
+  const auto [v, b] = ReadBounds();
   const float hidden = (At(b.max, axis) - At(b.min, axis)) - (At(v.max, axis) - At(v.min, axis));
   const float newMin = At(v.min, axis) - value * hidden;
   Vector2 position = c->anchoredPosition;

@@ -10,6 +10,7 @@
 #include "platform/core/objects/Behaviour.h"
 #include "platform/core/objects/ComponentRegistry.h"
 #include "platform/core/objects/Ref.h"
+#include "platform/core/objects/Transform.h"
 #include "platform/templates/Fields.h"
 
 namespace engine {
@@ -50,7 +51,13 @@ class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEn
   struct Bounds {
     Vector2 min, max;
   };
+  struct BoundsRead {
+    Bounds view, content;
+  };
   RectTransform* ViewRect() const;
+  // The view's bounds and the content's (both present), kept with the key of the content's branch
+  // they were read from: a read with nothing changed along it walks the branch but derives nothing.
+  BoundsRead ReadBounds() const;
   Bounds ViewBounds() const;
   // In the view's space, padded to the view's size (v, the view's bounds) when smaller.
   Bounds ContentBounds(const Bounds& v) const;
@@ -62,6 +69,8 @@ class ScrollRect : public Behaviour, public IBeginDrag, public IDrag, public IEn
   bool dragging_ = false;
   Vector2 pointerStart_, contentStart_, previous_;
   bool hasPrevious_ = false;
+  mutable BranchKey boundsKey_;
+  mutable BoundsRead bounds_;
 };
 
 }  // namespace engine

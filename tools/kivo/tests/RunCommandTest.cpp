@@ -127,6 +127,39 @@ TEST_F(KivoRun, ARunThatLoggedASketchErrorEndsWithThreeAtItsTimeOut) {
   }
 }
 
+// The serial output is kept in a buffer: in one stream with the log its lines still come in the order
+// written, and every way the run ends (a time-out, an expected text, an interactive run's end) writes
+// out all of it, to standard output and to the serial log file alike.
+TEST_F(KivoRun, BufferedSerialOutputKeepsItsOrderWithTheLogAndIsAllWrittenAtTheEnd) {
+  const std::string counting =
+      "#include <Arduino.h>\nint n = 0;\nvoid setup() { Serial.begin(9600); }\n"
+      "void loop() { n++; Serial.println(n); if (n == 2) { missing(); } }\n";
+  const std::string joined = kivo_test::RunShell("timeout 60 " + std::string(KIVO_BINARY) + " run '" +
+                                                 dir.Write("counting.ino", counting) + "' --timeout 100")
+                                 .out;
+  EXPECT_EQ(joined, "1\n2\nerror: identifier not found: missing\n3\n4\n5\n");
+
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"the time-out", "--timeout 100", "1\n2\n3\n4\n5\n"},
+      {"the expected text", "--timeout 1000 --expect-text 4", "1\n2\n3\n4"},
+      {"an interactive run", "--timeout 100 --interactive", "1\n2\n3\n4\n5\n"},
+  };
+  const std::string sketch = "#include <Arduino.h>\nint n = 0;\nvoid setup() { Serial.begin(9600); }\n"
+                             "void loop() { n++; Serial.println(n); }\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome r = Run(sketch, std::string(c.args) + " --serial-log-file '" + dir / "serial.log" + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(Slurp(dir / "serial.log"), c.out);
+  }
+}
+
 // Typed text reaches the sketch as whole characters of its language, however many bytes they take.
 TEST_F(KivoRun, TypedKoreanAndAccentedTextReadsAsWholeCharacters) {
   const std::string sketch =

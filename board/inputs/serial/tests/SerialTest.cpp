@@ -4,6 +4,8 @@
 // terminal.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/core/objects/RectTransform.h"
 #include "platform/core/text/Unicode.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenTargets.h"
 
 namespace Simulation::testing {
 namespace {
@@ -57,6 +60,41 @@ class Serial : public InputTest {
     return engine::text::ToUtf8(read);
   }
   int ContentChildren() const { return terminal->tr_content->childCount(); }
+
+  // The view's scroll position after each frame (as bits) while a sketch prints: two prints in some
+  // frames, none in others, the content growing with every line. killAndNew replaces the terminal's
+  // scroll the way it once did, by killing it and making a new tween after each line.
+  std::vector<uint32_t> ScrollTrace(bool killAndNew) {
+    Start();
+    engine::ScrollRect* view = terminal->scrollRect_content.Get();
+    auto* content = static_cast<engine::RectTransform*>(terminal->tr_content.Get());
+    content->sizeDelta = {0, 2000};
+    view->SetVerticalNormalizedPosition(1);
+    auto line = [&](int frame) {
+      content->sizeDelta.y += 37;
+      bluetooth->Println("pass " + std::to_string(frame));
+      if (!killAndNew) return;
+      engine::Tweens::Kill(view);
+      engine::tween::VerticalNormalizedPos(view, 0, BluetoothSource::SCROLL_SECONDS);
+    };
+    // Lines before frame 40 come between frames, later ones inside the frame, as a sketch's pass does.
+    int frame = 0;
+    auto lines = [&] {
+      if (frame % 9 != 4 && frame < 70) line(frame);
+      if (frame % 13 == 0 && frame < 110) line(frame);
+    };
+    const auto inFrame = engine::Loop::AddPhaseHandler(engine::FramePhase::DEFERRED, 0, [&] {
+      if (frame >= 40) lines();
+    });
+    std::vector<uint32_t> trace;
+    for (; frame < 140; ++frame) {
+      if (frame < 40) lines();
+      engine::Loop::Tick(1.0 / 60);
+      trace.push_back(std::bit_cast<uint32_t>(view->verticalNormalizedPosition()));
+    }
+    engine::Loop::RemovePhaseHandler(inFrame);
+    return trace;
+  }
 
   DigitalPin* tx = nullptr;
   DigitalPin* rx = nullptr;
@@ -261,6 +299,16 @@ TEST_F(Serial, PrintingEveryFrameKeepsOneScrollRunningAndStillEndsAtTheBottom) {
   for (int i = 0; i < 35; ++i) engine::Loop::Tick(1.0 / 60);
   EXPECT_NEAR(terminal->scrollRect_content->verticalNormalizedPosition(), 0, 1e-3);
   EXPECT_EQ(engine::Tweens::ActiveCount(), before);
+}
+
+TEST_F(Serial, RenewedScrollShowsTheSamePositionsEveryFrameAsANewTweenPerLine) {
+  const std::vector<uint32_t> renewed = ScrollTrace(false);
+  TearDown();
+  SetUp();
+  const std::vector<uint32_t> made = ScrollTrace(true);
+  ASSERT_EQ(renewed.size(), made.size());
+  for (size_t f = 0; f < made.size(); ++f) ASSERT_EQ(renewed[f], made[f]) << "frame " << f + 1;
+  EXPECT_EQ(std::bit_cast<float>(renewed.back()), 0.0f);  // rests at the bottom
 }
 
 TEST_F(Serial, SerialPinsRefuseDigitalReadAndWrite) {

@@ -289,5 +289,66 @@ TEST_F(RectTransforms, KeptWorldMatricesFollowEveryChangeOfTheObjectOrAnAncestor
   EXPECT_FALSE(leaf->ReadBranch(nullptr, world, rect, inverse));
 }
 
+TEST_F(RectTransforms, ABranchKeyChangesWithEveryPoseInputOfEveryLevelAndNothingElse) {
+  Transform* base = GameObject::Create("Base")->transform();
+  root->transform()->SetParent(base, false);
+  item->anchorMin = {0.25f, 0};
+  item->anchorMax = {0.75f, 1};
+  item->sizeDelta = {-20, -40};
+  RectTransform* leaf = GameObject::Create("Leaf", item->gameObject())->AddComponent<RectTransform>();
+  leaf->anchoredPosition = {6, -8};
+  RectTransform* sibling = GameObject::Create("Sibling", item->gameObject())->AddComponent<RectTransform>();
+  using Change = std::function<void(Transform*)>;
+  auto rect = [](Transform* t) { return static_cast<RectTransform*>(t); };
+  const std::vector<std::pair<const char*, Change>> poseChanges = {
+      {"rotation", [](Transform* t) { t->SetLocalRotation(Quaternion::Euler(0, 0, 15)); }},
+      {"scale", [](Transform* t) { t->SetLocalScale({1, 3, 1}); }},
+  };
+  const std::vector<std::pair<const char*, Change>> rectChanges = {
+      {"anchorMin", [&](Transform* t) { rect(t)->anchorMin.x += 0.125f; }},
+      {"anchorMax", [&](Transform* t) { rect(t)->anchorMax.y += 0.25f; }},
+      {"pivot", [&](Transform* t) { rect(t)->pivot = {0.75f, 0.25f}; }},
+      {"anchoredPosition", [&](Transform* t) { rect(t)->anchoredPosition.y += 3; }},
+      {"sizeDelta", [&](Transform* t) { rect(t)->sizeDelta.x += 4; }},
+      {"depth alone", [&](Transform* t) {
+         const Vector2 before = rect(t)->anchoredPosition;
+         const Vector3 p = t->localPosition();
+         t->SetLocalPosition({p.x, p.y, p.z + 5});
+         ASSERT_EQ(rect(t)->anchoredPosition, before);
+       }},
+  };
+  const std::vector<std::pair<const char*, Change>> plainChanges = {
+      {"position", [](Transform* t) { t->SetLocalPosition({9, 8, 7}); }},
+  };
+  BranchKey key;
+  EXPECT_FALSE(key.Take(leaf, item));  // nothing taken before
+  EXPECT_EQ(key.markLevel(), 1);
+  EXPECT_TRUE(key.Take(leaf, item));
+  sibling->anchoredPosition = {50, 50};
+  base->gameObject()->name = "Renamed";
+  EXPECT_TRUE(key.Take(leaf, item)) << "a change off the branch";
+  for (Transform* level : {static_cast<Transform*>(leaf), static_cast<Transform*>(item), static_cast<Transform*>(root), base}) {
+    std::vector<std::pair<const char*, Change>> changes = poseChanges;
+    const auto& own = level->isRectTransform() ? rectChanges : plainChanges;
+    changes.insert(changes.end(), own.begin(), own.end());
+    for (const auto& [what, change] : changes) {
+      change(level);
+      EXPECT_FALSE(key.Take(leaf, item)) << what << " of " << level->gameObject()->name;
+      EXPECT_TRUE(key.Take(leaf, item)) << what << " of " << level->gameObject()->name << ", taken again";
+    }
+  }
+  // The mark's level is part of the key; a mark off the branch has none.
+  EXPECT_FALSE(key.Take(leaf, base));
+  EXPECT_EQ(key.markLevel(), 3);
+  EXPECT_FALSE(key.Take(leaf, sibling));
+  EXPECT_EQ(key.markLevel(), -1);
+  EXPECT_TRUE(key.Take(leaf, sibling));
+  // A level fewer; another branch.
+  leaf->transform()->SetParent(root, false);
+  EXPECT_FALSE(key.Take(leaf, sibling));
+  EXPECT_TRUE(key.Take(leaf, sibling));
+  EXPECT_FALSE(key.Take(sibling, nullptr)) << "another branch";
+}
+
 }  // namespace
 }  // namespace engine::testing
