@@ -131,8 +131,7 @@ struct Code {
   mutable Slot slot;
   mutable uint8_t integralMisses = 0;  // INFIX, BLOCK, LOOP: times the flat form gave up (it stops trying)
   uint8_t flatLength = 0;              // INFIX, BLOCK, LOOP: steps of `flat`
-  bool directCalls = false;            // a function body that `callees` holds the callees of
-  mutable uint8_t directMisses = 0;    // such a body: times a callee was no direct host function
+  mutable uint8_t directMisses = 0;    // a body with `callees`: times one was no direct host function
   uint16_t callee = 0;                 // CALL in such a body: its callee's place in the body's `callees`
   std::unique_ptr<IntegralStep[]> flat;  // INFIX made only of INT and LONG literals, names and + - * / %
                                          // (and one comparison at the top): its flat form; a BLOCK of

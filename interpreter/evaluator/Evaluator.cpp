@@ -1203,31 +1203,22 @@ bool Evaluator::ApplyAtOnce(const Object& value, std::vector<Object>& arguments,
     result = std::move(refused);
     return true;
   }
-  if (!lowered.maySuspend) {
-    try {
-      result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
-    } catch (...) {
-      --callDepth_;
-      throw;
-    }
-  } else {
-    const Object* outer = directCallees_;  // a host function may apply one more body at once
-    directCallees_ = callees.values();
-    try {
-      result = RunDirect(*body, call);  // as Child
-    } catch (...) {
-      directCallees_ = outer;
-      --callDepth_;
-      throw;
-    }
+  const Object* outer = directCallees_;  // a host function may apply one more body at once
+  directCallees_ = callees.values();
+  try {
+    result = IsCancelled() ? NULL_ : Run(*body, call);  // as Child
+  } catch (...) {
     directCallees_ = outer;
+    --callDepth_;
+    throw;
   }
+  directCallees_ = outer;
   result = LeaveCall(function, std::move(result));
   return true;
 }
 
 bool Evaluator::ResolveDirectCallees(const Code& body, const Function& function, DirectCallees& callees) {
-  if (!body.directCalls || walk_ == Walk::SUSPENDING || body.directMisses >= 4) return false;
+  if (body.callees.empty() || walk_ == Walk::SUSPENDING || body.directMisses >= 4) return false;
   // The names are found from the defining scope: the call's own scope adds only parameters and the
   // body's declarations, and no callee's name is among them (Code::callees).
   const Scope scope = function.Env();

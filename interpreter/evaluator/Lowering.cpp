@@ -464,8 +464,7 @@ class Lowerer {
     for (Symbol name : calleeNames) {
       if (std::find(written.begin(), written.end(), name) != written.end()) return;
     }
-    body.callees = std::move(callees);
-    body.directCalls = true;
+    body.callees = std::move(callees);  // not empty: a body that may suspend and has no loop calls
   }
 
   static bool CollectCallees(const Code* code, std::vector<const Code*>& callees, std::vector<Symbol>& calleeNames,

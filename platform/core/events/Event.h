@@ -57,14 +57,12 @@ class Event {
     if (entries_.empty()) return;
     if (entries_.size() == 1) {  // the common case, without copying the list
       const std::shared_ptr<Entry> only = entries_.front();
-      auto call = [&] { only->fn(args...); };
-      if (only->alive) Guard(std::ref(call), "event listener");  // by reference: nothing to allocate
+      if (only->alive) Guard([&] { only->fn(args...); }, "event listener");
       return;
     }
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {
-      auto call = [&] { e->fn(args...); };
-      if (e->alive) Guard(std::ref(call), "event listener");
+      if (e->alive) Guard([&] { e->fn(args...); }, "event listener");
     }
   }
 

@@ -108,14 +108,7 @@ void RunHandlers(PhaseHandlers& phase) {
   for (size_t i = 0; i < count; ++i) {
     PhaseHandler& h = handlers[i];
     if (h.gate ? !h.gate->awake() : h.removed) continue;  // a removed switch is never awake
-    // Guard's own rule, without the call through it: a frame runs a dozen handlers.
-    try {
-      h.handler();
-    } catch (const std::exception& e) {
-      Log::Exception(e, "frame phase");
-    } catch (...) {
-      Log::Error("Unknown exception in frame phase");
-    }
+    Guard(h.handler, "frame phase");
   }
   phase.running = false;
   if (!phase.added.empty() || phase.hasRemoved) [[unlikely]] Settle(phase);
@@ -343,12 +336,10 @@ void Loop::Reset() {
   SetClock(nullptr);
 }
 
-void Guard(const std::function<void()>& fn, const char* context) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Exception(e, context);
-  } catch (...) {
+void detail::LogGuarded(const std::exception* e, const char* context) {
+  if (e) {
+    Log::Exception(*e, context);
+  } else {
     Log::Error(std::string("Unknown exception in ") + context);
   }
 }
